@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// Key state by virtual-key code (see virtual_keys.h). Both calls first pump the
+// platform's pending events, so a loop that polls a key sees it released.
+
+// Bit 15 is set while the key is held at the moment of the call. Only the low
+// 8 bits of the code are used.
+std::int16_t asyncKeyState(int virtualKey);
+
+// One byte per virtual-key code; a held key has bit 7 set. Returns false if the
+// state could not be read (the array is then all zero).
+bool keyboardState(std::uint8_t state[256]);
