@@ -34,7 +34,9 @@ Vector3 Quaternion::rotate(const Vector3& v) const {
     return {r.x, r.y, r.z};
 }
 
-float Quaternion::length() const { return std::sqrt(dot(*this)); }
+float Quaternion::length() const {
+    return std::sqrt(dot(*this));
+}
 
 void Quaternion::normalise() {
     const float l = length();
@@ -43,7 +45,9 @@ void Quaternion::normalise() {
     }
 }
 
-Quaternion Quaternion::inverse() const { return conjugate() / dot(*this); }
+Quaternion Quaternion::inverse() const {
+    return conjugate() / dot(*this);
+}
 
 Quaternion Quaternion::slerp(const Quaternion& to, float t) const {
     Quaternion b = to;

@@ -55,7 +55,9 @@ inline constexpr Vector3 Vector3::UNIT_X{1.0f, 0.0f, 0.0f};
 inline constexpr Vector3 Vector3::UNIT_Y{0.0f, 1.0f, 0.0f};
 inline constexpr Vector3 Vector3::UNIT_Z{0.0f, 0.0f, 1.0f};
 
-constexpr float dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr float dot(const Vector3& a, const Vector3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 constexpr Vector3 cross(const Vector3& a, const Vector3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};

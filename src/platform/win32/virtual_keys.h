@@ -11,12 +11,12 @@ inline constexpr int Left = 0x25;
 inline constexpr int Up = 0x26;
 inline constexpr int Right = 0x27;
 inline constexpr int Down = 0x28;
-inline constexpr int Digit0 = 0x30;  // '0'..'9' are 0x30..0x39
+inline constexpr int Digit0 = 0x30;   // '0'..'9' are 0x30..0x39
 inline constexpr int LetterA = 0x41;  // 'A'..'Z' are 0x41..0x5A
 inline constexpr int Numpad0 = 0x60;  // numeric keypad 0..9 are 0x60..0x69
 inline constexpr int Numpad1 = 0x61;
 inline constexpr int Numpad2 = 0x62;
 inline constexpr int Numpad3 = 0x63;
-inline constexpr int F1 = 0x70;  // F1..F24 are 0x70..0x87
+inline constexpr int F1 = 0x70;    // F1..F24 are 0x70..0x87
 inline constexpr int Oem3 = 0xC0;  // the backquote key on a US keyboard
 }  // namespace key

@@ -1,0 +1,15 @@
+#include "app/frame_timer.h"
+
+#include "platform/win32/clock.h"
+
+FrameTimer::FrameTimer() : frequency_(performanceFrequency()) {}
+
+void FrameTimer::start() {
+    startCount_ = performanceCounter();
+}
+
+float FrameTimer::elapsed() {
+    currentCount_ = performanceCounter();
+    return static_cast<float>(static_cast<long double>(currentCount_ - startCount_) /
+                              static_cast<long double>(frequency_));
+}

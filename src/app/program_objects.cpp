@@ -1,0 +1,28 @@
+#include "app/program_objects.h"
+
+#include "debug/debug_manager.h"
+#include "media/intro_video.h"
+#include "media/sound_engine.h"
+
+// Function-local statics: constructed on first use, destroyed in reverse order
+// of construction, so forcing them in order fixes both orders.
+SoundEngine& soundEngine() {
+    static SoundEngine engine;
+    return engine;
+}
+
+DebugManager& debugLog() {
+    static DebugManager log;
+    return log;
+}
+
+IntroVideo& introVideo() {
+    static IntroVideo video;
+    return video;
+}
+
+void constructProgramObjects() {
+    soundEngine();
+    debugLog();
+    introVideo();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+class DebugManager;
+class IntroVideo;
+class SoundEngine;
+
+// The three program-wide objects. constructProgramObjects() builds them in the
+// order sound engine, log, intro video; they are destroyed in reverse after
+// main returns. An entry point calls it first, once it is in the game folder.
+void constructProgramObjects();
+
+SoundEngine& soundEngine();
+DebugManager& debugLog();
+IntroVideo& introVideo();

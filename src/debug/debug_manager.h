@@ -1,0 +1,38 @@
+#pragma once
+
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+// The run's log, an XHTML page: a header and start banner at construction, one
+// line per message, an end banner and the closing tags at destruction.
+class DebugManager {
+  public:
+    // Fills the local time; false when it cannot be had.
+    using LocalClock = std::function<bool(std::tm&)>;
+
+    explicit DebugManager(const std::string& path = "log.htm");
+    DebugManager(const std::string& path, LocalClock clock);
+    ~DebugManager();
+    DebugManager(const DebugManager&) = delete;
+    DebugManager& operator=(const DebugManager&) = delete;
+
+    // "__sys" writes lines without markup, "" a div without a class.
+    void setClass(const std::string& name) { class_ = name; }
+    std::ostringstream& message() { return message_; }
+    // Writes the message as one line, flushes it and empties the message.
+    void endMessage();
+
+    // "hh:mm:ss dd/mm/yyyy", or empty when the time cannot be converted.
+    static std::string timeStamp(const LocalClock& clock);
+
+  private:
+    void writeBanner(const char* title);
+
+    std::ofstream file_;
+    std::string class_;
+    std::ostringstream message_;
+    LocalClock clock_;
+};
