@@ -1,0 +1,365 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "math/vector3.h"
+#include "platform/win32/window.h"
+
+// A fixed-function drawing device for one window, with the conventions the game's
+// drawing code was written for: row-vector matrices taken as the game stores them,
+// left-handed, depth 0 at near and 1 at far, culling by screen winding with y down,
+// pre-transformed vertices in pixels. Every state keeps its value until set again.
+// Operations return 0 on success and a negative code on failure.
+
+using DeviceResult = std::int32_t;
+inline constexpr DeviceResult deviceOk = 0;
+inline constexpr DeviceResult deviceInvalidCall = -1;
+inline constexpr DeviceResult deviceNotAvailable = -2;
+inline constexpr DeviceResult deviceOutOfMemory = -3;
+inline constexpr DeviceResult deviceFileError = -4;
+
+// Flags of Device::clear.
+inline constexpr std::uint32_t clearTarget = 1;
+inline constexpr std::uint32_t clearZBuffer = 2;
+inline constexpr std::uint32_t clearStencil = 4;
+
+// Vertex-format bits; components are laid out in this order.
+namespace fvf {
+inline constexpr std::uint32_t XYZ = 0x002;      // three floats
+inline constexpr std::uint32_t XYZRHW = 0x004;   // x, y in pixels, z 0..1, 1/w
+inline constexpr std::uint32_t NORMAL = 0x010;   // three floats
+inline constexpr std::uint32_t DIFFUSE = 0x040;  // 32-bit ARGB
+inline constexpr std::uint32_t TEX1 = 0x100;     // u, v
+}  // namespace fvf
+
+enum class TransformState { World, View, Projection };
+
+enum class RenderState {
+    ZEnable,
+    FillMode,
+    ZWriteEnable,
+    AlphaTestEnable,
+    SrcBlend,
+    DestBlend,
+    CullMode,
+    ZFunc,
+    AlphaRef,
+    AlphaFunc,
+    AlphaBlendEnable,
+    SpecularEnable,
+    StencilEnable,
+    StencilFail,
+    StencilZFail,
+    StencilPass,
+    StencilFunc,
+    StencilRef,
+    StencilMask,
+    StencilWriteMask,
+    Lighting,
+    Ambient,  // ARGB of the global ambient light
+    NormalizeNormals,
+    ColorWriteEnable,  // bit 0 red, 1 green, 2 blue, 3 alpha
+};
+
+// Values of the render states, numbered as the game's code computes them.
+namespace cull {
+inline constexpr std::uint32_t None = 1;
+inline constexpr std::uint32_t Clockwise = 2;
+inline constexpr std::uint32_t CounterClockwise = 3;
+}  // namespace cull
+
+namespace fill {
+inline constexpr std::uint32_t Wireframe = 2;
+inline constexpr std::uint32_t Solid = 3;
+}  // namespace fill
+
+namespace compare {
+inline constexpr std::uint32_t Never = 1;
+inline constexpr std::uint32_t Less = 2;
+inline constexpr std::uint32_t Equal = 3;
+inline constexpr std::uint32_t LessEqual = 4;
+inline constexpr std::uint32_t Greater = 5;
+inline constexpr std::uint32_t NotEqual = 6;
+inline constexpr std::uint32_t GreaterEqual = 7;
+inline constexpr std::uint32_t Always = 8;
+}  // namespace compare
+
+namespace blend {
+inline constexpr std::uint32_t Zero = 1;
+inline constexpr std::uint32_t One = 2;
+inline constexpr std::uint32_t SrcColor = 3;
+inline constexpr std::uint32_t InvSrcColor = 4;
+inline constexpr std::uint32_t SrcAlpha = 5;
+inline constexpr std::uint32_t InvSrcAlpha = 6;
+inline constexpr std::uint32_t DestAlpha = 7;
+inline constexpr std::uint32_t InvDestAlpha = 8;
+inline constexpr std::uint32_t DestColor = 9;
+inline constexpr std::uint32_t InvDestColor = 10;
+}  // namespace blend
+
+namespace stencilOp {
+inline constexpr std::uint32_t Keep = 1;
+inline constexpr std::uint32_t Zero = 2;
+inline constexpr std::uint32_t Replace = 3;
+inline constexpr std::uint32_t IncrementClamp = 4;
+inline constexpr std::uint32_t DecrementClamp = 5;
+inline constexpr std::uint32_t Invert = 6;
+inline constexpr std::uint32_t Increment = 7;
+inline constexpr std::uint32_t Decrement = 8;
+}  // namespace stencilOp
+
+enum class PrimitiveType {
+    PointList = 1,
+    LineList = 2,
+    LineStrip = 3,
+    TriangleList = 4,
+    TriangleStrip = 5,
+    TriangleFan = 6,
+};
+
+// Usage and pool of buffers. Every buffer keeps a copy in memory, so any pool
+// survives a device change of state; write-only only documents the caller's intent.
+inline constexpr std::uint32_t usageWriteOnly = 0x8;
+enum class Pool { Default = 0, Managed = 1, SystemMem = 2 };
+
+enum class IndexFormat { Index16, Index32 };
+
+// Surface formats of the back buffer and the depth-stencil buffer.
+enum class Format { Unknown, A8R8G8B8, X8R8G8B8, R5G6B5, D16, D24S8, D24X8, D32 };
+
+struct ColourValue {
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    float a = 0.0f;
+};
+
+enum class LightType { Point = 1, Spot = 2, Directional = 3 };
+
+// Only directional lights shine; the other types are accepted and give no light.
+struct Light {
+    LightType type = LightType::Directional;
+    ColourValue diffuse;
+    ColourValue specular;
+    ColourValue ambient;
+    Vector3 position;
+    Vector3 direction;
+    float range = 0.0f;
+    float falloff = 0.0f;
+    float attenuation0 = 0.0f;
+    float attenuation1 = 0.0f;
+    float attenuation2 = 0.0f;
+    float theta = 0.0f;
+    float phi = 0.0f;
+};
+
+struct Material {
+    ColourValue diffuse;
+    ColourValue ambient;
+    ColourValue specular;
+    ColourValue emissive;
+    float power = 0.0f;
+};
+
+struct PresentParameters {
+    int backBufferWidth = 0;
+    int backBufferHeight = 0;
+    Format backBufferFormat = Format::A8R8G8B8;
+    int backBufferCount = 1;
+    int multiSampleType = 0;
+    int multiSampleQuality = 0;
+    bool windowed = true;
+    bool enableAutoDepthStencil = false;
+    Format autoDepthStencilFormat = Format::Unknown;
+    int fullScreenRefreshRate = 0;
+    bool presentOnRetrace = true;  // false presents at once
+};
+
+class Device;
+
+// A 2D texture with its mip levels.
+class Texture {
+  public:
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int levels() const { return levels_; }
+
+  private:
+    friend class Device;
+    friend class TextureUploader;
+    Texture(std::uint32_t name, int width, int height, int levels)
+        : name_(name), width_(width), height_(height), levels_(levels) {}
+    std::uint32_t name_;
+    int width_;
+    int height_;
+    int levels_;
+};
+
+class VertexBuffer {
+  public:
+    ~VertexBuffer();
+    VertexBuffer(const VertexBuffer&) = delete;
+    VertexBuffer& operator=(const VertexBuffer&) = delete;
+
+    // A size of 0 locks from offset to the end. Fails when already locked or
+    // when the range lies outside the buffer.
+    DeviceResult lock(std::uint32_t offset, std::uint32_t size, void** data);
+    DeviceResult unlock();
+    std::uint32_t size() const { return static_cast<std::uint32_t>(bytes_.size()); }
+    std::uint32_t fvf() const { return fvf_; }
+
+  private:
+    friend class Device;
+    VertexBuffer(std::uint32_t name, std::uint32_t bytes, std::uint32_t fvf);
+    std::uint32_t name_;
+    std::uint32_t fvf_;
+    std::vector<std::uint8_t> bytes_;
+    bool locked_ = false;
+    bool dirty_ = false;
+};
+
+class IndexBuffer {
+  public:
+    ~IndexBuffer();
+    IndexBuffer(const IndexBuffer&) = delete;
+    IndexBuffer& operator=(const IndexBuffer&) = delete;
+
+    DeviceResult lock(std::uint32_t offset, std::uint32_t size, void** data);
+    DeviceResult unlock();
+    std::uint32_t size() const { return static_cast<std::uint32_t>(bytes_.size()); }
+    IndexFormat format() const { return format_; }
+
+  private:
+    friend class Device;
+    IndexBuffer(std::uint32_t name, std::uint32_t bytes, IndexFormat format);
+    std::uint32_t name_;
+    IndexFormat format_;
+    std::vector<std::uint8_t> bytes_;
+    bool locked_ = false;
+    bool dirty_ = false;
+};
+
+// The back buffer as the intro video sees it: it paints frames into it through
+// a device context.
+class DeviceContext {
+  public:
+    // Draws a top-down RGBA image stretched into the rectangle, over what is there.
+    void drawImage(const std::uint8_t* rgba, int width, int height, int left, int top, int right,
+                   int bottom);
+
+  private:
+    friend class Surface;
+    explicit DeviceContext(Device* device) : device_(device) {}
+    Device* device_;
+};
+
+class Surface {
+  public:
+    int width() const;
+    int height() const;
+    // Fails while a context is out.
+    DeviceResult getDC(DeviceContext** out);
+    DeviceResult releaseDC(DeviceContext* context);
+
+  private:
+    friend class Device;
+    explicit Surface(Device* device) : device_(device), context_(device) {}
+    Device* device_;
+    DeviceContext context_;
+    bool contextOut_ = false;
+};
+
+class Device {
+  public:
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    DeviceResult clear(std::uint32_t flags, std::uint32_t argbColour, float z,
+                       std::uint32_t stencil);
+    // Scenes only bracket drawing; they nest nowhere and may repeat any number of times.
+    DeviceResult beginScene();
+    DeviceResult endScene();
+    // Shows the back buffer scaled into the window's drawable; waits for the
+    // retrace, or paces to 60 presents a second where the driver cannot.
+    DeviceResult present();
+
+    DeviceResult setTransform(TransformState state, const float m[16]);
+    DeviceResult getTransform(TransformState state, float m[16]) const;
+    DeviceResult setRenderState(RenderState state, std::uint32_t value);
+    std::uint32_t renderState(RenderState state) const;
+
+    DeviceResult setLight(std::uint32_t index, const Light& light);
+    DeviceResult lightEnable(std::uint32_t index, bool enable);
+    DeviceResult setMaterial(const Material& material);
+
+    // Stage 0 only; null unbinds. The texture must outlive its binding.
+    DeviceResult setTexture(std::uint32_t stage, Texture* texture);
+    Texture* texture(std::uint32_t stage) const;
+
+    DeviceResult createVertexBuffer(std::uint32_t bytes, std::uint32_t usage, std::uint32_t fvf,
+                                    Pool pool, std::unique_ptr<VertexBuffer>& out);
+    DeviceResult createIndexBuffer(std::uint32_t bytes, std::uint32_t usage, IndexFormat format,
+                                   Pool pool, std::unique_ptr<IndexBuffer>& out);
+    DeviceResult setStreamSource(std::uint32_t stream, VertexBuffer* buffer, std::uint32_t offset,
+                                 std::uint32_t stride);
+    DeviceResult setIndices(IndexBuffer* buffer);
+    DeviceResult setFVF(std::uint32_t fvf);
+    DeviceResult drawPrimitive(PrimitiveType type, std::uint32_t startVertex,
+                               std::uint32_t primitiveCount);
+    // Indices are relative to baseVertex; minIndex and vertexCount only bound them.
+    DeviceResult drawIndexedPrimitive(PrimitiveType type, std::int32_t baseVertex,
+                                      std::uint32_t minIndex, std::uint32_t vertexCount,
+                                      std::uint32_t startIndex, std::uint32_t primitiveCount);
+
+    // Back buffer 0 and the depth-stencil surface.
+    DeviceResult getRenderTarget(std::uint32_t index, Surface** out);
+    DeviceResult getDepthStencilSurface(Surface** out);
+
+    // Creates a texture from top-down 32-bit pixels, one level, for callers that make
+    // their own images (the font atlas, the video frames, tests).
+    DeviceResult createTextureRgba(int width, int height, const std::uint8_t* rgba,
+                                   std::unique_ptr<Texture>& out);
+
+    // The back buffer as top-down RGBA rows, for screenshots and pixel tests.
+    void readBackBuffer(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+    const PresentParameters& presentParameters() const { return parameters_; }
+    WindowHandle window() const { return window_; }
+
+    struct State;
+
+  private:
+    friend DeviceResult createDevice(WindowHandle, const PresentParameters&,
+                                     std::unique_ptr<Device>&);
+    friend class DeviceContext;
+    friend class TextureUploader;
+    Device(WindowHandle window, const PresentParameters& parameters);
+
+    WindowHandle window_;
+    PresentParameters parameters_;
+    std::unique_ptr<State> state_;
+    Surface backBuffer_;
+    Surface depthSurface_;
+};
+
+// Whether a depth-stencil format can be created, and whether it can be used with
+// a back-buffer format.
+bool depthStencilFormatSupported(Format format);
+bool depthStencilMatches(Format backBuffer, Format depthStencil);
+
+// Makes the window's context current and builds a device drawing into a back
+// buffer of the given size and formats.
+DeviceResult createDevice(WindowHandle window, const PresentParameters& parameters,
+                          std::unique_ptr<Device>& out);
+
+// DDS or JPEG; on failure prints one line on stderr naming the file and the fault.
+DeviceResult createTextureFromFile(Device& device, const std::string& path,
+                                   std::unique_ptr<Texture>& out);
