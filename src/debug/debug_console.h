@@ -22,7 +22,11 @@ class DebugConsole {
 
     bool isVisible() const { return visible_; }
     void toggle() { visible_ = !visible_; }
+    // Reads the keyboard, then edits as update(dt, keys) does.
     void update(float dt);
+    // One frame of editing from a snapshot of the 256 key states (a key with
+    // any of its upper four bits set is held).
+    void update(float dt, const std::uint8_t keys[256]);
     void draw(Device* device);
     void execute(const std::string& line);
     void addLine(const std::string& text);
@@ -32,6 +36,8 @@ class DebugConsole {
     const std::deque<std::string>& history() const { return history_; }
 
   private:
+    void editInput(const std::uint8_t keys[256]);
+
     GameWorld* owner_;
     bool visible_ = false;
     std::unique_ptr<Font> font_;

@@ -1,0 +1,241 @@
+#include "ui/hud.h"
+
+#include <array>
+
+#include "platform/d3d9/device.h"
+#include "render/d3d_font.h"
+#include "ui/overlay_textures.h"
+#include "ui/screen_quad.h"
+
+namespace {
+// Quad indices in the vertex buffer; each left-hand quad is followed by its
+// mirror image for player 2.
+constexpr int weaponIconQuad = 0;
+constexpr int skullQuad = 2;
+constexpr int ramQuad = 4;
+constexpr int keyQuad = 6;
+constexpr int bottleQuad = 8;
+constexpr int healthFillQuad = 10;
+constexpr int staminaFillQuad = 12;
+constexpr int winScreenQuad = 14;
+constexpr int quadCount = 15;
+
+constexpr float healthFillBottom = 311.0f;
+constexpr float staminaFillBottom = 291.0f;
+constexpr double fillHeight = 150.0;
+constexpr double fullHealth = 500.0;
+constexpr double fullStamina = 100.0;
+
+constexpr const char* keyIcon = "key_icon.dds";
+constexpr const char* ramIcon = "ram_icon.dds";
+constexpr const char* skullIcon = "skull_icon.dds";
+constexpr const char* shotgunIcon = "shotgun_icon.dds";
+constexpr const char* flamingCannonIcon = "flaming_can_icon.dds";
+constexpr const char* flamethrowerIcon = "flamethrower_icon.dds";
+constexpr const char* bottleOutline = "bottles_l.dds";
+constexpr const char* healthMask = "bottles_hpmask.dds";
+constexpr const char* staminaMask = "bottles_spmask.dds";
+constexpr const char* winScreen = "winscreen.dds";
+constexpr std::array<const char*, 10> hudTextures = {
+    keyIcon,          ramIcon,       skullIcon,  shotgunIcon, flamingCannonIcon,
+    flamethrowerIcon, bottleOutline, healthMask, staminaMask, winScreen};
+
+std::array<ScreenQuad, quadCount> hudQuads(std::uint16_t width, std::uint16_t height) {
+    struct LeftQuad {
+        ScreenRect rect;
+        std::uint32_t diffuse;
+    };
+    // Icons take their alpha from the texture, hence the transparent diffuse.
+    constexpr std::array<LeftQuad, 7> leftQuads = {{
+        {{30, 25, 94, 89}, 0x00FFFFFF},
+        {{30, 70, 94, 134}, 0xFFFFFFFF},
+        {{30, 120, 94, 184}, 0xFFFFFFFF},
+        {{145, 245, 209, 309}, 0xFFFFFFFF},
+        {{0, 70, 256, 326}, 0xFFFFFFFF},
+        {{0, healthFillBottom - 150, 256, healthFillBottom}, 0xFFFF0000},
+        {{0, staminaFillBottom - 150, 256, staminaFillBottom}, 0xFF00FF00},
+    }};
+    const float w = width;
+    std::array<ScreenQuad, quadCount> quads{};
+    for (std::size_t i = 0; i < leftQuads.size(); ++i) {
+        quads[2 * i] = {leftQuads[i].rect, leftQuads[i].diffuse, false};
+        quads[2 * i + 1] = {mirroredAcross(leftQuads[i].rect, w), leftQuads[i].diffuse, true};
+    }
+    quads[winScreenQuad] = {{0, 0, w - 1, static_cast<float>(height) - 1}, 0x00FFFFFF, false};
+    return quads;
+}
+
+const char* weaponIcon(int weaponKind) {
+    switch (weaponKind) {
+        case 1:
+            return flamingCannonIcon;
+        case 2:
+            return shotgunIcon;
+        case 4:
+            return flamethrowerIcon;
+        default:
+            return nullptr;
+    }
+}
+
+void setFillTop(ScreenVertex* vertices, int quad, float bottom, double level, double full) {
+    const auto top = static_cast<float>(bottom - level / full * fillHeight);
+    vertices[4 * quad].y = top;
+    vertices[4 * quad + 1].y = top;
+}
+}  // namespace
+
+Hud::Hud(std::uint16_t width, std::uint16_t height, Device* device) : width_(width) {
+    if (!device) {
+        return;
+    }
+    const auto quads = hudQuads(width, height);
+    vertexBuffer_ = createQuadBuffer(*device, quads);
+    loadOverlayTextures(*device, hudTextures);
+    font_ = std::make_unique<D3DFont>(device, width, height);
+    font_->create("Times New Roman", 48);
+}
+
+Hud::~Hud() = default;
+
+void Hud::release() {
+    vertexBuffer_.reset();
+    font_.reset();
+}
+
+void Hud::draw(Device* device, Player* player1, Player* player2) {
+    if (!device || !player1 || !player2) {
+        return;
+    }
+    draw(*device, hudStatusOf(*player1), hudStatusOf(*player2));
+}
+
+void Hud::draw(Device& device, const HudPlayerStatus& player1, const HudPlayerStatus& player2) {
+    if (!vertexBuffer_) {
+        return;
+    }
+    moveFillTops(player1, player2);
+
+    device.beginScene();
+    device.setRenderState(RenderState::AlphaBlendEnable, 1);
+    bindQuadBuffer(device, vertexBuffer_.get());
+    drawIcons(device, player1, player2);
+
+    device.setRenderState(RenderState::AlphaBlendEnable, 0);
+    device.setRenderState(RenderState::AlphaRef, 1);
+    device.setRenderState(RenderState::AlphaFunc, compare::GreaterEqual);
+    device.setRenderState(RenderState::StencilEnable, 1);
+    device.setRenderState(RenderState::StencilRef, 1);
+    device.setRenderState(RenderState::StencilMask, 0xFFFFFFFF);
+    device.setRenderState(RenderState::StencilWriteMask, 0xFFFFFFFF);
+    device.setRenderState(RenderState::StencilZFail, stencilOp::Keep);
+    device.setRenderState(RenderState::StencilFail, stencilOp::Keep);
+    drawFill(device, healthMask, healthFillQuad);
+    drawFill(device, staminaMask, staminaFillQuad);
+
+    device.setRenderState(RenderState::StencilEnable, 0);
+    device.setRenderState(RenderState::AlphaBlendEnable, 1);
+    bindOverlayTexture(device, bottleOutline);
+    drawScreenQuad(device, bottleQuad);
+    drawScreenQuad(device, bottleQuad + 1);
+    device.endScene();
+    device.setRenderState(RenderState::AlphaBlendEnable, 0);
+
+    drawNumbers(player1, player2);
+    if (won_) {
+        drawWinScreen(device);
+    }
+}
+
+void Hud::moveFillTops(const HudPlayerStatus& player1, const HudPlayerStatus& player2) {
+    void* data = nullptr;
+    if (vertexBuffer_->lock(0, 0, &data) != deviceOk) {
+        return;
+    }
+    auto* vertices = static_cast<ScreenVertex*>(data);
+    setFillTop(vertices, healthFillQuad, healthFillBottom, player1.health, fullHealth);
+    setFillTop(vertices, healthFillQuad + 1, healthFillBottom, player2.health, fullHealth);
+    setFillTop(vertices, staminaFillQuad, staminaFillBottom, player1.stamina, fullStamina);
+    setFillTop(vertices, staminaFillQuad + 1, staminaFillBottom, player2.stamina, fullStamina);
+    vertexBuffer_->unlock();
+}
+
+void Hud::drawIcons(Device& device, const HudPlayerStatus& player1,
+                    const HudPlayerStatus& player2) {
+    bindOverlayTexture(device, weaponIcon(player1.weaponKind));
+    drawScreenQuad(device, weaponIconQuad);
+    bindOverlayTexture(device, weaponIcon(player2.weaponKind));
+    drawScreenQuad(device, weaponIconQuad + 1);
+
+    bindOverlayTexture(device, skullIcon);
+    drawScreenQuad(device, skullQuad);
+    drawScreenQuad(device, skullQuad + 1);
+
+    bindOverlayTexture(device, ramIcon);
+    if (player1.hasRam) {
+        drawScreenQuad(device, ramQuad);
+    }
+    if (player2.hasRam) {
+        drawScreenQuad(device, ramQuad + 1);
+    }
+
+    bindOverlayTexture(device, keyIcon);
+    if (player1.hasKey) {
+        drawScreenQuad(device, keyQuad);
+    }
+    if (player2.hasKey) {
+        drawScreenQuad(device, keyQuad + 1);
+    }
+}
+
+// The mask's opaque texels write stencil 1 and no colour; the fill then shows
+// only where the stencil is 1, so it keeps the chamber's shape.
+void Hud::drawFill(Device& device, const char* maskTexture, int firstFillQuad) {
+    device.setRenderState(RenderState::ColorWriteEnable, 0);
+    device.setRenderState(RenderState::AlphaTestEnable, 1);
+    device.setRenderState(RenderState::StencilFunc, compare::Always);
+    device.setRenderState(RenderState::StencilPass, stencilOp::Replace);
+    bindOverlayTexture(device, maskTexture);
+    drawScreenQuad(device, bottleQuad);
+    drawScreenQuad(device, bottleQuad + 1);
+
+    device.setRenderState(RenderState::ColorWriteEnable, 0xF);
+    device.setRenderState(RenderState::AlphaTestEnable, 0);
+    device.setRenderState(RenderState::StencilFunc, compare::Equal);
+    device.setRenderState(RenderState::StencilPass, stencilOp::Keep);
+    bindOverlayTexture(device, nullptr);
+    drawScreenQuad(device, firstFillQuad);
+    drawScreenQuad(device, firstFillQuad + 1);
+    device.clear(clearStencil, 0, 1.0f, 0);
+}
+
+void Hud::drawNumbers(const HudPlayerStatus& player1, const HudPlayerStatus& player2) {
+    if (!font_) {
+        return;
+    }
+    const auto rightColumn = static_cast<std::uint16_t>(width_ - 140);
+    const auto printNumber = [this](std::uint16_t x, std::uint16_t y, int value) {
+        font_->setPosition(x, y);
+        font_->text() << value;
+        font_->print();
+    };
+    font_->setColour(230, 202, 50, 255);
+    printNumber(100, 80, player1.kills);
+    printNumber(rightColumn, 80, player2.kills);
+    if (player1.weaponKind != 0) {
+        printNumber(100, 37, player1.ammo);
+    }
+    if (player2.weaponKind != 0) {
+        printNumber(rightColumn, 37, player2.ammo);
+    }
+}
+
+void Hud::drawWinScreen(Device& device) {
+    device.beginScene();
+    device.setRenderState(RenderState::AlphaBlendEnable, 1);
+    bindQuadBuffer(device, vertexBuffer_.get());
+    bindOverlayTexture(device, winScreen);
+    drawScreenQuad(device, winScreenQuad);
+    device.endScene();
+    device.setRenderState(RenderState::AlphaBlendEnable, 0);
+}

@@ -1,0 +1,18 @@
+#include "ui/overlay_textures.h"
+
+#include "platform/d3d9/device.h"
+#include "render/texture_manager.h"
+
+void loadOverlayTextures(Device& device, std::span<const char* const> names) {
+    TextureManager& textures = TextureManager::instance();
+    textures.setDevice(&device);
+    textures.setDirectory("Textures/");
+    for (const char* name : names) {
+        textures.load(name);
+    }
+    textures.setDirectory("");
+}
+
+void bindOverlayTexture(Device& device, const char* name) {
+    device.setTexture(0, name ? TextureManager::instance().get(name) : nullptr);
+}
