@@ -3,6 +3,7 @@
 #include "debug/debug_manager.h"
 #include "media/intro_video.h"
 #include "media/sound_engine.h"
+#include "platform/win32/clock.h"
 
 // Function-local statics: constructed on first use, destroyed in reverse order
 // of construction, so forcing them in order fixes both orders.
@@ -12,7 +13,7 @@ SoundEngine& soundEngine() {
 }
 
 DebugManager& debugLog() {
-    static DebugManager log;
+    static DebugManager log("log.htm", localCalendarTime);
     return log;
 }
 

@@ -13,7 +13,6 @@ class DebugManager {
     // Fills the local time; false when it cannot be had.
     using LocalClock = std::function<bool(std::tm&)>;
 
-    explicit DebugManager(const std::string& path = "log.htm");
     DebugManager(const std::string& path, LocalClock clock);
     ~DebugManager();
     DebugManager(const DebugManager&) = delete;

@@ -1,0 +1,79 @@
+#include "debug/debug_manager.h"
+
+#include <cstdio>
+
+namespace {
+
+const char* const header[] = {
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>",
+    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
+    "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">",
+    "<html>",
+    "  <head>",
+    "    <title>DebugManager Test</title>",
+    "    <link rel=\"stylesheet\" title=\"primary\" href=\"log.css\" type=\"text/css\"/>",
+    "  </head>",
+    "  <body>",
+};
+
+const char* const stars = "*********************************";
+
+}  // namespace
+
+DebugManager::DebugManager(const std::string& path, LocalClock clock)
+    : file_(path, std::ios::out | std::ios::trunc), clock_(std::move(clock)) {
+    setClass("__sys");
+    for (const char* line : header) {
+        message_ << line;
+        endMessage();
+    }
+    setClass("");
+    writeBanner("Log Started ");
+}
+
+DebugManager::~DebugManager() {
+    writeBanner("Log Ended ");
+    setClass("__sys");
+    message_ << "  </body>";
+    endMessage();
+    message_ << "</html>";
+    endMessage();
+    file_.close();
+}
+
+void DebugManager::writeBanner(const char* title) {
+    const std::string stamp = timeStamp(clock_);
+    setClass("h1");
+    message_ << stars;
+    endMessage();
+    message_ << title << stamp;
+    endMessage();
+    message_ << stars;
+    endMessage();
+    setClass("");
+}
+
+void DebugManager::endMessage() {
+    if (class_ == "__sys") {
+        file_ << message_.str();
+    } else if (class_.empty()) {
+        file_ << "    <div>" << message_.str() << "</div>";
+    } else {
+        file_ << "    <div class=\"" << class_ << "\">" << message_.str() << "</div>";
+    }
+    file_ << '\n';
+    file_.flush();
+    message_.str("");
+    message_.clear();
+}
+
+std::string DebugManager::timeStamp(const LocalClock& clock) {
+    std::tm local{};
+    if (!clock || !clock(local)) {
+        return "";
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d %02d/%02d/%04d", local.tm_hour, local.tm_min,
+                  local.tm_sec, local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+    return text;
+}

@@ -1,0 +1,107 @@
+#include "debug/debug_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool aprilFools(std::tm& out) {
+    out = {};
+    out.tm_year = 2007 - 1900;
+    out.tm_mon = 3;
+    out.tm_mday = 1;
+    out.tm_hour = 9;
+    out.tm_min = 5;
+    out.tm_sec = 0;
+    return true;
+}
+
+std::vector<std::string> readLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class DebugManagerTest : public testing::Test {
+  protected:
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("keelar_log_" + std::to_string(::getpid()) + ".htm"))
+                           .string();
+    void TearDown() override { std::filesystem::remove(path); }
+};
+
+const std::vector<std::string> header = {
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>",
+    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
+    "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">",
+    "<html>",
+    "  <head>",
+    "    <title>DebugManager Test</title>",
+    "    <link rel=\"stylesheet\" title=\"primary\" href=\"log.css\" type=\"text/css\"/>",
+    "  </head>",
+    "  <body>",
+};
+const std::string stars = "    <div class=\"h1\">*********************************</div>";
+
+}  // namespace
+
+TEST_F(DebugManagerTest, AnEmptyRunIsSixteenLines) {
+    { DebugManager log(path, aprilFools); }
+    std::vector<std::string> expected = header;
+    expected.insert(expected.end(),
+                    {stars, "    <div class=\"h1\">Log Started 09:05:00 01/04/2007</div>", stars,
+                     stars, "    <div class=\"h1\">Log Ended 09:05:00 01/04/2007</div>", stars,
+                     "  </body>", "</html>"});
+    EXPECT_EQ(readLines(path), expected);
+}
+
+TEST_F(DebugManagerTest, LineFormsByClassFlushedAsWritten) {
+    DebugManager log(path, aprilFools);
+    log.message() << "text";
+    log.endMessage();
+    log.setClass("console");
+    log.message() << "Console> " << 12 << " <b>&";
+    log.endMessage();
+    log.setClass("__sys");
+    log.message() << "raw";
+    log.endMessage();
+    // Every line is on disk before the log closes.
+    const std::vector<std::string> lines = readLines(path);
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[11], "    <div>text</div>");
+    EXPECT_EQ(lines[12], "    <div class=\"console\">Console> 12 <b>&</div>");
+    EXPECT_EQ(lines[13], "raw");
+}
+
+TEST_F(DebugManagerTest, ASecondRunOverwritesTheFile) {
+    {
+        DebugManager first(path, aprilFools);
+        first.message() << "first run";
+        first.endMessage();
+    }
+    { DebugManager second(path, aprilFools); }
+    EXPECT_EQ(readLines(path).size(), 16u);
+}
+
+TEST_F(DebugManagerTest, UnconvertibleTimeGivesAnEmptyStamp) {
+    {
+        DebugManager log(path, [](std::tm&) { return false; });
+    }
+    EXPECT_EQ(readLines(path)[9], "    <div class=\"h1\">Log Started </div>");
+}
+
+TEST(DebugManager, UnwritableFileIsIgnored) {
+    DebugManager log("/nonexistent-folder/log.htm", aprilFools);
+    log.message() << "lost";
+    log.endMessage();
+    EXPECT_EQ(log.message().str(), "");
+}
