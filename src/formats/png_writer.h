@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Encodes top-down RGBA rows, 4 bytes a pixel, as an 8-bit RGBA PNG.
+std::vector<std::uint8_t> encodePng(int width, int height, const std::uint8_t* rgba);
+
+// False, with one line on stderr naming the file, when it cannot be written.
+bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba);
