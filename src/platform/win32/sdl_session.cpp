@@ -1,0 +1,83 @@
+#include "platform/win32/sdl_session.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/win32/key_state.h"
+#include "platform/win32/scripted_input.h"
+#include "platform/win32/window_events.h"
+#include "platform/xinput/controller_slots.h"
+
+namespace {
+
+bool initSubsystem(Uint32 flag, const char* what) {
+    if (SDL_WasInit(flag) == flag) {
+        return true;
+    }
+    // Our window procedure decides what closing means; SDL must not add a quit
+    // event of its own when the last window closes.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(flag) != 0) {
+        std::fprintf(stderr, "platform: cannot start SDL %s: %s\n", what, SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void routeEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            setScancodeHeld(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Releases while another window has focus never reach us.
+                releaseAllKeys();
+            }
+            queueWindowEvent(event.window);
+            break;
+        case SDL_DISPLAYEVENT:
+            queueDisplayChange();
+            break;
+        case SDL_QUIT:
+            queueCloseForAllWindows();
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            controllerAdded(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            controllerRemoved(event.cdevice.which);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+bool ensureSdlVideo() {
+    return initSubsystem(SDL_INIT_VIDEO, "video");
+}
+
+bool ensureSdlControllers() {
+    return initSubsystem(SDL_INIT_GAMECONTROLLER, "game controllers");
+}
+
+void pumpPlatformEvents() {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+    }
+    SDL_PumpEvents();
+    SDL_Event event;
+    const bool scripted = scriptedModeActive();
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        if (!scripted) {
+            routeEvent(event);
+        }
+    }
+    if (scripted) {
+        applyDueScriptEvents();
+    }
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// Internal to the platform layer: SDL is started on first use, one subsystem at a
+// time, so a program that never opens a window never needs a display.
+bool ensureSdlVideo();
+bool ensureSdlControllers();
+
+// Drains SDL's queue and hands each event to the key, controller and message
+// state; in scripted mode it also applies the script's due events instead.
+void pumpPlatformEvents();

@@ -1,0 +1,307 @@
+#include "platform/win32/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/win32/message_queue.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/sdl_session.h"
+#include "platform/win32/window_class.h"
+#include "platform/win32/window_events.h"
+
+struct OsWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    WindowProcedure procedure = nullptr;
+    void* userData = nullptr;
+    bool alive = true;
+    bool destroying = false;
+};
+
+namespace {
+
+// Windows are never freed while the program runs, so a handle kept after its
+// window closed (the game destroys it twice) is recognised as dead rather than
+// mistaken for a newer window at the same address.
+std::vector<std::unique_ptr<OsWindow>>& allWindows() {
+    static std::vector<std::unique_ptr<OsWindow>> windows;
+    return windows;
+}
+
+std::uint32_t lastWindowError = 0;
+
+// Our own codes: the game only shows the number.
+constexpr std::uint32_t errorNoClass = 1;
+constexpr std::uint32_t errorNoVideo = 2;
+constexpr std::uint32_t errorNoWindow = 3;
+constexpr std::uint32_t errorNoContext = 4;
+constexpr std::uint32_t errorRefused = 5;
+
+WindowHandle fail(std::uint32_t code, const char* what) {
+    lastWindowError = code;
+    std::fprintf(stderr, "platform: window creation failed: %s: %s\n", what, SDL_GetError());
+    return nullptr;
+}
+
+OsWindow* liveWindowWithId(Uint32 id) {
+    for (const auto& window : allWindows()) {
+        if (window->alive && SDL_GetWindowID(window->window) == id) {
+            return window.get();
+        }
+    }
+    return nullptr;
+}
+
+void requestContextAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+}
+
+// The game gives the outer size; SDL sizes the client area, so take the frame
+// off where the window system has one.
+void fitOuterSize(SDL_Window* window, int width, int height) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+        return;
+    }
+    if (top + left + bottom + right == 0) {
+        return;
+    }
+    SDL_SetWindowSize(window, std::max(1, width - left - right),
+                      std::max(1, height - top - bottom));
+}
+
+void releaseWindow(OsWindow& window) {
+    if (SDL_GL_GetCurrentContext() == window.context) {
+        SDL_GL_MakeCurrent(nullptr, nullptr);
+    }
+    SDL_GL_DeleteContext(window.context);
+    SDL_DestroyWindow(window.window);
+    window.context = nullptr;
+    window.window = nullptr;
+    window.alive = false;
+}
+
+}  // namespace
+
+WindowHandle createWindow(const WindowDesc& desc, void* creationParam) {
+    const WindowClass* windowClass = findWindowClass(desc.className);
+    if (windowClass == nullptr) {
+        lastWindowError = errorNoClass;
+        std::fprintf(stderr, "platform: window creation failed: class \"%s\" is not registered\n",
+                     desc.className.c_str());
+        return nullptr;
+    }
+    if (!ensureSdlVideo()) {
+        return fail(errorNoVideo, "no video");
+    }
+    requestContextAttributes();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    if (desc.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN;
+    }
+    SDL_Window* sdlWindow =
+        SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, desc.width, desc.height, flags);
+    if (sdlWindow == nullptr) {
+        return fail(errorNoWindow, "no window");
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
+    if (context == nullptr) {
+        SDL_DestroyWindow(sdlWindow);
+        return fail(errorNoContext, "no OpenGL 3.3 core context");
+    }
+    if (!desc.fullscreen) {
+        fitOuterSize(sdlWindow, desc.width, desc.height);
+    }
+
+    auto window = std::make_unique<OsWindow>();
+    window->window = sdlWindow;
+    window->context = context;
+    window->procedure = windowClass->procedure;
+    OsWindow* handle = window.get();
+    allWindows().push_back(std::move(window));
+
+    if (handle->procedure(handle, msg::Create, 0, reinterpret_cast<std::int64_t>(creationParam)) ==
+        -1) {
+        destroyWindow(handle);
+        lastWindowError = errorRefused;
+        return nullptr;
+    }
+    MinMaxInfo limits;
+    handle->procedure(handle, msg::GetMinMaxInfo, 0, reinterpret_cast<std::int64_t>(&limits));
+    if (limits.minTrackWidth > 0 && limits.minTrackHeight > 0 && windowIsLive(handle)) {
+        SDL_SetWindowMinimumSize(sdlWindow, limits.minTrackWidth, limits.minTrackHeight);
+    }
+    return windowIsLive(handle) ? handle : nullptr;
+}
+
+void destroyWindow(WindowHandle window) {
+    if (!windowIsLive(window) || window->destroying) {
+        return;
+    }
+    window->destroying = true;
+    window->procedure(window, msg::Destroy, 0, 0);
+    dropMessagesFor(window);
+    releaseWindow(*window);
+}
+
+std::uint32_t lastError() {
+    return lastWindowError;
+}
+
+void setWindowUserData(WindowHandle window, void* data) {
+    if (windowIsLive(window)) {
+        window->userData = data;
+    }
+}
+
+void* windowUserData(WindowHandle window) {
+    return windowIsLive(window) ? window->userData : nullptr;
+}
+
+void showCursor(bool show) {
+    if (ensureSdlVideo()) {
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+void setCursorPos(int x, int y) {
+    if (!ensureSdlVideo()) {
+        return;
+    }
+    // Drivers without a global pointer (offscreen) can still place it in our window.
+    if (SDL_WarpMouseGlobal(x, y) != 0) {
+        if (WindowHandle window = newestWindow(); window != nullptr) {
+            SDL_WarpMouseInWindow(window->window, x, y);
+        }
+    }
+}
+
+bool makeContextCurrent(WindowHandle window) {
+    if (window == nullptr) {
+        return SDL_GL_MakeCurrent(nullptr, nullptr) == 0;
+    }
+    return windowIsLive(window) && SDL_GL_MakeCurrent(window->window, window->context) == 0;
+}
+
+void swapBuffers(WindowHandle window) {
+    if (windowIsLive(window)) {
+        SDL_GL_SwapWindow(window->window);
+    }
+}
+
+bool setSwapInterval(int interval) {
+    return SDL_GL_SetSwapInterval(interval) == 0;
+}
+
+void drawableSize(WindowHandle window, int& width, int& height) {
+    width = 0;
+    height = 0;
+    if (windowIsLive(window)) {
+        SDL_GL_GetDrawableSize(window->window, &width, &height);
+    }
+}
+
+bool windowIsLive(WindowHandle window) {
+    if (window == nullptr) {
+        return false;
+    }
+    for (const auto& candidate : allWindows()) {
+        if (candidate.get() == window) {
+            return candidate->alive;
+        }
+    }
+    return false;
+}
+
+WindowHandle newestWindow() {
+    const auto& windows = allWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if ((*it)->alive) {
+            return it->get();
+        }
+    }
+    return nullptr;
+}
+
+void queueWindowEvent(const SDL_WindowEvent& event) {
+    OsWindow* window = liveWindowWithId(event.windowID);
+    if (window == nullptr) {
+        return;
+    }
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            postWindowMessage(window, msg::Close);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            postWindowMessage(window, msg::Activate, 1);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            postWindowMessage(window, msg::Activate, 0);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            postWindowMessage(window, msg::Size, sizeType::Minimized);
+            break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            postWindowMessage(window, msg::Size, sizeType::Maximized);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            postWindowMessage(window, msg::Size, sizeType::Restored);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            postWindowMessage(window, msg::Paint);
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            postWindowMessage(window, msg::EnterSizeMove);
+            postWindowMessage(window, msg::ExitSizeMove);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            const std::int64_t size =
+                (static_cast<std::int64_t>(event.data2 & 0xFFFF) << 16) | (event.data1 & 0xFFFF);
+            postWindowMessage(window, msg::EnterSizeMove);
+            postWindowMessage(window, msg::Size, sizeType::Restored, size);
+            postWindowMessage(window, msg::ExitSizeMove);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void queueCloseForAllWindows() {
+    bool any = false;
+    for (const auto& window : allWindows()) {
+        if (window->alive) {
+            postWindowMessage(window.get(), msg::Close);
+            any = true;
+        }
+    }
+    if (!any) {
+        postQuitMessage(0);
+    }
+}
+
+void queueDisplayChange() {
+    for (const auto& window : allWindows()) {
+        if (window->alive) {
+            postWindowMessage(window.get(), msg::DisplayChange);
+        }
+    }
+}
+
+WindowProcedure windowProcedureOf(WindowHandle window) {
+    return windowIsLive(window) ? window->procedure : nullptr;
+}
