@@ -1,0 +1,434 @@
+#include "ui/menu.h"
+
+#include <array>
+#include <span>
+#include <utility>
+
+#include "app/key_input.h"
+#include "platform/d3d9/device.h"
+#include "platform/win32/virtual_keys.h"
+#include "ui/overlay_textures.h"
+#include "ui/screen_quad.h"
+
+namespace {
+constexpr std::uint32_t quadDiffuse = 0x00FFFFFF;
+// The menu runs in 800 by 600, so its layout is fixed pixels.
+constexpr std::array<ScreenQuad, 19> menuQuads = {{
+    {{0, 0, 799, 599}, quadDiffuse},      // background
+    {{240, 352, 560, 427}, quadDiffuse},  // title
+    {{322, 447, 482, 485}, quadDiffuse},  // main: start game
+    {{322, 476, 482, 514}, quadDiffuse},  // main: options
+    {{361, 534, 441, 571}, quadDiffuse},  // main: quit
+    {{0, 299, 319, 599}, quadDiffuse},    // player 1 picture
+    {{480, 299, 799, 599}, quadDiffuse},  // player 2 picture
+    {{322, 447, 482, 485}, quadDiffuse},  // options: view controls
+    {{245, 476, 564, 514}, quadDiffuse},  // options: screen resolution
+    {{322, 506, 482, 544}, quadDiffuse},  // options: video mode
+    {{361, 447, 441, 485}, quadDiffuse},  // quit: no
+    {{361, 476, 441, 514}, quadDiffuse},  // quit: yes
+    {{322, 447, 482, 485}, quadDiffuse},  // 800x600
+    {{322, 476, 482, 514}, quadDiffuse},  // 1024x768
+    {{322, 506, 482, 544}, quadDiffuse},  // 1280x960
+    {{322, 536, 482, 574}, quadDiffuse},  // 1280x1024
+    {{322, 447, 482, 485}, quadDiffuse},  // full screen
+    {{322, 476, 482, 514}, quadDiffuse},  // windowed
+    {{322, 506, 482, 544}, quadDiffuse},  // main: credits
+}};
+constexpr int backgroundQuad = 0;
+constexpr int titleQuad = 1;
+constexpr int player1Quad = 5;
+constexpr int player2Quad = 6;
+
+constexpr std::array<const char*, 47> menuTextures = {"menu_back.jpg",
+                                                      "menu2_back.jpg",
+                                                      "credits_back.jpg",
+                                                      "control_back.jpg",
+                                                      "xboxcontrol_back.jpg",
+                                                      "main_menu_tit.dds",
+                                                      "start_game_tit.dds",
+                                                      "options_tit.dds",
+                                                      "credits_tit.dds",
+                                                      "quit_tit.dds",
+                                                      "controls_tit.dds",
+                                                      "resolution_tit.dds",
+                                                      "videomode_tit.dds",
+                                                      "start_game.dds",
+                                                      "start_gameb.dds",
+                                                      "options.dds",
+                                                      "optionsb.dds",
+                                                      "credits.dds",
+                                                      "creditsb.dds",
+                                                      "quit.dds",
+                                                      "quitb.dds",
+                                                      "player1.dds",
+                                                      "player1ready.dds",
+                                                      "player2.dds",
+                                                      "player2ready.dds",
+                                                      "view_controls.dds",
+                                                      "view_controlsb.dds",
+                                                      "screenres.dds",
+                                                      "screenresb.dds",
+                                                      "video_mode.dds",
+                                                      "video_modeb.dds",
+                                                      "yes.dds",
+                                                      "yesb.dds",
+                                                      "no.dds",
+                                                      "nob.dds",
+                                                      "800x600.dds",
+                                                      "800x600b.dds",
+                                                      "1024x768.dds",
+                                                      "1024x768b.dds",
+                                                      "1280x960.dds",
+                                                      "1280x960b.dds",
+                                                      "1280x1024.dds",
+                                                      "1280x1024b.dds",
+                                                      "fullscreen.dds",
+                                                      "fullscreenb.dds",
+                                                      "windowed.dds",
+                                                      "windowedb.dds"};
+
+struct MenuItem {
+    int quad;
+    const char* normal;
+    const char* highlighted;
+};
+
+constexpr std::array<MenuItem, 4> mainItems = {{{2, "start_game.dds", "start_gameb.dds"},
+                                                {3, "options.dds", "optionsb.dds"},
+                                                {18, "credits.dds", "creditsb.dds"},
+                                                {4, "quit.dds", "quitb.dds"}}};
+constexpr std::array<MenuItem, 3> optionsItems = {{{7, "view_controls.dds", "view_controlsb.dds"},
+                                                   {8, "screenres.dds", "screenresb.dds"},
+                                                   {9, "video_mode.dds", "video_modeb.dds"}}};
+constexpr std::array<MenuItem, 2> quitItems = {
+    {{10, "no.dds", "nob.dds"}, {11, "yes.dds", "yesb.dds"}}};
+constexpr std::array<MenuItem, 4> resolutionItems = {{{12, "800x600.dds", "800x600b.dds"},
+                                                      {13, "1024x768.dds", "1024x768b.dds"},
+                                                      {14, "1280x960.dds", "1280x960b.dds"},
+                                                      {15, "1280x1024.dds", "1280x1024b.dds"}}};
+constexpr std::array<MenuItem, 2> videoModeItems = {
+    {{16, "fullscreen.dds", "fullscreenb.dds"}, {17, "windowed.dds", "windowedb.dds"}}};
+
+struct DisplayMode {
+    std::uint16_t width;
+    std::uint16_t height;
+};
+constexpr std::array<DisplayMode, 4> displayModes = {
+    {{800, 600}, {1024, 768}, {1280, 960}, {1280, 1024}}};
+
+constexpr double stickStep = 6521.0;
+
+float stickSteps(const ControllerState& state) {
+    return static_cast<float>(state.gamepad.thumbLY / stickStep);
+}
+
+// Whether the controller still gives the code: the release wait's test.
+bool controllerGives(const ControllerState& state, MenuInput code) {
+    switch (code) {
+        case MenuInput::Up:
+            return stickSteps(state) > 1.0f;
+        case MenuInput::Down:
+            return stickSteps(state) < -1.0f;
+        case MenuInput::Select:
+            return (state.gamepad.buttons & gamepad::A) != 0;
+        case MenuInput::Back:
+            return (state.gamepad.buttons & gamepad::B) != 0;
+        case MenuInput::None:
+            break;
+    }
+    return false;
+}
+
+MenuInput controllerInput(const ControllerState& state) {
+    for (MenuInput code : {MenuInput::Up, MenuInput::Down, MenuInput::Select, MenuInput::Back}) {
+        if (controllerGives(state, code)) {
+            return code;
+        }
+    }
+    return MenuInput::None;
+}
+}  // namespace
+
+// The current screen: what it draws and how it takes input, swapped together.
+struct Menu::Screen {
+    MenuScreen id;
+    const char* background;
+    // Shown instead of the background while the selection is not 0.
+    const char* alternateBackground;
+    const char* title;
+    std::span<const MenuItem> items;
+    void (Menu::*input)(MenuInput);
+    void (Menu::*drawExtras)(Device&);
+};
+
+struct Menu::PolledInput {
+    MenuInput code = MenuInput::None;
+    bool fromController = false;
+    int virtualKey = 0;
+};
+
+const char* menuScreenName(MenuScreen screen) {
+    constexpr std::array<const char*, 8> names = {"Main",       "StartGame",   "Options",
+                                                  "Credits",    "QuitConfirm", "Controls",
+                                                  "Resolution", "VideoMode"};
+    return names[static_cast<std::size_t>(screen)];
+}
+
+MenuInputSource MenuInputSource::platform() {
+    return {isKeyDown, controllerState};
+}
+
+const Menu::Screen& Menu::screenOf(MenuScreen id) {
+    using M = MenuScreen;
+    static const std::array<Screen, 8> screens = {{
+        {M::Main, "menu_back.jpg", nullptr, "main_menu_tit.dds", mainItems, &Menu::mainInput,
+         nullptr},
+        {M::StartGame,
+         "menu2_back.jpg",
+         nullptr,
+         "start_game_tit.dds",
+         {},
+         &Menu::startGameInput,
+         &Menu::drawPlayerPictures},
+        {M::Options, "menu_back.jpg", nullptr, "options_tit.dds", optionsItems, &Menu::optionsInput,
+         nullptr},
+        {M::Credits,
+         "credits_back.jpg",
+         nullptr,
+         "credits_tit.dds",
+         {},
+         &Menu::returnToMain,
+         nullptr},
+        {M::QuitConfirm, "menu_back.jpg", nullptr, "quit_tit.dds", quitItems,
+         &Menu::quitConfirmInput, nullptr},
+        {M::Controls,
+         "control_back.jpg",
+         "xboxcontrol_back.jpg",
+         "controls_tit.dds",
+         {},
+         &Menu::controlsInput,
+         nullptr},
+        {M::Resolution, "menu_back.jpg", nullptr, "resolution_tit.dds", resolutionItems,
+         &Menu::resolutionInput, nullptr},
+        {M::VideoMode, "menu_back.jpg", nullptr, "videomode_tit.dds", videoModeItems,
+         &Menu::videoModeInput, nullptr},
+    }};
+    return screens[static_cast<std::size_t>(id)];
+}
+
+Menu::Menu(Device* device, MenuInputSource input)
+    : screen_(&screenOf(MenuScreen::Main)), device_(device), input_(std::move(input)) {
+    if (!device_) {
+        return;
+    }
+    vertexBuffer_ = createQuadBuffer(*device_, menuQuads);
+    loadOverlayTextures(*device_, menuTextures);
+}
+
+Menu::~Menu() = default;
+
+MenuScreen Menu::screen() const {
+    return screen_->id;
+}
+
+void Menu::release() {
+    vertexBuffer_.reset();
+}
+
+void Menu::getDisplayMode(std::uint16_t& width, std::uint16_t& height,
+                          std::uint8_t& fullscreen) const {
+    if (resolutionIndex_ >= 0 && resolutionIndex_ < static_cast<int>(displayModes.size())) {
+        width = displayModes[static_cast<std::size_t>(resolutionIndex_)].width;
+        height = displayModes[static_cast<std::size_t>(resolutionIndex_)].height;
+    }
+    fullscreen = fullscreen_ ? 1 : 0;
+}
+
+void Menu::update() {
+    const PolledInput input = pollInput();
+    handleInput(input.code);
+    if (input.code != MenuInput::None) {
+        waitForRelease(input);
+    }
+}
+
+Menu::PolledInput Menu::pollInput() {
+    padState_ = {};
+    static constexpr std::array<std::pair<int, MenuInput>, 4> keys = {{
+        {key::Up, MenuInput::Up},
+        {key::Down, MenuInput::Down},
+        {key::Return, MenuInput::Select},
+        {key::Escape, MenuInput::Back},
+    }};
+    for (const auto& [virtualKey, code] : keys) {
+        if (input_.keyDown(virtualKey)) {
+            return {code, false, virtualKey};
+        }
+    }
+    if (input_.controller(0, &padState_) != ControllerOk) {
+        return {};
+    }
+    return {controllerInput(padState_), true, 0};
+}
+
+// Waits for the very key or button that gave the code, whatever screen the
+// code led to; a controller that goes away ends the wait.
+void Menu::waitForRelease(const PolledInput& input) {
+    if (!input.fromController) {
+        while (input_.keyDown(input.virtualKey)) {
+        }
+        return;
+    }
+    for (;;) {
+        ControllerState state;
+        if (input_.controller(0, &state) != ControllerOk || !controllerGives(state, input.code)) {
+            return;
+        }
+    }
+}
+
+void Menu::handleInput(MenuInput code) {
+    (this->*screen_->input)(code);
+}
+
+void Menu::enter(MenuScreen id, int selected) {
+    screen_ = &screenOf(id);
+    selected_ = static_cast<std::int8_t>(selected);
+}
+
+void Menu::wrapSelection(MenuInput code) {
+    const int last = static_cast<int>(screen_->items.size()) - 1;
+    if (code == MenuInput::Up) {
+        selected_ = static_cast<std::int8_t>(selected_ > 0 ? selected_ - 1 : last);
+    } else if (code == MenuInput::Down) {
+        selected_ = static_cast<std::int8_t>(selected_ < last ? selected_ + 1 : 0);
+    }
+}
+
+void Menu::mainInput(MenuInput code) {
+    wrapSelection(code);
+    if (code != MenuInput::Select) {
+        return;
+    }
+    constexpr std::array<MenuScreen, 4> targets = {MenuScreen::StartGame, MenuScreen::Options,
+                                                   MenuScreen::Credits, MenuScreen::QuitConfirm};
+    enter(targets[static_cast<std::size_t>(selected_)]);
+}
+
+void Menu::startGameInput(MenuInput code) {
+    returnToMain(code);
+    // Readiness is polled every frame, whatever the code.
+    ControllerState pad1;
+    padState_ = {};
+    const bool pad0Read = input_.controller(0, &padState_) == ControllerOk;
+    const bool pad1Read = input_.controller(1, &pad1) == ControllerOk;
+    if (input_.keyDown('U') || (pad0Read && (padState_.gamepad.buttons & gamepad::A))) {
+        player1Ready_ = true;
+    }
+    if (input_.keyDown(key::Numpad3) || (pad1Read && (pad1.gamepad.buttons & gamepad::A))) {
+        player2Ready_ = true;
+    }
+    if (player1Ready_ && player2Ready_) {
+        running_ = false;
+    }
+}
+
+void Menu::returnToMain(MenuInput code) {
+    if (code == MenuInput::Back) {
+        enter(MenuScreen::Main);
+    }
+}
+
+void Menu::optionsInput(MenuInput code) {
+    wrapSelection(code);
+    if (code == MenuInput::Select) {
+        constexpr std::array<MenuScreen, 3> targets = {MenuScreen::Controls, MenuScreen::Resolution,
+                                                       MenuScreen::VideoMode};
+        enter(targets[static_cast<std::size_t>(selected_)]);
+    } else if (code == MenuInput::Back) {
+        // Main highlights the item with the same index.
+        enter(MenuScreen::Main, selected_);
+    }
+}
+
+void Menu::quitConfirmInput(MenuInput code) {
+    wrapSelection(code);
+    if (code != MenuInput::Select) {
+        return;
+    }
+    if (selected_ == 0) {
+        enter(MenuScreen::Main);
+    } else {
+        running_ = false;
+        quit_ = true;
+    }
+}
+
+void Menu::controlsInput(MenuInput code) {
+    if (code == MenuInput::Select) {
+        selected_ = 1;
+    } else if (code == MenuInput::Back) {
+        enter(MenuScreen::Options);
+    }
+}
+
+void Menu::resolutionInput(MenuInput code) {
+    wrapSelection(code);
+    if (code == MenuInput::Select) {
+        resolutionIndex_ = selected_;
+        settingsChanged_ = true;
+        enter(MenuScreen::Options);
+    } else if (code == MenuInput::Back) {
+        enter(MenuScreen::Options);
+    }
+}
+
+void Menu::videoModeInput(MenuInput code) {
+    wrapSelection(code);
+    if (code == MenuInput::Select) {
+        fullscreen_ = selected_ == 0;
+        settingsChanged_ = true;
+        enter(MenuScreen::Options);
+    } else if (code == MenuInput::Back) {
+        enter(MenuScreen::Options);
+    }
+}
+
+void Menu::draw() {
+    if (!device_) {
+        return;
+    }
+    device_->setRenderState(RenderState::SrcBlend, blend::SrcAlpha);
+    device_->setRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
+    device_->setRenderState(RenderState::AlphaBlendEnable, 1);
+    drawScreen(*device_);
+    device_->setRenderState(RenderState::AlphaBlendEnable, 0);
+}
+
+void Menu::drawScreen(Device& device) {
+    device.beginScene();
+    bindQuadBuffer(device, vertexBuffer_.get());
+    const Screen& screen = *screen_;
+    const bool alternate = screen.alternateBackground && selected_ != 0;
+    bindOverlayTexture(device, alternate ? screen.alternateBackground : screen.background);
+    drawScreenQuad(device, backgroundQuad);
+    bindOverlayTexture(device, screen.title);
+    drawScreenQuad(device, titleQuad);
+    for (std::size_t i = 0; i < screen.items.size(); ++i) {
+        const MenuItem& item = screen.items[i];
+        const bool highlighted = static_cast<std::size_t>(selected_) == i;
+        bindOverlayTexture(device, highlighted ? item.highlighted : item.normal);
+        drawScreenQuad(device, item.quad);
+    }
+    if (screen.drawExtras) {
+        (this->*screen.drawExtras)(device);
+    }
+    device.endScene();
+}
+
+void Menu::drawPlayerPictures(Device& device) {
+    bindOverlayTexture(device, player1Ready_ ? "player1ready.dds" : "player1.dds");
+    drawScreenQuad(device, player1Quad);
+    bindOverlayTexture(device, player2Ready_ ? "player2ready.dds" : "player2.dds");
+    drawScreenQuad(device, player2Quad);
+}

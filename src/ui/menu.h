@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/xinput/controller.h"
+
+class Device;
+class VertexBuffer;
+
+enum class MenuScreen {
+    Main,
+    StartGame,
+    Options,
+    Credits,
+    QuitConfirm,
+    Controls,
+    Resolution,
+    VideoMode
+};
+
+enum class MenuInput { None = 0, Up = 1, Down = 2, Select = 3, Back = 4 };
+
+// "Main", "StartGame", ... as state dumps name the screens.
+const char* menuScreenName(MenuScreen screen);
+
+// Where the menu reads the keyboard and the controllers: the platform's by
+// default, a test's own otherwise.
+struct MenuInputSource {
+    std::function<bool(int virtualKey)> keyDown;
+    std::function<std::uint32_t(std::uint32_t index, ControllerState* state)> controller;
+
+    static MenuInputSource platform();
+};
+
+// The front end before the game: eight screens of pictures with up to four
+// items, driven by the keyboard or controller 0, until both players are ready
+// or quitting is confirmed.
+class Menu {
+  public:
+    // Without a device the menu works but draws nothing.
+    explicit Menu(Device* device, MenuInputSource input = MenuInputSource::platform());
+    ~Menu();
+    Menu(const Menu&) = delete;
+    Menu& operator=(const Menu&) = delete;
+
+    // Reads one input, lets the screen handle it, and waits until the key or
+    // button that gave it is released: one action per press.
+    void update();
+    void draw();
+    // What the current screen does with one input code; update's core.
+    void handleInput(MenuInput code);
+
+    bool isRunning() const { return running_; }
+    bool wantsQuit() const { return quit_; }
+    bool settingsChanged() const { return settingsChanged_; }
+    // A resolution index outside the four offered writes only the flag.
+    void getDisplayMode(std::uint16_t& width, std::uint16_t& height,
+                        std::uint8_t& fullscreen) const;
+    void release();
+
+    MenuScreen screen() const;
+    int selected() const { return selected_; }
+    bool player1Ready() const { return player1Ready_; }
+    bool player2Ready() const { return player2Ready_; }
+
+    struct Screen;
+
+  private:
+    struct PolledInput;
+
+    PolledInput pollInput();
+    void waitForRelease(const PolledInput& input);
+    static const Screen& screenOf(MenuScreen id);
+    void enter(MenuScreen id, int selected = 0);
+    void wrapSelection(MenuInput code);
+
+    void mainInput(MenuInput code);
+    void startGameInput(MenuInput code);
+    void optionsInput(MenuInput code);
+    void returnToMain(MenuInput code);
+    void quitConfirmInput(MenuInput code);
+    void controlsInput(MenuInput code);
+    void resolutionInput(MenuInput code);
+    void videoModeInput(MenuInput code);
+
+    void drawScreen(Device& device);
+    void drawPlayerPictures(Device& device);
+
+    const Screen* screen_;
+    bool running_ = true;
+    std::int8_t selected_ = 0;
+    bool player1Ready_ = false;
+    bool player2Ready_ = false;
+    ControllerState padState_;
+    int resolutionIndex_ = 0;
+    bool fullscreen_ = true;
+    bool settingsChanged_ = false;
+    bool quit_ = false;
+    Device* device_;
+    std::unique_ptr<VertexBuffer> vertexBuffer_;
+    MenuInputSource input_;
+};

@@ -1,0 +1,321 @@
+#include "ui/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "platform/win32/virtual_keys.h"
+
+namespace {
+
+using In = MenuInput;
+
+// Keys and controllers the menu reads. A key pressed "for n polls" reads as
+// held n times and then as released, which lets the release wait end.
+struct FakeInput {
+    std::map<int, int> keyPolls;
+    std::map<std::uint32_t, ControllerState> pads;
+    int controllerReads = 0;
+    // Reads of controller 0 left before it disconnects; negative: never.
+    int pad0ReadsLeft = -1;
+
+    MenuInputSource source() {
+        return {[this](int key) {
+                    auto it = keyPolls.find(key);
+                    if (it == keyPolls.end() || it->second == 0) {
+                        return false;
+                    }
+                    --it->second;
+                    return true;
+                },
+                [this](std::uint32_t index, ControllerState* state) {
+                    ++controllerReads;
+                    if (index == 0 && pad0ReadsLeft == 0) {
+                        pads.erase(0);
+                    }
+                    if (index == 0 && pad0ReadsLeft > 0) {
+                        --pad0ReadsLeft;
+                    }
+                    auto it = pads.find(index);
+                    if (it == pads.end()) {
+                        return ControllerNotConnected;
+                    }
+                    *state = it->second;
+                    return ControllerOk;
+                }};
+    }
+};
+
+struct TransitionCase {
+    const char* name;
+    std::vector<In> inputs;
+    MenuScreen screen;
+    int selected;
+};
+
+class MenuTransitions : public testing::TestWithParam<TransitionCase> {};
+
+TEST_P(MenuTransitions, InputsLeadToScreenAndSelection) {
+    FakeInput input;
+    Menu menu(nullptr, input.source());
+    for (In code : GetParam().inputs) {
+        menu.handleInput(code);
+    }
+    EXPECT_EQ(menuScreenName(menu.screen()), std::string(menuScreenName(GetParam().screen)));
+    EXPECT_EQ(menu.selected(), GetParam().selected);
+    EXPECT_TRUE(menu.isRunning());
+}
+
+const In U = In::Up, D = In::Down, S = In::Select, B = In::Back;
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuTransitions,
+    testing::Values(
+        TransitionCase{"UpFromFirstWrapsToQuit", {U}, MenuScreen::Main, 3},
+        TransitionCase{"DownFromLastWrapsToFirst", {U, D}, MenuScreen::Main, 0},
+        TransitionCase{"BackOnMainDoesNothing", {D, B}, MenuScreen::Main, 1},
+        TransitionCase{"NoneDoesNothing", {D, In::None}, MenuScreen::Main, 1},
+        TransitionCase{"StartGame", {S}, MenuScreen::StartGame, 0},
+        TransitionCase{"StartGameIgnoresMoves", {S, D, U, S}, MenuScreen::StartGame, 0},
+        TransitionCase{"StartGameBack", {S, B}, MenuScreen::Main, 0},
+        TransitionCase{"Options", {D, S}, MenuScreen::Options, 0},
+        TransitionCase{"OptionsWrapsOverThree", {D, S, U}, MenuScreen::Options, 2},
+        TransitionCase{"OptionsBackKeepsIndex", {D, S, D, D, B}, MenuScreen::Main, 2},
+        TransitionCase{"Credits", {D, D, S}, MenuScreen::Credits, 0},
+        TransitionCase{"CreditsBack", {D, D, S, D, B}, MenuScreen::Main, 0},
+        TransitionCase{"QuitConfirm", {U, S}, MenuScreen::QuitConfirm, 0},
+        TransitionCase{"QuitConfirmIgnoresBack", {U, S, D, B}, MenuScreen::QuitConfirm, 1},
+        TransitionCase{"QuitConfirmWrapsOverTwo", {U, S, D, D}, MenuScreen::QuitConfirm, 0},
+        TransitionCase{"QuitNoReturnsToMain", {U, S, S}, MenuScreen::Main, 0},
+        TransitionCase{"Controls", {D, S, S}, MenuScreen::Controls, 0},
+        TransitionCase{"ControlsSelectShowsController", {D, S, S, S, U}, MenuScreen::Controls, 1},
+        TransitionCase{"ControlsBack", {D, S, S, S, B}, MenuScreen::Options, 0},
+        TransitionCase{"Resolution", {D, S, D, S, U}, MenuScreen::Resolution, 3},
+        TransitionCase{"ResolutionSelect", {D, S, D, S, D, S}, MenuScreen::Options, 0},
+        TransitionCase{"ResolutionBack", {D, S, D, S, D, B}, MenuScreen::Options, 0},
+        TransitionCase{"VideoMode", {D, S, U, S, U}, MenuScreen::VideoMode, 1},
+        TransitionCase{"VideoModeSelect", {D, S, U, S, S}, MenuScreen::Options, 0},
+        TransitionCase{"VideoModeBack", {D, S, U, S, D, B}, MenuScreen::Options, 0}),
+    [](const testing::TestParamInfo<TransitionCase>& info) { return info.param.name; });
+
+TEST(Menu, QuitYesEndsTheMenuWithQuit) {
+    FakeInput input;
+    Menu menu(nullptr, input.source());
+    for (In code : {U, S, D, S}) {
+        menu.handleInput(code);
+    }
+    EXPECT_FALSE(menu.isRunning());
+    EXPECT_TRUE(menu.wantsQuit());
+    EXPECT_FALSE(menu.settingsChanged());
+}
+
+struct DisplayModeCase {
+    std::vector<In> inputs;
+    std::uint16_t width;
+    std::uint16_t height;
+    std::uint8_t fullscreen;
+    bool changed;
+};
+
+class MenuDisplayMode : public testing::TestWithParam<DisplayModeCase> {};
+
+TEST_P(MenuDisplayMode, ChoicesGiveTheMode) {
+    FakeInput input;
+    Menu menu(nullptr, input.source());
+    // To the options screen first.
+    menu.handleInput(D);
+    menu.handleInput(S);
+    for (In code : GetParam().inputs) {
+        menu.handleInput(code);
+    }
+    std::uint16_t width = 1;
+    std::uint16_t height = 1;
+    std::uint8_t fullscreen = 7;
+    menu.getDisplayMode(width, height, fullscreen);
+    EXPECT_EQ(width, GetParam().width);
+    EXPECT_EQ(height, GetParam().height);
+    EXPECT_EQ(fullscreen, GetParam().fullscreen);
+    EXPECT_EQ(menu.settingsChanged(), GetParam().changed);
+}
+
+// Resolution is options item 1, video mode item 2.
+const std::vector<In> toResolution = {D, S};
+const std::vector<In> toVideoMode = {D, D, S};
+std::vector<In> then(std::vector<In> a, const std::vector<In>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryChoice, MenuDisplayMode,
+    testing::Values(DisplayModeCase{{}, 800, 600, 1, false},
+                    DisplayModeCase{then(toResolution, {S}), 800, 600, 1, true},
+                    DisplayModeCase{then(toResolution, {D, S}), 1024, 768, 1, true},
+                    DisplayModeCase{then(toResolution, {D, D, S}), 1280, 960, 1, true},
+                    DisplayModeCase{then(toResolution, {U, S, B}), 1280, 1024, 1, true},
+                    DisplayModeCase{then(toResolution, {D, B}), 800, 600, 1, false},
+                    DisplayModeCase{then(toVideoMode, {S}), 800, 600, 1, true},
+                    DisplayModeCase{then(toVideoMode, {D, S}), 800, 600, 0, true},
+                    DisplayModeCase{then(then(toVideoMode, {D, S}), then(toResolution, {D, S})),
+                                    1024, 768, 0, true}));
+
+class MenuUpdate : public testing::Test {
+  protected:
+    FakeInput input;
+    Menu menu{nullptr, input.source()};
+
+    void press(int key, int polls = 1) { input.keyPolls[key] = polls; }
+    void connectPad(std::uint32_t index, std::uint16_t buttons, std::int16_t stickY = 0) {
+        ControllerState state;
+        state.gamepad.buttons = buttons;
+        state.gamepad.thumbLY = stickY;
+        input.pads[index] = state;
+    }
+};
+
+TEST_F(MenuUpdate, HoldingAKeyMovesOneItem) {
+    press(key::Down, 500);
+    menu.update();
+    EXPECT_EQ(input.keyPolls[key::Down], 0) << "the wait returns only once the key is up";
+    menu.update();
+    EXPECT_EQ(menu.selected(), 1);
+}
+
+TEST_F(MenuUpdate, KeysMapToCodesFirstMatchWinning) {
+    press(key::Return);
+    press(key::Escape);
+    menu.update();  // Select wins over Back
+    EXPECT_EQ(menu.screen(), MenuScreen::StartGame);
+    menu.update();  // the Escape is still held
+    EXPECT_EQ(menu.screen(), MenuScreen::Main);
+    press(key::Up);
+    press(key::Down);
+    menu.update();
+    EXPECT_EQ(menu.selected(), 3);
+}
+
+TEST_F(MenuUpdate, KeyboardHidesTheController) {
+    connectPad(0, gamepad::A);
+    press(key::Down);
+    menu.update();
+    EXPECT_EQ(menu.screen(), MenuScreen::Main);
+    EXPECT_EQ(menu.selected(), 1);
+}
+
+struct StickCase {
+    std::int16_t stickY;
+    int selected;
+};
+
+class MenuStick : public MenuUpdate, public testing::WithParamInterface<StickCase> {};
+
+TEST_P(MenuStick, MustPassOneStep) {
+    connectPad(0, 0, GetParam().stickY);
+    input.pad0ReadsLeft = 3;  // disconnects during the wait
+    menu.update();
+    EXPECT_EQ(menu.selected(), GetParam().selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, MenuStick,
+                         testing::Values(StickCase{6521, 0}, StickCase{6522, 3},
+                                         StickCase{-6521, 0}, StickCase{-6522, 1},
+                                         StickCase{32767, 3}, StickCase{-32768, 1}));
+
+TEST_F(MenuUpdate, ControllerButtonsSelectAndGoBack) {
+    connectPad(0, gamepad::A | gamepad::B);
+    input.pad0ReadsLeft = 2;
+    menu.update();  // A wins over B
+    EXPECT_EQ(menu.screen(), MenuScreen::StartGame);
+    connectPad(0, gamepad::B);
+    input.pad0ReadsLeft = 4;
+    menu.update();
+    EXPECT_EQ(menu.screen(), MenuScreen::Main);
+}
+
+TEST_F(MenuUpdate, ControllerWaitEndsWhenTheButtonIsUp) {
+    connectPad(0, gamepad::A);
+    input.pad0ReadsLeft = -1;
+    // Let go of A after a few reads by swapping the state under the wait.
+    int reads = 0;
+    MenuInputSource source = input.source();
+    Menu waiting(nullptr, {source.keyDown, [&](std::uint32_t index, ControllerState* state) {
+                               if (++reads == 5) {
+                                   input.pads[0].gamepad.buttons = 0;
+                               }
+                               return source.controller(index, state);
+                           }});
+    waiting.update();
+    EXPECT_EQ(reads, 5);
+    EXPECT_EQ(waiting.screen(), MenuScreen::StartGame);
+}
+
+TEST_F(MenuUpdate, NoControllerLeavesTheKeyboardInCharge) {
+    menu.update();
+    EXPECT_EQ(menu.screen(), MenuScreen::Main);
+    EXPECT_EQ(menu.selected(), 0);
+    press(key::Return);
+    menu.update();
+    EXPECT_EQ(menu.screen(), MenuScreen::StartGame);
+}
+
+TEST_F(MenuUpdate, ReadyFlagsStaySetUntilBothAreReady) {
+    press(key::Return);
+    menu.update();
+    ASSERT_EQ(menu.screen(), MenuScreen::StartGame);
+
+    press('U');
+    menu.update();
+    EXPECT_TRUE(menu.player1Ready());
+    EXPECT_FALSE(menu.player2Ready());
+    EXPECT_TRUE(menu.isRunning());
+
+    press(key::Escape);
+    menu.update();
+    press(key::Return);
+    menu.update();
+    ASSERT_EQ(menu.screen(), MenuScreen::StartGame);
+    menu.update();
+    EXPECT_TRUE(menu.player1Ready()) << "leaving the screen keeps the flag";
+    EXPECT_TRUE(menu.isRunning());
+
+    press(key::Numpad3);
+    menu.update();
+    EXPECT_TRUE(menu.player2Ready());
+    EXPECT_FALSE(menu.isRunning());
+    EXPECT_FALSE(menu.wantsQuit());
+}
+
+TEST_F(MenuUpdate, BothReadyOnOneFrameEndsTheMenu) {
+    press(key::Return);
+    menu.update();
+    press('U');
+    press(key::Numpad3);
+    menu.update();
+    EXPECT_FALSE(menu.isRunning());
+}
+
+TEST_F(MenuUpdate, ControllersMakePlayersReady) {
+    press(key::Return);
+    menu.update();
+    connectPad(1, gamepad::A);
+    menu.update();
+    EXPECT_FALSE(menu.player1Ready());
+    EXPECT_TRUE(menu.player2Ready());
+    connectPad(0, gamepad::A);
+    input.pad0ReadsLeft = 2;  // gone before the Select it gives is waited on
+    menu.update();
+    EXPECT_TRUE(menu.player1Ready());
+    EXPECT_FALSE(menu.isRunning());
+}
+
+TEST_F(MenuUpdate, ReadyKeysOutsideTheStartScreenDoNothing) {
+    press('U', 10);
+    press(key::Numpad3, 10);
+    connectPad(1, gamepad::A);
+    menu.update();
+    EXPECT_FALSE(menu.player1Ready());
+    EXPECT_FALSE(menu.player2Ready());
+    EXPECT_TRUE(menu.isRunning());
+}
+
+}  // namespace
