@@ -1,0 +1,10 @@
+#pragma once
+
+#include <vector>
+
+#include "formats/x_file.h"
+#include "formats/x_syntax.h"
+
+// Applies the standard templates to parsed objects; `unit` names what the
+// objects' positions count. Throws XFormatError.
+XFile buildXFile(const std::vector<XObject>& objects, const char* unit);

@@ -1,0 +1,87 @@
+#include "formats/x_decompress.h"
+
+#include <zlib.h>
+
+#include <string>
+
+#include "formats/x_tokens.h"
+
+namespace {
+
+// Far beyond any model; a forged size must not make us allocate on its word.
+constexpr std::size_t maxBodySize = 256u << 20;
+constexpr std::size_t headerSize = 16;
+
+std::uint16_t u16(std::span<const std::uint8_t> s, std::size_t at) {
+    return static_cast<std::uint16_t>(s[at] | (s[at + 1] << 8));
+}
+
+void inflateBlock(std::span<const std::uint8_t> deflated, std::span<const std::uint8_t> dictionary,
+                  std::uint8_t* out, std::size_t outSize, std::size_t blockAt) {
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
+        throw XFormatError("cannot start the decompressor");
+    }
+    int result = Z_OK;
+    if (!dictionary.empty()) {
+        result = inflateSetDictionary(&z, dictionary.data(), static_cast<uInt>(dictionary.size()));
+    }
+    if (result == Z_OK) {
+        z.next_in = const_cast<Bytef*>(deflated.data());
+        z.avail_in = static_cast<uInt>(deflated.size());
+        z.next_out = out;
+        z.avail_out = static_cast<uInt>(outSize);
+        result = inflate(&z, Z_FINISH);
+    }
+    const std::size_t produced = outSize - z.avail_out;
+    inflateEnd(&z);
+    if (result != Z_STREAM_END || produced != outSize) {
+        throw XFormatError("corrupt compressed block at byte " + std::to_string(blockAt));
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> inflateXBody(std::span<const std::uint8_t> in) {
+    if (in.size() < 4) {
+        throw XFormatError("compressed file ends before its size");
+    }
+    const std::uint32_t total = in[0] | (in[1] << 8) | (in[2] << 16) | (std::uint32_t(in[3]) << 24);
+    std::vector<std::uint8_t> body;
+    std::size_t pos = 4;
+    std::size_t previousStart = 0;
+    while (pos < in.size()) {
+        const std::size_t blockAt = headerSize + pos;
+        if (in.size() - pos < 6) {
+            throw XFormatError("file ends inside a block header at byte " +
+                               std::to_string(blockAt));
+        }
+        const std::size_t plainSize = u16(in, pos);
+        const std::size_t packedSize = u16(in, pos + 2);
+        if (packedSize < 2 || in.size() - pos - 4 < packedSize) {
+            throw XFormatError("compressed block overruns the file at byte " +
+                               std::to_string(blockAt));
+        }
+        if (in[pos + 4] != 'C' || in[pos + 5] != 'K') {
+            throw XFormatError("compressed block without its marker at byte " +
+                               std::to_string(blockAt));
+        }
+        if (body.size() + plainSize > maxBodySize) {
+            throw XFormatError("decompressed size is absurd");
+        }
+        const std::size_t start = body.size();
+        body.resize(start + plainSize);
+        const std::span<const std::uint8_t> dictionary(body.data() + previousStart,
+                                                       start - previousStart);
+        inflateBlock(in.subspan(pos + 6, packedSize - 2), dictionary, body.data() + start,
+                     plainSize, blockAt);
+        previousStart = start;
+        pos += 4 + packedSize;
+    }
+    // Writers disagree on whether the total counts the header.
+    if (total != body.size() && total != body.size() + headerSize) {
+        throw XFormatError("compressed file says " + std::to_string(total) +
+                           " bytes, blocks hold " + std::to_string(body.size()));
+    }
+    return body;
+}

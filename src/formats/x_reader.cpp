@@ -1,0 +1,71 @@
+#include "formats/x_reader.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "formats/x_builder.h"
+#include "formats/x_decompress.h"
+#include "formats/x_syntax.h"
+#include "formats/x_tokens.h"
+
+namespace {
+
+constexpr std::size_t headerSize = 16;
+
+XFile read(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < headerSize) {
+        throw XFormatError("file is shorter than its header");
+    }
+    const std::string_view header(reinterpret_cast<const char*>(bytes.data()), headerSize);
+    if (header.substr(0, 4) != "xof ") {
+        throw XFormatError("not a mesh file (no \"xof \" signature)");
+    }
+    const std::string_view format = header.substr(8, 4);
+    const std::string_view floatSize = header.substr(12, 4);
+    if (floatSize != "0032" && floatSize != "0064") {
+        throw XFormatError("unknown float size \"" + std::string(floatSize) + "\"");
+    }
+    const bool text = format == "txt " || format == "tzip";
+    const bool compressed = format == "tzip" || format == "bzip";
+    if (!text && !compressed && format != "bin ") {
+        throw XFormatError("unknown encoding \"" + std::string(format) + "\"");
+    }
+    std::vector<std::uint8_t> inflated;
+    std::span<const std::uint8_t> body = bytes.subspan(headerSize);
+    if (compressed) {
+        inflated = inflateXBody(body);
+        body = inflated;
+    }
+    const XTokenStream tokens =
+        text ? tokenizeXText({reinterpret_cast<const char*>(body.data()), body.size()})
+             : tokenizeXBinary(body, floatSize == "0064", headerSize);
+    return buildXFile(parseXObjects(tokens), tokens.unit);
+}
+
+}  // namespace
+
+bool readXFile(std::span<const std::uint8_t> bytes, XFile& out, std::string& error) {
+    try {
+        out = read(bytes);
+        return true;
+    } catch (const XFormatError& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+bool readXFileFromPath(const std::string& path, XFile& out, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot open the file";
+        return false;
+    }
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        error = "cannot read the file";
+        return false;
+    }
+    return readXFile(bytes, out, error);
+}

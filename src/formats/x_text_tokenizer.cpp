@@ -1,0 +1,117 @@
+#include <charconv>
+#include <cmath>
+
+#include "formats/x_tokens.h"
+
+namespace {
+
+bool isWordChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '+' || c == '.';
+}
+
+bool isNameStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+std::string describe(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+        return std::string("character '") + c + "'";
+    }
+    static const char hex[] = "0123456789ABCDEF";
+    return std::string("byte 0x") + hex[byte >> 4] + hex[byte & 15];
+}
+
+std::string at(std::uint32_t line) {
+    return " at line " + std::to_string(line);
+}
+
+// A word is a number when all of it reads as one; exporters write integers
+// where floats belong and the reader accepts either.
+XToken classifyWord(std::string_view word, std::uint32_t line) {
+    if (isNameStart(word.front())) {
+        return {XTokenKind::Name, line, 0.0, word};
+    }
+    std::string_view digits = word;
+    if (digits.front() == '+') {
+        digits.remove_prefix(1);
+    }
+    const char* end = digits.data() + digits.size();
+    long long integer = 0;
+    auto [intEnd, intError] = std::from_chars(digits.data(), end, integer);
+    if (intError == std::errc() && intEnd == end) {
+        return {XTokenKind::Integer, line, static_cast<double>(integer), word};
+    }
+    double real = 0.0;
+    auto [realEnd, realError] = std::from_chars(digits.data(), end, real);
+    if (realError == std::errc() && realEnd == end && std::isfinite(real)) {
+        return {XTokenKind::Float, line, real, word};
+    }
+    throw XFormatError("bad number '" + std::string(word) + "'" + at(line));
+}
+
+}  // namespace
+
+XTokenStream tokenizeXText(std::string_view body) {
+    XTokenStream stream;
+    stream.unit = "line";
+    std::uint32_t line = 1;
+    std::size_t i = 0;
+    const std::size_t n = body.size();
+    while (i < n) {
+        const char c = body[i];
+        if (c == '\n') {
+            ++line;
+            ++i;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == ',' || c == ';' || c == '\0') {
+            ++i;
+        } else if (c == '#' || (c == '/' && i + 1 < n && body[i + 1] == '/')) {
+            while (i < n && body[i] != '\n') {
+                ++i;
+            }
+        } else if (c == '{' || c == '}') {
+            stream.tokens.push_back(
+                {c == '{' ? XTokenKind::OpenBrace : XTokenKind::CloseBrace, line, 0.0, {}});
+            ++i;
+        } else if (c == '"') {
+            const std::size_t close = body.find('"', i + 1);
+            if (close == std::string_view::npos) {
+                throw XFormatError("unterminated string" + at(line));
+            }
+            const std::string_view text = body.substr(i + 1, close - i - 1);
+            stream.tokens.push_back({XTokenKind::String, line, 0.0, text});
+            for (char s : text) {
+                line += s == '\n' ? 1 : 0;
+            }
+            i = close + 1;
+        } else if (c == '<') {
+            const std::size_t close = body.find('>', i + 1);
+            if (close == std::string_view::npos || close - i > 64) {
+                throw XFormatError("unterminated class id" + at(line));
+            }
+            stream.tokens.push_back(
+                {XTokenKind::Guid, line, 0.0, body.substr(i + 1, close - i - 1)});
+            i = close + 1;
+        } else if (c == '(' || c == ')' || c == '[' || c == ']') {
+            stream.tokens.push_back({XTokenKind::Punctuation, line, 0.0, body.substr(i, 1)});
+            ++i;
+        } else if (isWordChar(c)) {
+            std::size_t end = i;
+            while (end < n && isWordChar(body[end])) {
+                ++end;
+            }
+            const std::string_view word = body.substr(i, end - i);
+            // Template restrictions use "..." which is no number.
+            if (word.find_first_not_of('.') == std::string_view::npos) {
+                stream.tokens.push_back({XTokenKind::Punctuation, line, 0.0, word});
+            } else {
+                stream.tokens.push_back(classifyWord(word, line));
+            }
+            i = end;
+        } else {
+            throw XFormatError("unexpected " + describe(c) + at(line));
+        }
+    }
+    return stream;
+}

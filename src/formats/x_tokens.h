@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The text and binary encodings both become this one token stream, so the
+// grammar is parsed once. List separators carry no meaning for the reader and
+// are dropped, which is what makes their exporter-to-exporter variations harmless.
+enum class XTokenKind : std::uint8_t {
+    Name,  // identifiers and keywords ("template", "DWORD", ...)
+    String,
+    Integer,
+    Float,
+    Guid,
+    OpenBrace,
+    CloseBrace,
+    Punctuation,  // ( ) [ ] < > . inside template declarations
+};
+
+struct XToken {
+    XTokenKind kind;
+    // Where the token starts, for error messages: a line for text, a byte for binary.
+    std::uint32_t where;
+    double number = 0.0;
+    // Points into the decoded file or at a static keyword.
+    std::string_view text;
+};
+
+struct XTokenStream {
+    std::vector<XToken> tokens;
+    // "line" or "byte", naming what XToken::where counts.
+    const char* unit = "line";
+};
+
+class XFormatError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The bytes after the 16-byte header. Both throw XFormatError.
+XTokenStream tokenizeXText(std::string_view body);
+XTokenStream tokenizeXBinary(std::span<const std::uint8_t> body, bool doubleFloats,
+                             std::size_t headerSize);
