@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// The picture of one icon entry, RGBA 8 bits a channel, top row first.
+struct IconImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// Decodes the entry of an .ico file best suited to a size by size picture: the
+// exact size with the most colours, else the nearest larger, else the largest.
+// The picture keeps the entry's own size. Entries are bitmaps (1, 4, 8, 24 or
+// 32 bits with their transparency mask) or PNG. On failure returns false and
+// error says why.
+bool decodeIcon(std::span<const std::uint8_t> file, int size, IconImage& out, std::string& error);
+
+// The same for a file on disk; a missing file is an error like any other.
+bool loadIcon(const std::string& path, int size, IconImage& out, std::string& error);

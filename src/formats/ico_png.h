@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "formats/ico.h"
+
+// Decodes a non-interlaced PNG of any colour type and bit depth into RGBA 8.
+bool decodePngImage(std::span<const std::uint8_t> png, IconImage& out, std::string& error);
