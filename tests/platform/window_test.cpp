@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,50 @@ TEST_F(WindowTest, DestroyingTwiceIsHarmlessAndTheOldHandleIsDead) {
     // A message for the dead window is not delivered.
     EXPECT_EQ(dispatchMessage(Message{window, msg::Paint, 0, 0}), 0);
     EXPECT_EQ(received.size(), seen);
+}
+
+TEST(WindowIcon, ABrokenOrMissingIconKeepsTheDefaultWithOneLineSayingWhy) {
+    const std::string broken = ::testing::TempDir() + "broken.ico";
+    std::ofstream(broken, std::ios::binary) << std::string("\0\0\1\0\1\0", 6);
+    const std::string good = ::testing::TempDir() + "good.ico";
+    {
+        // One 1x1 opaque 32-bit bitmap entry with its mask row.
+        const unsigned char file[] = {
+            0,  0, 1, 0, 1, 0,                                      // directory
+            1,  1, 0, 0, 1, 0, 32, 0, 48, 0, 0, 0,   22, 0, 0,  0,  // entry
+            40, 0, 0, 0, 1, 0, 0,  0, 2,  0, 0, 0,   1,  0, 32, 0,  // header
+            0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0,   0,  0, 0,  0,
+            0,  0, 0, 0, 0, 0, 0,  0, 1,  2, 3, 255, 0,  0, 0,  0};  // pixel, mask
+        std::ofstream(good, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file), sizeof file);
+    }
+    const struct {
+        std::string path;
+        const char* reason;  // null: no complaint expected
+    } cases[] = {
+        {"no-such-icon.ico", "cannot be opened"},
+        {broken, "truncated"},
+        {good, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(registerWindowClass("IconTest", defaultWindowProcedure, c.path));
+        WindowDesc desc;
+        desc.className = "IconTest";
+        WindowHandle window = createWindow(desc, nullptr);
+        const std::string output = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(window, nullptr);
+        destroyWindow(window);
+        EXPECT_TRUE(unregisterWindowClass("IconTest"));
+        if (c.reason == nullptr) {
+            EXPECT_EQ(output, "");
+        } else {
+            EXPECT_NE(output.find(c.path), std::string::npos) << output;
+            EXPECT_NE(output.find(c.reason), std::string::npos) << output;
+            EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+        }
+    }
 }
 
 }  // namespace

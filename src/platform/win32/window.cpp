@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -84,6 +83,19 @@ void fitOuterSize(SDL_Window* window, int width, int height) {
                       std::max(1, height - top - bottom));
 }
 
+void applyIcon(SDL_Window* window, const IconImage* icon) {
+    if (icon == nullptr) {
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(icon->rgba.data()), icon->width, icon->height, 32,
+        icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface != nullptr) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
+}
+
 void releaseWindow(OsWindow& window) {
     if (SDL_GL_GetCurrentContext() == window.context) {
         SDL_GL_MakeCurrent(nullptr, nullptr);
@@ -126,6 +138,7 @@ WindowHandle createWindow(const WindowDesc& desc, void* creationParam) {
     if (!desc.fullscreen) {
         fitOuterSize(sdlWindow, desc.width, desc.height);
     }
+    applyIcon(sdlWindow, windowClass->icon.get());
 
     auto window = std::make_unique<OsWindow>();
     window->window = sdlWindow;
