@@ -1,0 +1,177 @@
+#include "app/application.h"
+
+#include "app/program_objects.h"
+#include "game/game_world.h"
+#include "math/matrix4.h"
+#include "media/intro_video.h"
+#include "media/sound_engine.h"
+#include "render/d3d_render_system.h"
+#include "render/d3d_render_window.h"
+#include "render/model_manager.h"
+#include "render/texture_manager.h"
+#include "util/engine_string.h"
+
+namespace {
+constexpr float farPlane = 5000.0f;
+}  // namespace
+
+Application::Application(MenuInputSource menuInput) : menuInput_(std::move(menuInput)) {
+    renderSystem_ = std::make_unique<D3DRenderSystem>(1);
+    createWindow("Keelar v0.6b");
+    playIntro();
+}
+
+Application::~Application() {
+    shutdown();
+}
+
+Device* Application::device() const {
+    return window_ ? window_->getDevice().device : nullptr;
+}
+
+void Application::createWindow(const char* title) {
+    window_ = renderSystem_->createWindow(EngineString(title), currentWidth(), currentHeight(),
+                                          colourDepth_, fullscreen_, 0, 0, 1);
+}
+
+// The menu is built and its music started while the video plays.
+void Application::playIntro() {
+    const int quarterWidth = currentWidth() / 4;
+    const int quarterHeight = currentHeight() / 4;
+    const VideoRectangle rectangle{quarterWidth, quarterHeight, 3 * quarterWidth,
+                                   3 * quarterHeight};
+    auto* window = dynamic_cast<D3DRenderWindow*>(window_);
+    IntroVideo& video = introVideo();
+    if (window && video.init(window->getWindowHandle(), rectangle)) {
+        video.play("Intro.avi");
+    }
+    initFrontEnd();
+    video.waitForCompletion();
+    video.shutdown();
+}
+
+void Application::initFrontEnd() {
+    renderSystem_->setClearDepth(1.0f);
+    renderSystem_->setClearColour(0.0f, 0.0f, 0.0f, 1.0f);
+    renderSystem_->setCullMode(CullCounterClockwise);
+    renderSystem_->setFillMode(0);
+    renderSystem_->setDepthFunction(DepthLessEqual);
+    renderSystem_->setRenderFlag(DepthTest, 1);
+    nearPlane_ = 100.0f;
+    aspect_ = static_cast<float>(currentWidth()) / static_cast<float>(currentHeight());
+    setCursorPos(currentWidth() / 2, currentHeight() / 2);
+    inGame_ = false;
+    menu_ = std::make_unique<Menu>(device(), menuInput_);
+    soundEngine().loadBanks("Audio/Keelar");
+    soundEngine().playCue("Menu");
+}
+
+void Application::run() {
+    while (!quit_) {
+        runPass();
+    }
+}
+
+void Application::runPass() {
+    frameTimer_.start();
+    if (peekMessage(message_)) {
+        if (message_.message == msg::Quit) {
+            quit_ = true;
+        }
+        translateMessage(message_);
+        dispatchMessage(message_);
+    }
+    renderFrame();
+    updateFrame();
+    soundEngine().doWork();
+}
+
+void Application::renderFrame() {
+    if (!window_) {
+        return;
+    }
+    window_->clear();
+    Matrix4 projection;
+    projection.setZero();
+    renderSystem_->makeProjection(projection, fieldOfView_, aspect_, nearPlane_, farPlane);
+    renderSystem_->setProjection(projection);
+    if (inGame_) {
+        gameWorld_->draw();
+    } else {
+        menu_->draw();
+    }
+    window_->present(1);
+}
+
+void Application::updateFrame() {
+    if (inGame_) {
+        if (gameWorld_->isQuitRequested()) {
+            quit_ = true;
+        } else {
+            gameWorld_->update(frameTimer_.elapsed());
+        }
+        return;
+    }
+    if (menu_->isRunning()) {
+        menu_->update();
+    } else if (menu_->wantsQuit()) {
+        quit_ = true;
+    } else {
+        startGame();
+    }
+}
+
+void Application::startGame() {
+    if (menu_->settingsChanged()) {
+        changeDisplayMode();
+    }
+    soundEngine().stopCue("Menu");
+    inGame_ = true;
+    soundEngine().playCue("Game");
+    if (!gameWorld_) {
+        gameWorld_ = std::make_unique<GameWorld>(renderSystem_.get(), currentWidth(),
+                                                 currentHeight(), device());
+    }
+}
+
+// The managers drop their resources before the old device goes, and get the
+// new device once the window is back.
+void Application::changeDisplayMode() {
+    std::uint16_t width = currentWidth();
+    std::uint16_t height = currentHeight();
+    std::uint8_t fullscreen = fullscreen_;
+    menu_->getDisplayMode(width, height, fullscreen);
+    fullscreen_ = fullscreen ? 1 : 0;
+    width_[fullscreen_] = width;
+    height_[fullscreen_] = height;
+
+    menu_->release();
+    menu_.reset();
+    ModelManager::instance().releaseAll();
+    TextureManager::instance().releaseAll();
+    renderSystem_->releaseWindow();
+    createWindow("Keelar");
+    aspect_ = static_cast<float>(currentWidth()) / static_cast<float>(currentHeight());
+    // Never updated or drawn: it only lives on until shutdown.
+    menu_ = std::make_unique<Menu>(device(), menuInput_);
+    ModelManager::instance().setDevice(device());
+    TextureManager::instance().setDevice(device());
+}
+
+void Application::shutdown() {
+    soundEngine().unloadBanks();
+    if (menu_) {
+        menu_->release();
+        menu_.reset();
+    }
+    if (gameWorld_) {
+        gameWorld_->teardown();
+        gameWorld_.reset();
+    }
+    renderSystem_.reset();
+    window_ = nullptr;
+}
+
+int Application::exitCode() const {
+    return message_.message == msg::Quit ? static_cast<int>(message_.wParam) : 0;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "app/frame_timer.h"
+#include "platform/win32/messages.h"
+#include "ui/menu.h"
+
+class Device;
+class GameWorld;
+class RenderSystem;
+class RenderWindow;
+
+// Owns everything at the top: the render system and its window, the display
+// settings, the menu and the game world. The constructor returns once the
+// intro has played.
+class Application {
+  public:
+    explicit Application(MenuInputSource menuInput = MenuInputSource::platform());
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Passes until quit is set; quit is tested only between passes.
+    void run();
+    // One pass: one message at most, render, update, sound work.
+    void runPass();
+    void renderFrame();
+    void updateFrame();
+    // Releases the menu, the game world and the render system; a second call
+    // only unloads the (already unloaded) sound banks.
+    void shutdown();
+
+    // The quit message's code, or 0 when the loop ended another way.
+    int exitCode() const;
+
+    bool isQuitSet() const { return quit_; }
+    bool isInGame() const { return inGame_; }
+    Menu* menu() const { return menu_.get(); }
+    GameWorld* gameWorld() const { return gameWorld_.get(); }
+    RenderSystem* renderSystem() const { return renderSystem_.get(); }
+    RenderWindow* window() const { return window_; }
+    Device* device() const;
+    bool isFullscreen() const { return fullscreen_ != 0; }
+    std::uint16_t currentWidth() const { return width_[fullscreen_]; }
+    std::uint16_t currentHeight() const { return height_[fullscreen_]; }
+    float aspect() const { return aspect_; }
+
+  private:
+    void initFrontEnd();
+    void playIntro();
+    void createWindow(const char* title);
+    void startGame();
+    void changeDisplayMode();
+
+    Message message_;
+    std::unique_ptr<RenderSystem> renderSystem_;
+    RenderWindow* window_ = nullptr;
+    std::uint8_t fullscreen_ = 0;  // also the index into the sizes
+    std::uint16_t width_[2] = {800, 800};
+    std::uint16_t height_[2] = {600, 600};
+    std::uint16_t colourDepth_ = 32;
+    std::uint16_t fieldOfView_ = 45;
+    float aspect_ = 0.0f;
+    float nearPlane_ = 0.0f;
+    bool quit_ = false;
+    FrameTimer frameTimer_;
+    std::unique_ptr<Menu> menu_;
+    std::unique_ptr<GameWorld> gameWorld_;
+    bool inGame_ = false;
+    MenuInputSource menuInput_;
+};
