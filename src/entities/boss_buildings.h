@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/frame_timer.h"
+#include "entities/building.h"
+
+class Player;
+
+// The boss timers are never started before their first test, so each reads
+// as long expired and fires on the first Attack frame.
+
+// Aims and fires its main gun; launches an enemy ship every 7 s of combat.
+class Fortress : public Building {
+  public:
+    explicit Fortress(GameWorld* world);
+    void reset() override;
+    void update(float dt) override;
+
+  private:
+    void search(float dt);
+    void attack(float dt);
+    void launchShip(float dt);
+
+    static const State searchState;
+    static const State attackState;
+    static const State launchShipState;
+
+    FrameTimer launchTimer;
+};
+
+// Keeps one turret on the target and fires fixed groups on 2, 5 and 10 s rhythms.
+class Potshot : public Building {
+  public:
+    explicit Potshot(GameWorld* world);
+    void reset() override;
+
+  private:
+    void search(float dt);
+    void attack(float dt);
+
+    static const State searchState;
+    static const State attackState;
+
+    FrameTimer volleyTimer;
+    FrameTimer broadsideTimer;
+    FrameTimer barrageTimer;
+};
+
+// A sea fortress that pulls players in, hurts them on contact, raises
+// whirlpools and leaves the treasure chest when it sinks.
+class Overboard : public Building {
+  public:
+    explicit Overboard(GameWorld* world);
+    void reset() override;
+    void update(float dt) override;
+    void collide(StaticEntity* other) override;
+
+  private:
+    void search(float dt);
+    void attack(float dt);
+    void raiseWhirlpool(float dt);
+    void pull(Player* player, float strength);
+
+    static const State searchState;
+    static const State attackState;
+    static const State raiseWhirlpoolState;
+
+    FrameTimer whirlpoolTimer;
+    FrameTimer gunTimer;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/frame_timer.h"
+#include "entities/state_machine.h"
+#include "entities/static_entity.h"
+#include "entities/weapon_mount.h"
+
+// A tower: turns its first gun toward a player within range and fires. The
+// boss buildings derive from it.
+class Building : public StaticEntity {
+  public:
+    using Machine = StateMachine<Building>;
+    using State = Machine::State;
+
+    explicit Building(GameWorld* world);
+    ~Building() override;
+
+    void reset() override;
+    void update(float dt) override;
+    void collide(StaticEntity*) override {}
+
+    void setRange(float r);
+    float getRangeSq() const { return rangeSq; }
+    float getHealth() const { return health; }
+    void setHealth(float h);
+    int getLastAttackerId() const { return lastAttackerId; }
+    void setLastAttackerId(int value) { lastAttackerId = value; }
+    int getTargetId() const { return targetId; }
+    void addMount(const Vector3& offset, const Quaternion& rotation, Weapon* weapon);
+    std::size_t mountCount() const { return mounts.size(); }
+    WeaponMount* mount(std::size_t index) const {
+        return index < mounts.size() ? mounts[index].get() : nullptr;
+    }
+    const char* stateName() const { return machine.currentName(); }
+
+  protected:
+    // Ends a boss Attack frame early when the target is lost; null then.
+    StaticEntity* keepBossTarget(const State& lostState);
+    void aimMountAt(std::size_t index, const StaticEntity& target);
+    void fireMount(std::size_t index);
+    void creditKill();
+    void unlockGuardedGate();
+    void bossSearch(const State& attack);
+
+    Machine machine{*this};
+    int targetId = 0;
+    float rangeSq = 0.0f;
+    float health = 0.0f;
+    int lastAttackerId = 0;
+    std::vector<std::unique_ptr<WeaponMount>> mounts;
+
+  private:
+    void towerSearch(float dt);
+    void towerAttack(float dt);
+
+    static const State towerSearchState;
+    static const State towerAttackState;
+};
+
+template <auto Handler>
+constexpr auto asBuildingHandler() {
+    return static_cast<void (Building::*)(float)>(Handler);
+}

@@ -1,0 +1,165 @@
+#include "entities/enemy.h"
+
+#include <cmath>
+
+#include "entities/entity_type.h"
+#include "entities/hazard.h"
+#include "entities/targeting.h"
+#include "game/game_world.h"
+
+namespace {
+
+// Single-precision angles used in double-precision arithmetic.
+constexpr double piOver16 = 0.19634955f;
+constexpr double piOver8 = 0.3926991f;
+constexpr double pi = 3.1415927f;
+
+float squaredDistance(const Vector3& a, const Vector3& b) {
+    const Vector3 d = b - a;
+    return dot(d, d);
+}
+
+template <auto Handler>
+constexpr auto asEnemyHandler() {
+    return static_cast<void (Enemy::*)(float)>(Handler);
+}
+
+}  // namespace
+
+const Enemy::State Enemy::searchState{&Enemy::search, "Search"};
+const Enemy::State Enemy::attackState{&Enemy::attack, "Attack"};
+
+Enemy::Enemy(GameWorld* world) : Ship(world) {
+    machine.enter(searchState);
+    type = EnemyType;
+    Ship::reset();
+}
+
+void Enemy::reset() {
+    sightRangeSq = 0.0f;
+    randomDrop = false;
+    targetId = 0;
+    machine.enter(searchState);
+    Ship::reset();
+}
+
+void Enemy::update(float dt) {
+    if (health > 0.0f) {
+        machine.run(dt);
+    }
+    Ship::update(dt);
+}
+
+void Enemy::collide(StaticEntity* other) {
+    const int otherType = other->getType();
+    if (otherType >= BuildingType && otherType <= IncinerateType && otherType != BulletType) {
+        bounceAwayFrom(*other);
+    }
+}
+
+void Enemy::setSightRange(float r) {
+    if (r > 0.0f) {
+        sightRangeSq = r * r;
+    }
+}
+
+void Enemy::search(float) {
+    findPlayerTarget(*world, TargetSearch::FormA, position, sightRangeSq, targetId);
+    if (targetId != 0) {
+        machine.enter(attackState);
+    }
+}
+
+void Enemy::attack(float) {
+    chaseTarget(searchState);
+}
+
+bool Enemy::chaseTarget(const State& lostState) {
+    StaticEntity* target = world->findEntity(targetId);
+    if (target == nullptr || sightRangeSq < squaredDistance(position, target->getPosition())) {
+        targetId = 0;
+        machine.enter(lostState);
+        return false;
+    }
+    WeaponMount* gun = mount(0);
+    if (gun == nullptr) {
+        return true;
+    }
+    const Quaternion banked = bankedOrientation();
+    const float bank = angleBetween(Vector3::UNIT_Y, banked.up());
+    const Vector3 aim =
+        (gun->getRotation() * (banked * Quaternion(Vector3::UNIT_Y, -bank))).forward();
+    const Vector3 muzzle = position + gun->getOffset();
+    const Vector3 toTarget = target->getPosition() - muzzle;
+
+    Vector3 axis;
+    float angleF = 0.0f;
+    rotationBetween(aim, toTarget).toAxisAngle(axis, angleF);
+    double angle = angleF;
+    if (axis.y < 0.0f) {
+        angle = 2.0 * pi - angle;
+    }
+    if (angle - piOver16 < piOver8) {
+        gun->fireFromShip(*this);
+    }
+    if (std::fabs(rudder) < 0.5f) {
+        rudder = static_cast<float>(rudder + (angle - pi) / 628.3185622465289);
+    }
+    const float thrust = std::min(toTarget.length(), maxSpeed);
+    velocity = velocity + banked.forward() * thrust;
+    return true;
+}
+
+const Enemy::State Incinerate::bossSearchState{asEnemyHandler<&Incinerate::bossSearch>(), "Search"};
+const Enemy::State Incinerate::bossAttackState{asEnemyHandler<&Incinerate::bossAttack>(), "Attack"};
+const Enemy::State Incinerate::dropOilState{asEnemyHandler<&Incinerate::dropOil>(), "DropOil"};
+const Enemy::State Incinerate::launchFireShipState{asEnemyHandler<&Incinerate::launchFireShip>(),
+                                                   "LaunchFireShip"};
+
+Incinerate::Incinerate(GameWorld* world) : Enemy(world) {
+    type = IncinerateType;
+    machine.enter(bossSearchState);
+}
+
+void Incinerate::reset() {
+    machine.enter(bossSearchState);
+}
+
+void Incinerate::bossSearch(float) {
+    findPlayerTarget(*world, TargetSearch::FormB, position, sightRangeSq, targetId);
+    if (targetId != 0) {
+        machine.enter(bossAttackState);
+    }
+}
+
+void Incinerate::bossAttack(float) {
+    if (!chaseTarget(bossSearchState)) {
+        return;
+    }
+    if (oilTimer.elapsed() > 5.0f) {
+        oilTimer.start();
+        machine.enter(dropOilState);
+    }
+    if (fireShipTimer.elapsed() > 20.0f) {
+        fireShipTimer.start();
+        machine.enter(launchFireShipState);
+    }
+}
+
+void Incinerate::launchFireShip(float) {
+    const Vector3 bow = position + bankedOrientation().forward() * 60.0f;
+    StaticEntity* ship = world->spawn(EnemyType);
+    world->applyType("FireShipA", ship);
+    ship->setPosition(bow);
+    machine.enter(bossAttackState);
+}
+
+void Incinerate::dropOil(float) {
+    const Vector3 stern = position + bankedOrientation().forward() * -60.0f;
+    auto* oil = static_cast<Hazard*>(world->spawn(HazardType));
+    world->applyType("OilPatch", oil);
+    oil->setPosition(stern);
+    oil->setTimed(true);
+    oil->setLifetime(10.0f);
+    machine.enter(bossAttackState);
+}

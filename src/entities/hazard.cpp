@@ -1,0 +1,35 @@
+#include "entities/hazard.h"
+
+#include "entities/entity_type.h"
+#include "entities/player.h"
+
+Hazard::Hazard(GameWorld* world) : StaticEntity(world) {
+    type = HazardType;
+    StaticEntity::reset();
+}
+
+void Hazard::reset() {
+    timed = false;
+    age = 0.0f;
+    lifetime = 0.0f;
+    StaticEntity::reset();
+}
+
+void Hazard::update(float dt) {
+    if (!timed) {
+        return;
+    }
+    age += dt;
+    if (lifetime < age) {
+        deactivate();
+    }
+}
+
+void Hazard::collide(StaticEntity* other) {
+    if (other->getType() != PlayerType) {
+        return;
+    }
+    auto* player = static_cast<Player*>(other);
+    player->setHealth(player->getHealth() - 1.0f);
+    player->setVelocity(player->getVelocity() * 0.4f);
+}

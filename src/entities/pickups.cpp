@@ -1,0 +1,87 @@
+#include "entities/pickups.h"
+
+#include "entities/player.h"
+#include "entities/weapon.h"
+#include "game/game_world.h"
+#include "ui/hud.h"
+
+// Every pickup but the ammunition and the ram is used up before its effect;
+// those two stay when they cannot give anything, so they check first.
+void Pickup::collide(StaticEntity* other) {
+    if (other->getType() != PlayerType) {
+        return;
+    }
+    giveTo(*static_cast<Player*>(other));
+}
+
+void KeyPickup::giveTo(Player& p) {
+    deactivate();
+    p.setHasKey(true);
+}
+
+void ShotgunPickup::giveTo(Player& p) {
+    deactivate();
+    WeaponMount* m = p.specialMount();
+    if (m == nullptr) {
+        return;
+    }
+    m->setWeapon(new Shotgun(world));
+    m->getWeapon()->setAmmo(30);
+}
+
+void FlameCannonPickup::giveTo(Player& p) {
+    deactivate();
+    WeaponMount* m = p.specialMount();
+    if (m == nullptr) {
+        return;
+    }
+    m->setWeapon(new Cannon(world, false, 135.0f, 250.0f, 1.0f, "flaming_cannon.X"));
+    m->getWeapon()->setAmmo(20);
+}
+
+void FlamethrowerPickup::giveTo(Player& p) {
+    deactivate();
+    WeaponMount* m = p.specialMount();
+    if (m == nullptr) {
+        return;
+    }
+    m->setWeapon(new Flamethrower(world, false));
+    m->getWeapon()->setAmmo(999);
+}
+
+void AmmoPickup::giveTo(Player& p) {
+    WeaponMount* m = p.specialMount();
+    Weapon* w = m != nullptr ? m->getWeapon() : nullptr;
+    if (w == nullptr) {
+        return;
+    }
+    if (w->getKind() == FlamethrowerKind) {
+        w->setAmmo(999);
+    } else {
+        w->setAmmo(static_cast<std::uint16_t>(w->getAmmo() + 20));
+    }
+    deactivate();
+}
+
+void HealthPickup::giveTo(Player& p) {
+    deactivate();
+    p.setHealth(p.getHealth() + 200.0f);
+}
+
+void StaminaPickup::giveTo(Player& p) {
+    deactivate();
+    p.setStamina(100.0f);
+}
+
+void TreasureChestPickup::giveTo(Player&) {
+    deactivate();
+    world->hud().setWon(true);
+}
+
+void RamPickup::giveTo(Player& p) {
+    if (p.getHasRam()) {
+        return;
+    }
+    deactivate();
+    p.setHasRam(true);
+}

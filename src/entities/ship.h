@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "entities/dynamic_entity.h"
+#include "entities/weapon_mount.h"
+
+// Every vessel: weapon mounts, rudder, the shared sailing model and sinking.
+class Ship : public DynamicEntity {
+  public:
+    explicit Ship(GameWorld* world);
+
+    void reset() override;
+    void update(float dt) override;
+
+    void addMount(const Vector3& offset, const Quaternion& rotation, Weapon* weapon);
+    std::size_t mountCount() const { return mounts.size(); }
+    WeaponMount* mount(std::size_t index) const {
+        return index < mounts.size() ? mounts[index].get() : nullptr;
+    }
+    // The orientation rolled about its forward axis so its bank equals the rudder.
+    Quaternion bankedOrientation() const;
+    float getRudder() const { return rudder; }
+    void setRudder(float value) { rudder = value; }
+    float getTurnRate() const { return turnRate; }
+    void setTurnRate(float value) { turnRate = value; }
+    int getLastAttackerId() const { return lastAttackerId; }
+    void setLastAttackerId(int value) { lastAttackerId = value; }
+
+  protected:
+    // Returns true on the frame the ship is gone.
+    bool sink(float dt);
+    void dropCrate();
+    // A bounce straight away from other at speed 100; kept as it was when
+    // both stand on the same point.
+    void bounceAwayFrom(const StaticEntity& other);
+
+    std::vector<std::unique_ptr<WeaponMount>> mounts;
+    float rudder = 0.0f;
+    float turnRate = 0.0f;
+    int lastAttackerId = 0;
+};

@@ -1,0 +1,98 @@
+#include "entities/weapon.h"
+
+#include <cstdlib>
+#include <numbers>
+
+#include "app/program_objects.h"
+#include "entities/bullet.h"
+#include "game/game_world.h"
+#include "media/sound_engine.h"
+#include "platform/win32/clock.h"
+
+Weapon::Weapon(GameWorld* world, bool infinite, float damage, float speed, float lifetime,
+               const char* model)
+    : world(world),
+      damage(damage),
+      projectileSpeed(speed),
+      projectileLifetime(lifetime),
+      projectileModel(model),
+      infiniteAmmo(infinite) {
+    reloadTimer.start();
+}
+
+Bullet* Weapon::createProjectile(const Vector3& position, const Quaternion& direction,
+                                 int ownerId) {
+    auto* bullet = static_cast<Bullet*>(world->spawn(BulletType));
+    world->applyType("Bullet", bullet);
+    bullet->setPosition(position);
+    bullet->setVelocity(direction.forward() * projectileSpeed);
+    bullet->setDamage(damage);
+    bullet->setMaxSpeed(projectileSpeed);
+    bullet->setLifetime(projectileLifetime);
+    bullet->setLinkedId(ownerId);
+    bullet->setModelName(projectileModel.c_str());
+    return bullet;
+}
+
+Cannon::Cannon(GameWorld* world, bool infinite, float damage, float speed, float lifetime,
+               const char* model)
+    : Weapon(world, infinite, damage, speed, lifetime, model) {
+    reloadTime = 0.5f;
+    kind = CannonKind;
+}
+
+void Cannon::fire(const Vector3& position, const Vector3&, const Quaternion& direction,
+                  int ownerId) {
+    if (isReloading() || isEmpty()) {
+        return;
+    }
+    reloadTimer.start();
+    if (!infiniteAmmo) {
+        --ammo;
+    }
+    soundEngine().playCue("Cannon");
+    createProjectile(position, direction, ownerId)->setOrientation(direction);
+}
+
+Shotgun::Shotgun(GameWorld* world) : Weapon(world, false, 25.0f, 350.0f, 2.0f, "shotgun_shell.X") {
+    reloadTime = 0.5f;
+    kind = ShotgunKind;
+}
+
+void Shotgun::fire(const Vector3& position, const Vector3&, const Quaternion& direction,
+                   int ownerId) {
+    if (isReloading() || isEmpty()) {
+        return;
+    }
+    reloadTimer.start();
+    --ammo;
+    soundEngine().playCue("ShotGun");
+    constexpr float pi = std::numbers::pi_v<float>;
+    for (int i = 0; i < 5; ++i) {
+        const float angle = static_cast<float>(i) * pi / 16.0f - pi / 8.0f;
+        createProjectile(position, Quaternion(Vector3::UNIT_Y, angle) * direction, ownerId);
+    }
+}
+
+Flamethrower::Flamethrower(GameWorld* world, bool infinite)
+    : Weapon(world, infinite, 2.0f, 200.0f, 0.7f, "flames.X") {
+    reloadTime = 0.0f;
+    kind = FlamethrowerKind;
+    std::srand(static_cast<unsigned>(calendarTime()));
+}
+
+void Flamethrower::fire(const Vector3& position, const Vector3&, const Quaternion& direction,
+                        int ownerId) {
+    if (isEmpty()) {
+        return;
+    }
+    --ammo;
+    if (reloadTimer.elapsed() > 0.2f) {
+        reloadTimer.start();
+        soundEngine().playCue("Flamethrower");
+    }
+    const int step = std::rand() % 11 - 5;
+    const float angle = static_cast<float>(step) * 0.03141593f;
+    createProjectile(position, Quaternion(Vector3::UNIT_Y, angle) * direction, ownerId)
+        ->setOrientation(direction);
+}

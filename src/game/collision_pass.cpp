@@ -1,0 +1,211 @@
+#include "game/collision_pass.h"
+
+#include <cmath>
+#include <span>
+
+#include "entities/building.h"
+#include "entities/dynamic_entity.h"
+#include "entities/entity_type.h"
+
+namespace {
+
+enum class HealthRule { None, BothAlive, OuterAlive, InnerAlive };
+enum class Shape { Circles, CircleBox };
+enum class Calls { OuterOnly, OuterThenInner };
+
+struct PairStep {
+    PoolKind inner;
+    HealthRule health;
+    Shape shape;
+    Calls calls;
+    bool skipSameIndex;
+};
+
+struct Pass {
+    PoolKind outer;
+    std::span<const PairStep> steps;
+};
+
+using enum PoolKind;
+using enum HealthRule;
+using enum Shape;
+using enum Calls;
+
+constexpr PairStep playerSteps[] = {
+    {Players, BothAlive, Circles, OuterOnly, true},
+    {Enemies, BothAlive, Circles, OuterThenInner, false},
+    {PickupsAndBosses, OuterAlive, Circles, OuterThenInner, false},
+    {Buildings, OuterAlive, Circles, OuterThenInner, false},
+    {Hazards, None, Circles, OuterThenInner, false},
+    {Gates, None, CircleBox, OuterThenInner, false},
+    {Obstacles, None, CircleBox, OuterThenInner, false},
+    {Transitions, None, CircleBox, OuterThenInner, false},
+};
+
+constexpr PairStep enemySteps[] = {
+    {Enemies, None, Circles, OuterOnly, true},
+    {Buildings, None, Circles, OuterThenInner, false},
+    {Gates, None, CircleBox, OuterThenInner, false},
+    {Obstacles, None, CircleBox, OuterThenInner, false},
+    {Hazards, None, CircleBox, OuterThenInner, false},
+};
+
+constexpr PairStep pickupAndBossSteps[] = {
+    {Enemies, None, Circles, OuterThenInner, false},
+    {Buildings, None, Circles, OuterThenInner, false},
+    {Gates, None, CircleBox, OuterThenInner, false},
+    {Obstacles, None, CircleBox, OuterThenInner, false},
+};
+
+constexpr PairStep projectileSteps[] = {
+    {Obstacles, None, CircleBox, OuterThenInner, false},
+    {Gates, None, CircleBox, OuterThenInner, false},
+    {PickupsAndBosses, None, Circles, OuterThenInner, false},
+    {Enemies, InnerAlive, Circles, OuterThenInner, false},
+    {Buildings, InnerAlive, Circles, OuterThenInner, false},
+    {Players, InnerAlive, Circles, OuterThenInner, false},
+};
+
+constexpr Pass passes[] = {
+    {Players, playerSteps},
+    {Enemies, enemySteps},
+    {PickupsAndBosses, pickupAndBossSteps},
+    {Projectiles, projectileSteps},
+};
+
+// Ships and buildings keep their hit points in different places.
+float healthOf(const StaticEntity& e) {
+    if (isBuildingType(e.getType())) {
+        return static_cast<const Building&>(e).getHealth();
+    }
+    return static_cast<const DynamicEntity&>(e).getHealth();
+}
+
+bool alive(const StaticEntity& e) {
+    return healthOf(e) > 0.0f;
+}
+
+bool healthAllows(HealthRule rule, const StaticEntity& outer, const StaticEntity& inner) {
+    switch (rule) {
+        case BothAlive:
+            return alive(outer) && alive(inner);
+        case OuterAlive:
+            return alive(outer);
+        case InnerAlive:
+            return alive(inner);
+        case None:
+            break;
+    }
+    return true;
+}
+
+// A centre inside the box (or on its edge) has no push direction: it leaves
+// through the nearest side instead.
+void pushOutThroughNearestSide(StaticEntity& c, float minX, float minZ, float maxX, float maxZ,
+                               float r) {
+    const Vector3& p = c.getPosition();
+    const float toSide[4] = {p.x - minX, maxX - p.x, p.z - minZ, maxZ - p.z};
+    int nearest = 0;
+    for (int i = 1; i < 4; ++i) {
+        if (toSide[i] < toSide[nearest]) {
+            nearest = i;
+        }
+    }
+    Vector3 moved = p;
+    switch (nearest) {
+        case 0:
+            moved.x = minX - r;
+            break;
+        case 1:
+            moved.x = maxX + r;
+            break;
+        case 2:
+            moved.z = minZ - r;
+            break;
+        default:
+            moved.z = maxZ + r;
+            break;
+    }
+    c.setPosition(moved);
+}
+
+}  // namespace
+
+bool circlesTouch(const StaticEntity& a, const StaticEntity& b) {
+    if (a.isInactive() || b.isInactive()) {
+        return false;
+    }
+    const float dx = a.getPosition().x - b.getPosition().x;
+    const float dz = a.getPosition().z - b.getPosition().z;
+    const float r = a.getBounds().radius + b.getBounds().radius;
+    return dx * dx + dz * dz < r * r;
+}
+
+bool circleTouchesBox(StaticEntity& c, const StaticEntity& b) {
+    if (c.isInactive() || b.isInactive()) {
+        return false;
+    }
+    const EntityBounds box = b.getBounds();
+    const Vector3& at = b.getPosition();
+    const float minX = box.boxMin.x + at.x;
+    const float minZ = box.boxMin.z + at.z;
+    const float maxX = box.boxMax.x + at.x;
+    const float maxZ = box.boxMax.z + at.z;
+    const float cx = c.getPosition().x;
+    const float cz = c.getPosition().z;
+    const float r = c.getBounds().radius;
+
+    auto offset = [](float centre, float lo, float hi) {
+        if (lo > centre) {
+            return centre - lo;
+        }
+        if (centre > hi) {
+            return centre - hi;
+        }
+        return 0.0f;
+    };
+    const float dx = offset(cx, minX, maxX);
+    const float dz = offset(cz, minZ, maxZ);
+    const float s = dx * dx + dz * dz;
+    if (s > r * r || std::isnan(s)) {
+        return false;
+    }
+    if (s == 0.0f) {
+        pushOutThroughNearestSide(c, minX, minZ, maxX, maxZ, r);
+        return true;
+    }
+    const float dist = std::sqrt(s);
+    const float push = (r - dist) / dist;
+    c.setPosition({cx + push * dx, c.getPosition().y, cz + push * dz});
+    return true;
+}
+
+void runCollisions(EntityPools& pools) {
+    for (const Pass& pass : passes) {
+        EntityPool& outerPool = pools[pass.outer];
+        for (std::size_t i = 0; i < outerPool.size(); ++i) {
+            for (const PairStep& step : pass.steps) {
+                EntityPool& innerPool = pools[step.inner];
+                for (std::size_t j = 0; j < innerPool.size(); ++j) {
+                    if (step.skipSameIndex && i == j) {
+                        continue;
+                    }
+                    StaticEntity* outer = outerPool[i].get();
+                    StaticEntity* inner = innerPool[j].get();
+                    if (!healthAllows(step.health, *outer, *inner)) {
+                        continue;
+                    }
+                    const bool touching = step.shape == Circles ? circlesTouch(*outer, *inner)
+                                                                : circleTouchesBox(*outer, *inner);
+                    if (!touching) {
+                        continue;
+                    }
+                    outer->collide(inner);
+                    if (step.calls == OuterThenInner) {
+                        inner->collide(outer);
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/entity_pools.h"
+
+class StaticEntity;
+
+// Contact tests in the x-z plane. Both fail for an inactive member.
+bool circlesTouch(const StaticEntity& a, const StaticEntity& b);
+// c is the circle, b the box; a touching circle is pushed out until its edge
+// meets the box, before any reaction to the contact.
+bool circleTouchesBox(StaticEntity& c, const StaticEntity& b);
+
+// The four passes over fixed pool pairs; every reaction happens in collide.
+void runCollisions(EntityPools& pools);

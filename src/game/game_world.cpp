@@ -1,0 +1,341 @@
+#include "game/game_world.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/key_input.h"
+#include "debug/debug_console.h"
+#include "entities/obstacle.h"
+#include "entities/player.h"
+#include "game/collision_pass.h"
+#include "game/entity_factory.h"
+#include "game/type_templates.h"
+#include "game/world_graphics.h"
+#include "platform/win32/virtual_keys.h"
+#include "render/render_system.h"
+#include "ui/hud.h"
+
+namespace {
+
+constexpr float controlAmount = 5.025f;
+constexpr double stickDivisor = -6521.0;
+constexpr float leashSquared = 160000.0f;
+constexpr float leashHalf = 200.0f;
+
+struct KeyBinding {
+    int player1Key;
+    int player2Key;
+    // A control call when action >= 0, otherwise fire(group).
+    int action;
+    float amount;
+    int group;
+};
+
+constexpr KeyBinding keyBindings[] = {
+    {'W', key::Up, ThrustAction, controlAmount, 0},
+    {'A', key::Left, RudderAction, controlAmount, 0},
+    {'D', key::Right, RudderAction, -controlAmount, 0},
+    {'T', key::Numpad1, -1, 0.0f, StarboardGroup},
+    {'Y', key::Numpad2, -1, 0.0f, PortGroup},
+    {'U', key::Numpad3, -1, 0.0f, SpecialGroup},
+    {'G', key::Numpad0, BoostAction, 0.0f, 0},
+};
+
+Quaternion headingRotation(float heading) {
+    return Quaternion(Vector3::UNIT_Y, heading);
+}
+
+}  // namespace
+
+GameWorld::GameWorld(RenderSystem* renderSystem, std::uint16_t width, std::uint16_t height,
+                     Device* device)
+    : renderSystem_(renderSystem),
+      device_(device),
+      hud_(std::make_unique<Hud>(width, height, device)) {
+    camera_.setFollowDistances(250.0f, 300.0f);
+    console_ = std::make_unique<DebugConsole>(this, width, height, device);
+    prepareWorldRendering(renderSystem_, device_);
+    loadStage("stage1.map");
+    setUpWorldLight(device_);
+    if (device_ != nullptr) {
+        preloadWorldResources();
+    }
+}
+
+GameWorld::~GameWorld() {
+    teardown();
+}
+
+int GameWorld::nextId() {
+    while (nextId_ == 0 || idMap_.contains(nextId_)) {
+        ++nextId_;
+    }
+    return nextId_++;
+}
+
+void GameWorld::registerEntity(StaticEntity& entity) {
+    idMap_[entity.getId()] = &entity;
+}
+
+StaticEntity* GameWorld::spawn(int code) {
+    SpawnRule rule;
+    if (!spawnRuleFor(code, rule)) {
+        std::fprintf(stderr, "GameWorld: no entity class for spawn code %d\n", code);
+        return nullptr;
+    }
+    EntityPool& pool = pools_[rule.pool];
+    StaticEntity* entity = nullptr;
+    if (rule.reusable) {
+        const bool sameCodeOnly = isPickupType(code);
+        for (const auto& entry : pool) {
+            if (entry->isInactive() && (!sameCodeOnly || entry->getType() == code)) {
+                entity = entry.get();
+                break;
+            }
+        }
+    }
+    if (entity == nullptr) {
+        pool.push_back(constructEntity(code, this));
+        entity = pool.back().get();
+    }
+    entity->reset();
+    entity->activate();
+    entity->setId(nextId());
+    registerEntity(*entity);
+    return entity;
+}
+
+void GameWorld::applyType(const std::string& name, StaticEntity* entity) {
+    if (entity != nullptr) {
+        applyTypeTemplate(*this, name, *entity);
+    }
+}
+
+StaticEntity* GameWorld::findEntity(int id) const {
+    const auto found = idMap_.find(id);
+    if (found == idMap_.end() || found->second->isInactive()) {
+        return nullptr;
+    }
+    return found->second;
+}
+
+void GameWorld::unregisterEntity(int id) {
+    idMap_.erase(id);
+}
+
+void GameWorld::clearStage() {
+    for (auto it = idMap_.begin(); it != idMap_.end();) {
+        StaticEntity* entity = it->second;
+        ++it;
+        if (!entity->isPersistent()) {
+            entity->deactivate();
+        }
+    }
+    for (const auto& [id, entity] : idMap_) {
+        if (entity->getType() != PlayerType) {
+            entity->setPersistent(false);
+        }
+    }
+    seaFloor_.reset();
+}
+
+void GameWorld::setStart(int player, const Vector3& position, float heading) {
+    startPositions_[player == 2] = position;
+    startHeadings_[player == 2] = heading;
+}
+
+Player* GameWorld::ensurePlayer(int player) {
+    Player*& slot = player == 2 ? player2_ : player1_;
+    if (slot == nullptr) {
+        slot = static_cast<Player*>(spawn(PlayerType));
+        applyType(player == 2 ? "Player2" : "Player1", slot);
+    }
+    return slot;
+}
+
+void GameWorld::setSeaFloor(std::unique_ptr<Obstacle> floor) {
+    seaFloor_ = std::move(floor);
+}
+
+void GameWorld::setWater(std::unique_ptr<Obstacle> water) {
+    water_ = std::move(water);
+}
+
+void GameWorld::controlFromKeyboard(Player& player, int which) {
+    for (const KeyBinding& binding : keyBindings) {
+        if (!isKeyDown(which == 1 ? binding.player1Key : binding.player2Key)) {
+            continue;
+        }
+        if (binding.action >= 0) {
+            player.control(binding.action, binding.amount);
+        } else {
+            player.fire(binding.group);
+        }
+    }
+}
+
+void GameWorld::controlFromPad(Player& player, const GamepadState& pad) {
+    if (pad.leftTrigger != 0) {
+        player.control(ThrustAction, controlAmount);
+    }
+    const auto stick = static_cast<float>(static_cast<double>(pad.thumbLX) / stickDivisor);
+    if (std::fabs(stick) > 1.0f) {
+        player.control(RudderAction, stick);
+    }
+    if (pad.buttons & gamepad::X) {
+        player.fire(StarboardGroup);
+    }
+    if (pad.buttons & gamepad::B) {
+        player.fire(PortGroup);
+    }
+    if (pad.buttons & gamepad::A) {
+        player.fire(SpecialGroup);
+    }
+    if (pad.buttons & gamepad::Y) {
+        player.control(BoostAction, 0.0f);
+    }
+}
+
+void GameWorld::restartBothPlayers() {
+    for (int which : {1, 2}) {
+        Player* p = which == 1 ? player1_ : player2_;
+        p->clearRespawn(true);
+        p->setHealth(500.0f);
+        p->setStamina(100.0f);
+        p->setPosition(startPosition(which));
+        p->setOrientation(headingRotation(startHeading(which)));
+        p->activate();
+        registerEntity(*p);
+    }
+}
+
+void GameWorld::readControls(float dt) {
+    pad1_ = ControllerState{};
+    pad2_ = ControllerState{};
+    pad1Connected_ = controllerState(0, &pad1_) == ControllerOk;
+    pad2Connected_ = controllerState(1, &pad2_) == ControllerOk;
+
+    if (console_->isVisible()) {
+        console_->update(dt);
+        return;
+    }
+    if (isKeyDown(key::Escape) || (pad1Connected_ && (pad1_.gamepad.buttons & gamepad::Start)) ||
+        (pad2Connected_ && (pad2_.gamepad.buttons & gamepad::Start))) {
+        quitRequested_ = true;
+    }
+    if (!player1_->isInactive()) {
+        if (pad1Connected_) {
+            controlFromPad(*player1_, pad1_.gamepad);
+        } else {
+            controlFromKeyboard(*player1_, 1);
+        }
+    }
+    if (!player2_->isInactive()) {
+        if (pad2Connected_) {
+            controlFromPad(*player2_, pad2_.gamepad);
+        } else {
+            controlFromKeyboard(*player2_, 2);
+        }
+    } else if (player1_->isInactive()) {
+        restartBothPlayers();
+    }
+}
+
+void GameWorld::updateEntities(float dt) {
+    // Resuming after the last visited id keeps the walk valid whatever the
+    // updates add to or remove from the map.
+    auto it = idMap_.begin();
+    while (it != idMap_.end()) {
+        const int id = it->first;
+        it->second->update(dt);
+        it = idMap_.upper_bound(id);
+    }
+}
+
+void GameWorld::update(float dt) {
+    readControls(dt);
+
+    if (isKeyDown(key::Oem3)) {
+        while (isKeyDown(key::Oem3)) {
+        }
+        console_->toggle();
+    }
+
+    Vector3 d = player1_->getPosition() - player2_->getPosition();
+    if (dot(d, d) > leashSquared) {
+        d.normalise();
+        const Vector3 mid = (player1_->getPosition() + player2_->getPosition()) * 0.5f;
+        player1_->setPosition(mid + d * leashHalf);
+        player2_->setPosition(mid - d * leashHalf);
+    }
+
+    camera_.follow(player1_->getPosition(), player2_->getPosition());
+    camera_.update(1.0f);
+
+    for (Player* p : {player1_, player2_}) {
+        if (p->isInactive()) {
+            p->update(dt);
+            if (!p->isInactive()) {
+                registerEntity(*p);
+            }
+        }
+    }
+
+    updateEntities(dt);
+    runCollisions(pools_);
+}
+
+void GameWorld::draw() {
+    if (renderSystem_ == nullptr || device_ == nullptr) {
+        return;
+    }
+    renderSystem_->setView(camera_.getView());
+    if (seaFloor_) {
+        seaFloor_->draw(device_);
+    }
+    for (PoolKind kind :
+         {PoolKind::Obstacles, PoolKind::Transitions, PoolKind::Hazards, PoolKind::Buildings,
+          PoolKind::Gates, PoolKind::Projectiles, PoolKind::Enemies, PoolKind::PickupsAndBosses}) {
+        for (const auto& entity : pools_[kind]) {
+            if (!entity->isInactive()) {
+                entity->draw(device_);
+            }
+        }
+    }
+    // Sunk players lie below the water surface.
+    for (const auto& player : pools_[PoolKind::Players]) {
+        player->draw(device_);
+    }
+    if (water_) {
+        water_->draw(device_);
+    }
+    // Vegetation of islands cleared with an earlier stage stays in view.
+    for (const auto& scenery : pools_[PoolKind::Scenery]) {
+        scenery->draw(device_);
+    }
+    hud_->draw(device_, player1_, player2_);
+    console_->draw(device_);
+}
+
+void GameWorld::teardown() {
+    if (tornDown_) {
+        return;
+    }
+    tornDown_ = true;
+    for (PoolKind kind : {PoolKind::Gates, PoolKind::Enemies, PoolKind::Projectiles,
+                          PoolKind::Hazards, PoolKind::Buildings, PoolKind::Obstacles,
+                          PoolKind::Transitions, PoolKind::PickupsAndBosses, PoolKind::Scenery}) {
+        pools_[kind].clear();
+    }
+    pools_[PoolKind::Players].clear();
+    player1_ = player2_ = nullptr;
+    seaFloor_.reset();
+    water_.reset();
+    if (console_) {
+        console_->release();
+        console_.reset();
+    }
+    device_ = nullptr;
+    idMap_.clear();
+    hud_->release();
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "entities/entity_type.h"
+#include "game/entity_pools.h"
+#include "math/vector3.h"
+#include "platform/xinput/controller.h"
+#include "render/camera.h"
+
+class DebugConsole;
+class Device;
+class Hud;
+class Obstacle;
+class Player;
+class RenderSystem;
+class StaticEntity;
+
+// One running game: the entity pools and the id map of the active entities,
+// both players' controls, the per-frame update and draw order, and stages.
+// Without a render system or device (headless runs) drawing and render
+// settings are skipped.
+class GameWorld {
+  public:
+    GameWorld(RenderSystem* renderSystem, std::uint16_t width, std::uint16_t height,
+              Device* device);
+    ~GameWorld();
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
+
+    void update(float dt);
+    void draw();
+    bool isQuitRequested() const { return quitRequested_; }
+    void teardown();
+
+    // Null for a code no class serves.
+    StaticEntity* spawn(int code);
+    void applyType(const std::string& name, StaticEntity* entity);
+    StaticEntity* findEntity(int id) const;
+    void unregisterEntity(int id);
+    void loadStage(const std::string& name);
+    void clearStage();
+    int nextId();
+
+    Player* player1() const { return player1_; }
+    Player* player2() const { return player2_; }
+    Hud& hud() { return *hud_; }
+    DebugConsole* console() { return console_.get(); }
+    Camera& camera() { return camera_; }
+
+    // What the stage loader fills in.
+    void setStart(int player, const Vector3& position, float heading);
+    const Vector3& startPosition(int player) const { return startPositions_[player == 2]; }
+    float startHeading(int player) const { return startHeadings_[player == 2]; }
+    // Creates the player from its template if it does not exist yet.
+    Player* ensurePlayer(int player);
+    Obstacle* seaFloor() const { return seaFloor_.get(); }
+    Obstacle* water() const { return water_.get(); }
+    void setSeaFloor(std::unique_ptr<Obstacle> floor);
+    void setWater(std::unique_ptr<Obstacle> water);
+    // The last stage file asked for.
+    const std::string& stageName() const { return stageName_; }
+
+    const EntityPool& pool(PoolKind kind) const { return pools_[kind]; }
+    // The active entities, ordered by id.
+    const std::map<int, StaticEntity*>& activeEntities() const { return idMap_; }
+
+  private:
+    // Pads, quit, the players' controls, or the console while it is open.
+    void readControls(float dt);
+    void controlFromKeyboard(Player& player, int which);
+    void controlFromPad(Player& player, const GamepadState& pad);
+    void restartBothPlayers();
+    void registerEntity(StaticEntity& entity);
+    void updateEntities(float dt);
+
+    RenderSystem* renderSystem_;
+    Device* device_;
+    ControllerState pad1_;
+    ControllerState pad2_;
+    bool pad1Connected_ = false;
+    bool pad2Connected_ = false;
+    bool quitRequested_ = false;
+    Camera camera_;
+    std::unique_ptr<DebugConsole> console_;
+    std::unique_ptr<Hud> hud_;
+    Vector3 startPositions_[2];
+    float startHeadings_[2] = {0.0f, 0.0f};
+    Player* player1_ = nullptr;
+    Player* player2_ = nullptr;
+    std::unique_ptr<Obstacle> seaFloor_;
+    std::unique_ptr<Obstacle> water_;
+    EntityPools pools_;
+    int nextId_ = 1;
+    // Ordered so that every run updates entities in the same order, and so a
+    // walk can resume after the last id it visited whatever was added or removed.
+    std::map<int, StaticEntity*> idMap_;
+    std::string stageName_;
+    bool tornDown_ = false;
+};

@@ -1,0 +1,527 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "entities/enemy.h"
+#include "entities/gate.h"
+#include "entities/obstacle.h"
+#include "entities/player.h"
+#include "game/game_world.h"
+#include "game/stage_fields.h"
+#include "game/type_templates.h"
+
+namespace {
+
+constexpr std::size_t maxLineLength = 255;
+
+struct NamedCode {
+    const char* word;
+    EntityType code;
+};
+
+constexpr NamedCode bossCodes[] = {
+    {"Fortress", FortressType},
+    {"Potshot", PotshotType},
+    {"Incinerate", IncinerateType},
+    {"Overboard", OverboardType},
+};
+
+constexpr NamedCode pickupCodes[] = {
+    {"Key", KeyPickupType},
+    {"Shotgun", ShotgunPickupType},
+    {"FlameCannon", FlameCannonPickupType},
+    {"Flamethrower", FlamethrowerPickupType},
+    {"Ammo", AmmoPickupType},
+    {"Health", HealthPickupType},
+    {"Stamina", StaminaPickupType},
+    {"TreasureChest", TreasureChestPickupType},
+    {"Ram", RamPickupType},
+};
+
+constexpr const char* dropWords[] = {"none", "Health", "Stamina", "Ammo", "TreasureChest"};
+
+Quaternion headingRotation(float heading) {
+    return Quaternion(Vector3::UNIT_Y, heading);
+}
+
+// Reads one stage file into the world, section by section, rejecting bad
+// lines with one message each.
+class StageReader {
+  public:
+    StageReader(GameWorld& world, const std::string& path, std::ifstream& in)
+        : world_(world), path_(path), in_(in) {}
+
+    void run();
+
+  private:
+    using Section = void (StageReader::*)();
+    struct SectionEntry {
+        const char* header;
+        Section read;
+    };
+    static const SectionEntry sections[];
+
+    // False at the end of the file. A line without a line feed after it sets
+    // lastLineUnterminated.
+    bool readLine(std::string& line);
+    // Reads data lines up to the first empty one; an over-long line is
+    // rejected here and does not end the section.
+    using LineReader = void (StageReader::*)(StageFields&);
+    void untilEmptyLine(LineReader readOne);
+    // One data line for an exactly-one section; false at the end of the file.
+    bool dataLine(std::string& line);
+    void reject(const std::string& section, const std::string& fault) const;
+    bool check(StageFields& f, const char* section) const;
+    bool fitsClass(const std::string& word, TemplateClass wanted, const char* section) const;
+    void linkToGate(StaticEntity& entity, std::uint32_t gateNumber) const;
+
+    void offset();
+    void seafloor();
+    void players();
+    void transitions();
+    void islands() { untilEmptyLine(&StageReader::island); }
+    void gates() { untilEmptyLine(&StageReader::gate); }
+    void buildings() { untilEmptyLine(&StageReader::building); }
+    void enemies() { untilEmptyLine(&StageReader::enemy); }
+    void bosses() { untilEmptyLine(&StageReader::boss); }
+    void pickups() { untilEmptyLine(&StageReader::pickup); }
+    void environment() { untilEmptyLine(&StageReader::hazard); }
+
+    void island(StageFields& f);
+    void gate(StageFields& f);
+    void building(StageFields& f);
+    void enemy(StageFields& f);
+    void boss(StageFields& f);
+    void pickup(StageFields& f);
+    void hazard(StageFields& f);
+    void playerStart(int which);
+
+    GameWorld& world_;
+    const std::string& path_;
+    std::ifstream& in_;
+    int lineNumber_ = 0;
+    bool lastLineUnterminated_ = false;
+    bool lineTooLong_ = false;
+    Vector3 offset_;
+    std::map<std::uint32_t, int> gateIds_;
+};
+
+const StageReader::SectionEntry StageReader::sections[] = {
+    {"[Offset]", &StageReader::offset},           {"[Seafloor]", &StageReader::seafloor},
+    {"[Islands]", &StageReader::islands},         {"[Gates]", &StageReader::gates},
+    {"[Buildings]", &StageReader::buildings},     {"[Enemies]", &StageReader::enemies},
+    {"[Bosses]", &StageReader::bosses},           {"[Pickups]", &StageReader::pickups},
+    {"[Environment]", &StageReader::environment}, {"[Players]", &StageReader::players},
+    {"[Transitions]", &StageReader::transitions},
+};
+
+bool StageReader::readLine(std::string& line) {
+    line.clear();
+    lineTooLong_ = false;
+    lastLineUnterminated_ = false;
+    char c = 0;
+    bool any = false;
+    while (in_.get(c)) {
+        any = true;
+        if (c == '\n') {
+            break;
+        }
+        line.push_back(c);
+    }
+    if (!any) {
+        return false;
+    }
+    ++lineNumber_;
+    if (c != '\n') {
+        lastLineUnterminated_ = true;
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    if (line.size() > maxLineLength) {
+        lineTooLong_ = true;
+    }
+    return true;
+}
+
+void StageReader::reject(const std::string& section, const std::string& fault) const {
+    std::fprintf(stderr, "%s:%d: %s line rejected: %s\n", path_.c_str(), lineNumber_,
+                 section.c_str(), fault.c_str());
+}
+
+bool StageReader::check(StageFields& f, const char* section) const {
+    if (!f.ok()) {
+        reject(section, f.error());
+    }
+    return f.ok();
+}
+
+bool StageReader::fitsClass(const std::string& word, TemplateClass wanted,
+                            const char* section) const {
+    if (templateClassOf(word) == wanted) {
+        return true;
+    }
+    reject(section, "unknown type word \"" + word + "\"");
+    return false;
+}
+
+void StageReader::linkToGate(StaticEntity& entity, std::uint32_t gateNumber) const {
+    const auto found = gateIds_.find(gateNumber);
+    if (found != gateIds_.end()) {
+        entity.setLinkedId(found->second);
+    }
+}
+
+bool StageReader::dataLine(std::string& line) {
+    if (!readLine(line)) {
+        return false;
+    }
+    if (lineTooLong_) {
+        reject("data", "longer than 255 characters");
+        line.clear();
+    }
+    return true;
+}
+
+void StageReader::untilEmptyLine(LineReader readOne) {
+    std::string line;
+    while (readLine(line)) {
+        if (lineTooLong_) {
+            reject("data", "longer than 255 characters");
+            continue;
+        }
+        if (isBlankLine(line)) {
+            return;
+        }
+        StageFields fields(line);
+        (this->*readOne)(fields);
+    }
+}
+
+void StageReader::run() {
+    std::string line;
+    while (readLine(line)) {
+        if (lineTooLong_) {
+            reject("header", "longer than 255 characters");
+            continue;
+        }
+        if (lastLineUnterminated_) {
+            break;
+        }
+        for (const SectionEntry& section : sections) {
+            if (line == section.header) {
+                (this->*section.read)();
+                break;
+            }
+        }
+    }
+}
+
+void StageReader::offset() {
+    std::string line;
+    if (!dataLine(line)) {
+        return;
+    }
+    StageFields f(line);
+    float x = 0.0f;
+    float z = 0.0f;
+    f.real(x, "x");
+    f.real(z, "z");
+    if (!check(f, "[Offset]")) {
+        return;
+    }
+    offset_ = {x, 0.0f, z};
+    if (world_.water() == nullptr) {
+        auto water = std::make_unique<Obstacle>(&world_);
+        water->setId(world_.nextId());
+        water->setModelName("water01.X");
+        water->setPosition(offset_);
+        world_.setWater(std::move(water));
+    }
+}
+
+void StageReader::seafloor() {
+    std::string line;
+    if (!dataLine(line)) {
+        return;
+    }
+    auto floor = std::make_unique<Obstacle>(&world_);
+    floor->setId(world_.nextId());
+    floor->setPosition(offset_);
+    floor->setModelName(line.c_str());
+    world_.setSeaFloor(std::move(floor));
+}
+
+void StageReader::island(StageFields& f) {
+    std::string model;
+    float x = 0, z = 0, ax = 0, az = 0, bx = 0, bz = 0;
+    bool persistent = false;
+    f.word(model, "model");
+    f.real(x, "x");
+    f.real(z, "z");
+    f.real(ax, "ax");
+    f.real(az, "az");
+    f.real(bx, "bx");
+    f.real(bz, "bz");
+    f.flag(persistent, "persistent");
+    if (f.ok() && model.size() < 2) {
+        f.fail("model name \"" + model + "\" too short to name its vegetation");
+    }
+    if (!check(f, "[Islands]")) {
+        return;
+    }
+    const Vector3 p{x, 0.0f, z};
+    StaticEntity* obstacle = world_.spawn(ObstacleType);
+    StaticEntity* scenery = world_.spawn(SceneryType);
+    obstacle->setPosition(p + offset_);
+    obstacle->setBox(Vector3{ax, 0.0f, az} - p, Vector3{bx, 0.0f, bz} - p);
+    obstacle->setModelName(model.c_str());
+    obstacle->setPersistent(persistent);
+    const std::string vegetation = model.substr(0, model.size() - 2) + "T.X";
+    scenery->setPosition(p + offset_);
+    scenery->setModelName(vegetation.c_str());
+    scenery->setPersistent(persistent);
+}
+
+void StageReader::gate(StageFields& f) {
+    std::uint32_t number = 0;
+    std::string word;
+    float x = 0, z = 0, heading = 0;
+    std::uint16_t locks = 0;
+    bool ramProof = false, needsKey = false;
+    f.number(number, "gate number");
+    f.word(word, "type");
+    f.real(x, "x");
+    f.real(z, "z");
+    f.real(heading, "heading");
+    f.count(locks, "lock count");
+    f.flag(ramProof, "ram-proof");
+    f.flag(needsKey, "needs-key");
+    if (f.ok() && locks > INT16_MAX) {
+        f.fail("lock count " + std::to_string(locks) + " above 32767");
+    }
+    if (!check(f, "[Gates]") || !fitsClass(word, TemplateClass::Gate, "[Gates]")) {
+        return;
+    }
+    auto* g = static_cast<Gate*>(world_.spawn(GateType));
+    gateIds_[number] = g->getId();
+    world_.applyType(word, g);
+    g->setPosition(Vector3{x, 0.0f, z} + offset_);
+    g->setOrientation(headingRotation(heading));
+    g->setLockCount(static_cast<std::int16_t>(locks));
+    g->setRamProof(ramProof);
+    g->setNeedsKey(needsKey);
+}
+
+void StageReader::building(StageFields& f) {
+    std::string word;
+    float x = 0, y = 0, z = 0, heading = 0;
+    std::uint32_t gateNumber = 0;
+    f.word(word, "type");
+    f.real(x, "x");
+    f.real(y, "y");
+    f.real(z, "z");
+    f.real(heading, "heading");
+    f.number(gateNumber, "gate number");
+    if (!check(f, "[Buildings]") || !fitsClass(word, TemplateClass::Building, "[Buildings]")) {
+        return;
+    }
+    StaticEntity* b = world_.spawn(BuildingType);
+    world_.applyType(word, b);
+    linkToGate(*b, gateNumber);
+    b->setPosition(Vector3{x, y, z} + offset_);
+    b->setOrientation(headingRotation(heading));
+}
+
+void StageReader::enemy(StageFields& f) {
+    std::string word, drop;
+    float x = 0, z = 0, heading = 0;
+    std::uint32_t gateNumber = 0;
+    bool randomDrop = false;
+    f.word(word, "type");
+    f.real(x, "x");
+    f.real(z, "z");
+    f.real(heading, "heading");
+    f.number(gateNumber, "gate number");
+    f.word(drop, "drop");
+    f.flag(randomDrop, "random-drop");
+    if (f.ok() &&
+        std::find(std::begin(dropWords), std::end(dropWords), drop) == std::end(dropWords)) {
+        f.fail("unknown drop word \"" + drop + "\"");
+    }
+    // The boss ship belongs in [Bosses].
+    if (!check(f, "[Enemies]") || !fitsClass(word, TemplateClass::Enemy, "[Enemies]")) {
+        return;
+    }
+    if (word == "Incinerate") {
+        reject("[Enemies]", "unknown type word \"" + word + "\"");
+        return;
+    }
+    auto* e = static_cast<Enemy*>(world_.spawn(EnemyType));
+    world_.applyType(word, e);
+    linkToGate(*e, gateNumber);
+    e->setPosition(Vector3{x, 0.0f, z} + offset_);
+    e->setOrientation(headingRotation(heading));
+    e->setDropType(drop);
+    e->setRandomDrop(randomDrop);
+}
+
+void StageReader::boss(StageFields& f) {
+    std::string word;
+    float x = 0, z = 0, heading = 0;
+    std::uint32_t gateNumber = 0;
+    f.word(word, "type");
+    f.real(x, "x");
+    f.real(z, "z");
+    f.real(heading, "heading");
+    f.number(gateNumber, "gate number");
+    if (!check(f, "[Bosses]")) {
+        return;
+    }
+    const NamedCode* found = nullptr;
+    for (const NamedCode& entry : bossCodes) {
+        if (word == entry.word) {
+            found = &entry;
+        }
+    }
+    if (found == nullptr) {
+        reject("[Bosses]", "unknown type word \"" + word + "\"");
+        return;
+    }
+    StaticEntity* b = world_.spawn(found->code);
+    world_.applyType(word, b);
+    linkToGate(*b, gateNumber);
+    b->setPosition(Vector3{x, 0.0f, z} + offset_);
+    b->setOrientation(headingRotation(heading));
+}
+
+void StageReader::pickup(StageFields& f) {
+    std::string word;
+    float x = 0, z = 0, heading = 0;
+    f.word(word, "type");
+    f.real(x, "x");
+    f.real(z, "z");
+    f.real(heading, "heading");
+    if (!check(f, "[Pickups]")) {
+        return;
+    }
+    int code = 0;
+    if (word == "Random") {
+        constexpr EntityType randomCodes[] = {HealthPickupType, StaminaPickupType, AmmoPickupType};
+        code = randomCodes[std::rand() % 3];
+    }
+    for (const NamedCode& entry : pickupCodes) {
+        if (word == entry.word) {
+            code = entry.code;
+        }
+    }
+    if (code == 0) {
+        reject("[Pickups]", "unknown type word \"" + word + "\"");
+        return;
+    }
+    StaticEntity* p = world_.spawn(code);
+    world_.applyType(word, p);
+    p->setPosition(Vector3{x, 0.0f, z} + offset_);
+    p->setOrientation(headingRotation(heading));
+}
+
+void StageReader::hazard(StageFields& f) {
+    std::string word;
+    float x = 0, z = 0, heading = 0;
+    f.word(word, "type");
+    f.real(x, "x");
+    f.real(z, "z");
+    f.real(heading, "heading");
+    if (!check(f, "[Environment]") || !fitsClass(word, TemplateClass::Hazard, "[Environment]")) {
+        return;
+    }
+    StaticEntity* h = world_.spawn(HazardType);
+    world_.applyType(word, h);
+    h->setPosition(Vector3{x, 0.0f, z} + offset_);
+    h->setOrientation(headingRotation(heading));
+}
+
+// A rejected start line leaves that start at the origin; the player still
+// exists afterwards.
+void StageReader::playerStart(int which) {
+    std::string line;
+    if (dataLine(line)) {
+        StageFields f(line);
+        float x = 0, z = 0, heading = 0;
+        f.real(x, "x");
+        f.real(z, "z");
+        f.real(heading, "heading");
+        if (check(f, "[Players]")) {
+            world_.setStart(which, Vector3{x, 0.0f, z} + offset_, heading);
+        }
+    }
+    world_.ensurePlayer(which);
+}
+
+void StageReader::players() {
+    playerStart(1);
+    playerStart(2);
+    for (int which : {1, 2}) {
+        Player* p = which == 1 ? world_.player1() : world_.player2();
+        p->setPosition(world_.startPosition(which));
+        p->setOrientation(headingRotation(world_.startHeading(which)));
+        p->setVelocity(Vector3::ZERO);
+    }
+    std::string skipped;
+    readLine(skipped);
+}
+
+void StageReader::transitions() {
+    std::string line;
+    if (!dataLine(line)) {
+        return;
+    }
+    StageFields f(line);
+    float ax = 0, az = 0, bx = 0, bz = 0;
+    std::uint32_t gateNumber = 0;
+    std::string next;
+    f.real(ax, "ax");
+    f.real(az, "az");
+    f.real(bx, "bx");
+    f.real(bz, "bz");
+    f.number(gateNumber, "gate number");
+    f.word(next, "file");
+    if (!check(f, "[Transitions]")) {
+        return;
+    }
+    const Vector3 a{ax, 0.0f, az};
+    const Vector3 b{bx, 0.0f, bz};
+    const Vector3 half = (b - a) * 0.5f;
+    auto* t = static_cast<Transition*>(world_.spawn(TransitionType));
+    linkToGate(*t, gateNumber);
+    t->setPosition(half + offset_);
+    t->setBox(a - half, b - half);
+    t->setNextStage(next);
+}
+
+}  // namespace
+
+void GameWorld::loadStage(const std::string& name) {
+    clearStage();
+    stageName_ = name;
+    const std::string path = "World/" + name;
+    if (!isSafeStageName(name)) {
+        std::fprintf(stderr, "%s: stage name refused: it must stay inside World/\n", path.c_str());
+    } else if (std::ifstream in(path, std::ios::binary); !in) {
+        std::fprintf(stderr, "%s: cannot open the stage file\n", path.c_str());
+    } else {
+        setStart(1, Vector3::ZERO, 0.0f);
+        setStart(2, Vector3::ZERO, 0.0f);
+        StageReader(*this, path, in).run();
+    }
+    if (player1_ == nullptr || player2_ == nullptr) {
+        std::fprintf(stderr, "%s: no [Players] section; the players start at the origin\n",
+                     path.c_str());
+        ensurePlayer(1);
+        ensurePlayer(2);
+    }
+}

@@ -1,0 +1,58 @@
+#include "game/world_graphics.h"
+
+#include "platform/d3d9/device.h"
+#include "render/model_manager.h"
+#include "render/render_system.h"
+#include "render/texture_manager.h"
+
+void drawModel(const std::string& name, const Vector3& position, const Quaternion& orientation) {
+    ModelManager::instance().draw(name, position, orientation);
+}
+
+void prepareWorldRendering(RenderSystem* renderSystem, Device* device) {
+    if (device != nullptr) {
+        ModelManager::instance().setDevice(device);
+        ModelManager::instance().setDirectory("Models/");
+        device->setRenderState(RenderState::SrcBlend, blend::SrcAlpha);
+        device->setRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
+    }
+    if (renderSystem != nullptr) {
+        renderSystem->setClearColour(0.5f, 0.6f, 1.0f, 0.0f);
+    }
+}
+
+void setUpWorldLight(Device* device) {
+    if (device == nullptr) {
+        return;
+    }
+    Light light{};
+    light.type = LightType::Directional;
+    light.diffuse = {0.7843138f, 1.0f, 1.0f, 1.0f};
+    light.specular = {0.31372553f, 0.4f, 0.4f, 0.4f};
+    light.ambient = {0.31372553f, 0.4f, 0.4f, 0.4f};
+    light.direction = {0.7f, -1.0f, 0.0f};
+    device->setLight(0, light);
+    device->lightEnable(0, true);
+    device->setRenderState(RenderState::NormalizeNormals, 1);
+    device->setRenderState(RenderState::SpecularEnable, 0);
+}
+
+void preloadWorldResources() {
+    ModelManager& models = ModelManager::instance();
+    models.load("sea_bed.x");
+    for (int i = 1; i <= 16; ++i) {
+        models.load((i < 10 ? "island0" : "island") + std::to_string(i) + ".x");
+    }
+    for (const char* name : {"island201.x", "basic_gate.x", "basic_gate_dead.x", "basic_tower.x",
+                             "basic_ships.x", "basic_shipb.x", "basic_fortress.x"}) {
+        models.load(name);
+    }
+    TextureManager& textures = TextureManager::instance();
+    for (const char* name :
+         {"Textures/island_tex.dds", "Textures/plantb_tex.dds", "Textures/plantc_tex.dds",
+          "Textures/palm_treea_tex.dds", "Textures/palm_treec_tex.dds", "Textures/basic_gate.dds",
+          "Textures/basic_tower_tex.dds", "Textures/basic_ships_tex.dds",
+          "Textures/basic_shipb.dds", "Textures/basic_fortress_tex.dds"}) {
+        textures.load(name);
+    }
+}

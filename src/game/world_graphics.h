@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "math/quaternion.h"
+#include "math/vector3.h"
+
+class Device;
+class RenderSystem;
+
+// Every call the world and its entities make into the model and texture
+// managers and the device, gathered here.
+
+void drawModel(const std::string& name, const Vector3& position, const Quaternion& orientation);
+// The managers' device and folders and the blend factors the overlays rely on.
+void prepareWorldRendering(RenderSystem* renderSystem, Device* device);
+// The sun: one directional light.
+void setUpWorldLight(Device* device);
+// Warms the caches with the common models and textures.
+void preloadWorldResources();
