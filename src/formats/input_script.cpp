@@ -1,0 +1,298 @@
+#include "formats/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "platform/win32/virtual_keys.h"
+#include "platform/xinput/controller.h"
+
+namespace {
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t start = line.find_first_not_of(" \t\r", at);
+        if (start == std::string_view::npos) {
+            break;
+        }
+        const std::size_t end = std::min(line.find_first_of(" \t\r", start), line.size());
+        out.push_back(line.substr(start, end - start));
+        at = end;
+    }
+    return out;
+}
+
+std::optional<long> integer(std::string_view text, int base = 10) {
+    long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
+    if (ec != std::errc() || ptr != end || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> numbered(std::string_view name, std::string_view prefix, int first, int last) {
+    if (!name.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    const auto n = integer(name.substr(prefix.size()));
+    if (!n || *n < first || *n > last) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*n);
+}
+
+std::optional<int> keyCode(std::string_view name) {
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
+        return name[0];
+    }
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+        return name[0];
+    }
+    static constexpr struct {
+        std::string_view name;
+        int code;
+    } named[] = {
+        {"SPACE", key::Space}, {"RETURN", key::Return}, {"ESCAPE", key::Escape},
+        {"BACK", key::Back},   {"UP", key::Up},         {"DOWN", key::Down},
+        {"LEFT", key::Left},   {"RIGHT", key::Right},   {"OEM_3", key::Oem3},
+    };
+    for (const auto& entry : named) {
+        if (entry.name == name) {
+            return entry.code;
+        }
+    }
+    if (const auto n = numbered(name, "NUMPAD", 0, 9)) {
+        return key::Numpad0 + *n;
+    }
+    if (name.size() <= 3) {
+        if (const auto n = numbered(name, "F", 1, 12)) {
+            return key::F1 + *n - 1;
+        }
+    }
+    if (name.starts_with("0x") || name.starts_with("0X")) {
+        const auto n = integer(name.substr(2), 16);
+        if (n && *n >= 1 && *n <= 0xFF) {
+            return static_cast<int>(*n);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint16_t> buttonBit(std::string_view name) {
+    static constexpr struct {
+        std::string_view name;
+        std::uint16_t bit;
+    } buttons[] = {
+        {"A", gamepad::A},
+        {"B", gamepad::B},
+        {"X", gamepad::X},
+        {"Y", gamepad::Y},
+        {"START", gamepad::Start},
+        {"BACK", gamepad::Back},
+        {"LB", gamepad::LeftShoulder},
+        {"RB", gamepad::RightShoulder},
+        {"LS", gamepad::LeftThumb},
+        {"RS", gamepad::RightThumb},
+        {"UP", gamepad::DpadUp},
+        {"DOWN", gamepad::DpadDown},
+        {"LEFT", gamepad::DpadLeft},
+        {"RIGHT", gamepad::DpadRight},
+    };
+    for (const auto& entry : buttons) {
+        if (entry.name == name) {
+            return entry.bit;
+        }
+    }
+    return std::nullopt;
+}
+
+struct AxisName {
+    std::string_view name;
+    PadAxis axis;
+    int min;
+    int max;
+};
+
+constexpr AxisName axes[] = {
+    {"lx", PadAxis::LeftX, -32768, 32767},  {"ly", PadAxis::LeftY, -32768, 32767},
+    {"rx", PadAxis::RightX, -32768, 32767}, {"ry", PadAxis::RightY, -32768, 32767},
+    {"lt", PadAxis::LeftTrigger, 0, 255},   {"rt", PadAxis::RightTrigger, 0, 255},
+};
+
+std::string quoted(std::string_view word) {
+    return "\"" + std::string(word) + "\"";
+}
+
+// Parses the words after the time; returns the reason on failure.
+std::optional<std::string> parseKey(const std::vector<std::string_view>& w, ScriptEvent& e) {
+    if (w.size() != 4) {
+        return "expected \"key down|up|tap NAME\"";
+    }
+    if (w[2] == "down") {
+        e.action = ScriptAction::KeyDown;
+    } else if (w[2] == "up") {
+        e.action = ScriptAction::KeyUp;
+    } else if (w[2] == "tap") {
+        e.action = ScriptAction::KeyTap;
+    } else {
+        return "unknown key action " + quoted(w[2]) + " (down, up or tap)";
+    }
+    const auto code = keyCode(w[3]);
+    if (!code) {
+        return "unknown key " + quoted(w[3]);
+    }
+    e.key = *code;
+    return std::nullopt;
+}
+
+std::optional<std::string> parsePad(const std::vector<std::string_view>& w, ScriptEvent& e) {
+    if (w.size() < 4) {
+        return "expected \"pad N\" and an action";
+    }
+    const auto pad = integer(w[2]);
+    if (!pad || *pad < 0 || *pad > 1) {
+        return "pad " + quoted(w[2]) + " is not 0 or 1";
+    }
+    e.pad = static_cast<int>(*pad);
+    const std::string_view action = w[3];
+    if (action == "connect" || action == "disconnect") {
+        if (w.size() != 4) {
+            return "unexpected words after " + quoted(action);
+        }
+        e.action = action == "connect" ? ScriptAction::PadConnect : ScriptAction::PadDisconnect;
+        return std::nullopt;
+    }
+    if (action == "button") {
+        if (w.size() != 6 || (w[5] != "down" && w[5] != "up")) {
+            return "expected \"pad N button NAME down|up\"";
+        }
+        const auto bit = buttonBit(w[4]);
+        if (!bit) {
+            return "unknown button " + quoted(w[4]);
+        }
+        e.action = w[5] == "down" ? ScriptAction::PadButtonDown : ScriptAction::PadButtonUp;
+        e.button = *bit;
+        return std::nullopt;
+    }
+    for (const AxisName& a : axes) {
+        if (a.name == action) {
+            if (w.size() != 5) {
+                return "expected \"pad N " + std::string(action) + " VALUE\"";
+            }
+            const auto value = integer(w[4]);
+            if (!value || *value < a.min || *value > a.max) {
+                return std::string(action) + " value " + quoted(w[4]) + " is not in " +
+                       std::to_string(a.min) + ".." + std::to_string(a.max);
+            }
+            e.action = ScriptAction::PadAxis;
+            e.axis = a.axis;
+            e.value = static_cast<int>(*value);
+            return std::nullopt;
+        }
+    }
+    return "unknown pad action " + quoted(action);
+}
+
+std::optional<std::string> parseWindow(const std::vector<std::string_view>& w, ScriptEvent& e) {
+    static constexpr struct {
+        std::string_view first;
+        std::string_view second;
+        ScriptAction action;
+    } actions[] = {
+        {"close", "", ScriptAction::WindowClose},
+        {"activate", "", ScriptAction::WindowActivate},
+        {"deactivate", "", ScriptAction::WindowDeactivate},
+        {"minimize", "", ScriptAction::WindowMinimize},
+        {"restore", "", ScriptAction::WindowRestore},
+        {"move", "begin", ScriptAction::WindowMoveBegin},
+        {"move", "end", ScriptAction::WindowMoveEnd},
+    };
+    for (const auto& a : actions) {
+        const std::size_t size = a.second.empty() ? 3 : 4;
+        if (w.size() == size && w[2] == a.first && (a.second.empty() || w[3] == a.second)) {
+            e.action = a.action;
+            return std::nullopt;
+        }
+    }
+    return "unknown window event (close, activate, deactivate, minimize, restore, "
+           "move begin, move end)";
+}
+
+std::optional<std::string> parseLine(std::string_view line, ScriptEvent& e) {
+    const std::vector<std::string_view> w = words(line);
+    if (w.size() < 2) {
+        return "expected a time and an event";
+    }
+    double time = 0.0;
+    const char* end = w[0].data() + w[0].size();
+    const auto [ptr, ec] = std::from_chars(w[0].data(), end, time);
+    if (ec != std::errc() || ptr != end || !std::isfinite(time) || time < 0.0) {
+        return "time " + quoted(w[0]) + " is not a number of seconds";
+    }
+    e.time = time;
+    if (w[1] == "key") {
+        return parseKey(w, e);
+    }
+    if (w[1] == "pad") {
+        return parsePad(w, e);
+    }
+    if (w[1] == "window") {
+        return parseWindow(w, e);
+    }
+    return "unknown event " + quoted(w[1]) + " (key, pad or window)";
+}
+
+}  // namespace
+
+double InputScript::lastEventTime() const {
+    double last = 0.0;
+    for (const ScriptEvent& e : events) {
+        last = std::max(last, e.time);
+    }
+    return last;
+}
+
+std::string ScriptError::message() const {
+    return "line " + std::to_string(line) + ": " + reason;
+}
+
+bool parseInputScript(std::string_view text, InputScript& out, ScriptError& error) {
+    InputScript script;
+    int number = 0;
+    while (!text.empty()) {
+        const std::size_t newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+        ++number;
+        line = line.substr(0, line.find('#'));
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+            continue;
+        }
+        ScriptEvent event;
+        event.line = number;
+        if (const auto reason = parseLine(line, event)) {
+            error = ScriptError{number, *reason};
+            return false;
+        }
+        script.events.push_back(event);
+    }
+    out = std::move(script);
+    return true;
+}
+
+bool loadInputScript(const std::string& path, InputScript& out, ScriptError& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = ScriptError{0, "cannot be opened"};
+        return false;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return parseInputScript(text, out, error);
+}
