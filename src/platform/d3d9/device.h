@@ -194,9 +194,9 @@ class Texture {
   private:
     friend class Device;
     friend class TextureUploader;
-    Texture(std::uint32_t name, int width, int height, int levels)
-        : name_(name), width_(width), height_(height), levels_(levels) {}
+    Texture(std::uint32_t name, int width, int height, int levels);
     std::uint32_t name_;
+    std::uint64_t generation_;  // of the device whose context owns the name
     int width_;
     int height_;
     int levels_;
@@ -219,10 +219,10 @@ class VertexBuffer {
     friend class Device;
     VertexBuffer(std::uint32_t name, std::uint32_t bytes, std::uint32_t fvf);
     std::uint32_t name_;
+    std::uint64_t generation_;
     std::uint32_t fvf_;
     std::vector<std::uint8_t> bytes_;
     bool locked_ = false;
-    bool dirty_ = false;
 };
 
 class IndexBuffer {
@@ -240,10 +240,10 @@ class IndexBuffer {
     friend class Device;
     IndexBuffer(std::uint32_t name, std::uint32_t bytes, IndexFormat format);
     std::uint32_t name_;
+    std::uint64_t generation_;
     IndexFormat format_;
     std::vector<std::uint8_t> bytes_;
     bool locked_ = false;
-    bool dirty_ = false;
 };
 
 // The back buffer as the intro video sees it: it paints frames into it through
@@ -264,15 +264,16 @@ class Surface {
   public:
     int width() const;
     int height() const;
-    // Fails while a context is out.
+    // Only the back buffer has one; fails while it is out.
     DeviceResult getDC(DeviceContext** out);
     DeviceResult releaseDC(DeviceContext* context);
 
   private:
     friend class Device;
-    explicit Surface(Device* device) : device_(device), context_(device) {}
+    Surface(Device* device, bool colour) : device_(device), context_(device), colour_(colour) {}
     Device* device_;
     DeviceContext context_;
+    bool colour_;
     bool contextOut_ = false;
 };
 
@@ -314,7 +315,8 @@ class Device {
     DeviceResult setFVF(std::uint32_t fvf);
     DeviceResult drawPrimitive(PrimitiveType type, std::uint32_t startVertex,
                                std::uint32_t primitiveCount);
-    // Indices are relative to baseVertex; minIndex and vertexCount only bound them.
+    // Indices are relative to baseVertex. minIndex and vertexCount are hints only:
+    // every index is checked against the stream instead.
     DeviceResult drawIndexedPrimitive(PrimitiveType type, std::int32_t baseVertex,
                                       std::uint32_t minIndex, std::uint32_t vertexCount,
                                       std::uint32_t startIndex, std::uint32_t primitiveCount);
@@ -334,6 +336,12 @@ class Device {
     const PresentParameters& presentParameters() const { return parameters_; }
     WindowHandle window() const { return window_; }
 
+    // Frees what lives in the window's context; every later call does nothing
+    // and fails. The window calls it before it goes.
+    void releaseContext();
+    // False once the context is gone or another device took over.
+    bool isLive() const;
+
     struct State;
 
   private:
@@ -342,6 +350,9 @@ class Device {
     friend class DeviceContext;
     friend class TextureUploader;
     Device(WindowHandle window, const PresentParameters& parameters);
+    bool initialise();
+    void applyDrawState();
+    bool bindVertices(std::uint64_t vertexEnd);
 
     WindowHandle window_;
     PresentParameters parameters_;
@@ -356,7 +367,8 @@ bool depthStencilFormatSupported(Format format);
 bool depthStencilMatches(Format backBuffer, Format depthStencil);
 
 // Makes the window's context current and builds a device drawing into a back
-// buffer of the given size and formats.
+// buffer of the given size and formats. One device lives at a time: a new one
+// takes over from the last.
 DeviceResult createDevice(WindowHandle window, const PresentParameters& parameters,
                           std::unique_ptr<Device>& out);
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+
+#include "platform/d3d9/device.h"
+#include "platform/d3d9/fixed_function_program.h"
+#include "platform/d3d9/present_pacer.h"
+
+// Internal: GL names belong to the context of the device that made them. Once
+// that device is gone its names are gone with the context, so a resource that
+// outlives it must not call GL to free them.
+std::uint64_t liveDeviceGeneration();
+// A resource being freed is unbound from the live device.
+void forgetResource(const void* resource);
+
+inline constexpr int renderStateCount = static_cast<int>(RenderState::ColorWriteEnable) + 1;
+
+struct Device::State {
+    std::uint64_t generation = 0;
+    GLuint framebuffer = 0;
+    GLuint colourBuffer = 0;
+    GLuint depthBuffer = 0;
+    bool hasStencil = false;
+    GLuint vertexArray = 0;
+    FixedFunctionProgram program;
+
+    std::array<std::uint32_t, renderStateCount> renderStates{};
+    float transforms[3][16] = {};
+    std::array<Light, maxLights> lights{};
+    std::array<bool, maxLights> lightEnabled{};
+    Material material;
+    Texture* texture = nullptr;
+
+    VertexBuffer* stream = nullptr;
+    std::uint32_t streamOffset = 0;
+    std::uint32_t streamStride = 0;
+    IndexBuffer* indices = nullptr;
+    std::uint32_t fvf = 0;
+    bool inScene = false;
+
+    // The intro video's frames go through this texture and a read framebuffer.
+    GLuint imageTexture = 0;
+    GLuint imageFramebuffer = 0;
+
+    PresentPacer pacer;
+    bool pace = false;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+// Internal: the one shader program that reproduces the fixed-function pipeline
+// the device offers (transform or pre-transformed pixels, directional lights,
+// stage 0 modulation, alpha test).
+inline constexpr int maxLights = 8;
+
+struct FixedFunctionProgram {
+    GLuint program = 0;
+    GLint pretransformed = -1;
+    GLint targetSize = -1;
+    GLint worldViewProjection = -1;
+    GLint normalMatrix = -1;
+    GLint lighting = -1;
+    GLint normalize = -1;
+    GLint hasDiffuse = -1;
+    GLint materialDiffuse = -1;
+    GLint materialAmbient = -1;
+    GLint materialEmissive = -1;
+    GLint globalAmbient = -1;
+    GLint lightCount = -1;
+    GLint lightDirection = -1;
+    GLint lightDiffuse = -1;
+    GLint lightAmbient = -1;
+    GLint hasTexture = -1;
+    GLint textureUnit = -1;
+    GLint alphaTest = -1;
+    GLint alphaFunction = -1;
+    GLint alphaReference = -1;
+
+    // False, with the compiler's log on stderr, when the driver refuses it.
+    bool build();
+    void release();
+};
+
+// Vertex attribute locations.
+inline constexpr GLuint attributePosition = 0;
+inline constexpr GLuint attributeNormal = 1;
+inline constexpr GLuint attributeColour = 2;
+inline constexpr GLuint attributeTexCoord = 3;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+#include "formats/dds.h"
+#include "platform/d3d9/device.h"
+
+// Internal: makes textures on the live device from decoded images.
+class TextureUploader {
+  public:
+    static DeviceResult fromRgba(Device& device, int width, int height, const std::uint8_t* rgba,
+                                 std::unique_ptr<Texture>& out);
+    // Block-compressed levels go up compressed where the driver takes them.
+    static DeviceResult fromDds(Device& device, const DdsImage& image,
+                                std::unique_ptr<Texture>& out);
+};

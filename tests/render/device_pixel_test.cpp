@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "device_fixture.h"
+
+namespace {
+
+struct ScreenVertex {
+    float x, y, z, rhw;
+    std::uint32_t diffuse;
+    float u, v;
+};
+constexpr std::uint32_t screenFormat = fvf::XYZRHW | fvf::DIFFUSE | fvf::TEX1;
+
+struct MeshVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    float u, v;
+};
+constexpr std::uint32_t meshFormat = fvf::XYZ | fvf::NORMAL | fvf::TEX1;
+
+const Pixel black = {0, 0, 0, 255};
+const Pixel red = {255, 0, 0, 255};
+const Pixel blue = {0, 0, 255, 255};
+
+class DevicePixels : public DeviceTest {
+  protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_EQ(device_->createVertexBuffer(64 * sizeof(MeshVertex), usageWriteOnly, 0,
+                                              Pool::Managed, buffer_),
+                  deviceOk);
+        device_->clear(clearTarget | clearZBuffer | clearStencil, 0xFF000000, 1.0f, 0);
+        device_->setRenderState(RenderState::Lighting, 0);
+    }
+
+    void TearDown() override {
+        buffer_.reset();
+        DeviceTest::TearDown();
+    }
+
+    // A quad as a two-triangle strip, corners in pixels.
+    void drawQuad(float left, float top, float right, float bottom, std::uint32_t argb,
+                  float z = 0.5f) {
+        const ScreenVertex quad[4] = {{left, top, z, 1, argb, 0, 0},
+                                      {right, top, z, 1, argb, 1, 0},
+                                      {left, bottom, z, 1, argb, 0, 1},
+                                      {right, bottom, z, 1, argb, 1, 1}};
+        drawScreen(quad, 4, PrimitiveType::TriangleStrip, 2);
+    }
+
+    void drawScreen(const ScreenVertex* vertices, int count, PrimitiveType type, int primitives) {
+        fill(vertices, count * sizeof(ScreenVertex));
+        device_->setFVF(screenFormat);
+        device_->setStreamSource(0, buffer_.get(), 0, sizeof(ScreenVertex));
+        ASSERT_EQ(device_->drawPrimitive(type, 0, primitives), deviceOk);
+        redraw();
+    }
+
+    void fill(const void* data, std::size_t bytes) {
+        void* target = nullptr;
+        ASSERT_EQ(buffer_->lock(0, std::uint32_t(bytes), &target), deviceOk);
+        std::memcpy(target, data, bytes);
+        ASSERT_EQ(buffer_->unlock(), deviceOk);
+    }
+
+    std::unique_ptr<Texture> solidTexture(std::array<std::uint8_t, 4> rgba) {
+        std::vector<std::uint8_t> pixels;
+        for (int i = 0; i < 16; ++i) {
+            pixels.insert(pixels.end(), rgba.begin(), rgba.end());
+        }
+        std::unique_ptr<Texture> texture;
+        EXPECT_EQ(device_->createTextureRgba(4, 4, pixels.data(), texture), deviceOk);
+        return texture;
+    }
+
+    std::unique_ptr<VertexBuffer> buffer_;
+};
+
+TEST_F(DevicePixels, PretransformedQuadCoversExactlyThePixelsItNames) {
+    drawQuad(10, 20, 50, 40, 0xFFFF0000);
+    EXPECT_EQ(pixel(10, 20), red);
+    EXPECT_EQ(pixel(49, 39), red);
+    EXPECT_EQ(pixel(30, 30), red);
+    EXPECT_EQ(pixel(9, 20), black);
+    EXPECT_EQ(pixel(50, 20), black);
+    EXPECT_EQ(pixel(10, 19), black);
+    EXPECT_EQ(pixel(10, 40), black);
+}
+
+TEST_F(DevicePixels, DiffuseAlphaZeroHidesOnlyUntexturedQuadsUnderAlphaBlending) {
+    device_->setRenderState(RenderState::AlphaBlendEnable, 1);
+    device_->setRenderState(RenderState::SrcBlend, blend::SrcAlpha);
+    device_->setRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
+    const std::unique_ptr<Texture> green = solidTexture({0, 255, 0, 255});
+    // White with alpha 0: the texture gives colour and alpha, the diffuse only tints.
+    device_->setTexture(0, green.get());
+    drawQuad(0, 0, 32, 48, 0x00FFFFFF);
+    device_->setTexture(0, nullptr);
+    drawQuad(32, 0, 64, 48, 0x00FFFFFF);
+    EXPECT_THAT(pixel(16, 24), NearColour(Pixel{0, 255, 0, 255}, 2));
+    EXPECT_THAT(pixel(48, 24), NearColour(black, 2));
+}
+
+TEST_F(DevicePixels, HalfTransparentDiffuseBlendsOverTheBackground) {
+    device_->clear(clearTarget, 0xFF0000FF, 1.0f, 0);
+    device_->setRenderState(RenderState::AlphaBlendEnable, 1);
+    device_->setRenderState(RenderState::SrcBlend, blend::SrcAlpha);
+    device_->setRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
+    drawQuad(0, 0, 64, 48, 0x80FF0000);
+    EXPECT_THAT(pixel(5, 5), NearColour(Pixel{128, 0, 127, 255}, 3));
+}
+
+TEST_F(DevicePixels, AlphaTestedMaskCutsTheFillToItsShape) {
+    // Opaque mask on the left half, transparent on the right.
+    std::vector<std::uint8_t> mask;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            mask.insert(mask.end(), {255, 255, 255, std::uint8_t(x < 2 ? 255 : 0)});
+        }
+    }
+    std::unique_ptr<Texture> maskTexture;
+    ASSERT_EQ(device_->createTextureRgba(4, 4, mask.data(), maskTexture), deviceOk);
+
+    const std::pair<RenderState, std::uint32_t> writeMask[] = {
+        {RenderState::AlphaBlendEnable, 0},
+        {RenderState::AlphaRef, 1},
+        {RenderState::AlphaFunc, compare::GreaterEqual},
+        {RenderState::StencilEnable, 1},
+        {RenderState::StencilRef, 1},
+        {RenderState::StencilMask, 0xFFFFFFFF},
+        {RenderState::StencilWriteMask, 0xFFFFFFFF},
+        {RenderState::StencilZFail, stencilOp::Keep},
+        {RenderState::StencilFail, stencilOp::Keep},
+        {RenderState::ColorWriteEnable, 0},
+        {RenderState::AlphaTestEnable, 1},
+        {RenderState::StencilFunc, compare::Always},
+        {RenderState::StencilPass, stencilOp::Replace},
+    };
+    for (const auto& [state, value] : writeMask) {
+        device_->setRenderState(state, value);
+    }
+    device_->setTexture(0, maskTexture.get());
+    drawQuad(0, 0, 64, 48, 0xFFFFFFFF);
+    EXPECT_EQ(pixel(8, 24), black) << "the mask writes no colour";
+
+    device_->setRenderState(RenderState::ColorWriteEnable, 0xF);
+    device_->setRenderState(RenderState::AlphaTestEnable, 0);
+    device_->setRenderState(RenderState::StencilFunc, compare::Equal);
+    device_->setRenderState(RenderState::StencilPass, stencilOp::Keep);
+    device_->setTexture(0, nullptr);
+    drawQuad(0, 0, 64, 48, 0xFFFF0000);
+    EXPECT_EQ(pixel(8, 24), red);
+    EXPECT_EQ(pixel(28, 24), red);
+    EXPECT_EQ(pixel(36, 24), black);
+    EXPECT_EQ(pixel(60, 24), black);
+
+    // Clearing the stencil alone lets the next fill through everywhere, colour intact.
+    device_->clear(clearStencil, 0, 1.0f, 0);
+    device_->setRenderState(RenderState::StencilFunc, compare::NotEqual);
+    drawQuad(0, 0, 64, 48, 0xFF0000FF);
+    EXPECT_EQ(pixel(8, 24), blue);
+    EXPECT_EQ(pixel(60, 24), blue);
+}
+
+struct CullCase {
+    const char* name;
+    std::uint32_t cullMode;
+    bool clockwiseShown;
+    bool counterClockwiseShown;
+};
+
+class DeviceCulling : public DevicePixels, public testing::WithParamInterface<CullCase> {};
+
+TEST_P(DeviceCulling, CullsByScreenWinding) {
+    device_->setRenderState(RenderState::CullMode, GetParam().cullMode);
+    // On screen, y down: right then down-left is clockwise.
+    const ScreenVertex clockwise[3] = {{4, 4, 0.5f, 1, 0xFFFF0000, 0, 0},
+                                       {28, 4, 0.5f, 1, 0xFFFF0000, 0, 0},
+                                       {4, 28, 0.5f, 1, 0xFFFF0000, 0, 0}};
+    const ScreenVertex counterClockwise[3] = {{36, 4, 0.5f, 1, 0xFFFF0000, 0, 0},
+                                              {36, 28, 0.5f, 1, 0xFFFF0000, 0, 0},
+                                              {60, 4, 0.5f, 1, 0xFFFF0000, 0, 0}};
+    drawScreen(clockwise, 3, PrimitiveType::TriangleList, 1);
+    drawScreen(counterClockwise, 3, PrimitiveType::TriangleList, 1);
+    EXPECT_EQ(pixel(8, 8) == red, GetParam().clockwiseShown);
+    EXPECT_EQ(pixel(40, 8) == red, GetParam().counterClockwiseShown);
+
+    // The same rule for transformed geometry: clip-space y points up the screen.
+    device_->clear(clearTarget, 0xFF000000, 1.0f, 0);
+    const MeshVertex transformed[6] = {
+        {-1, 1, 0.5f, 0, 0, 1, 0, 0},   {-0.2f, 1, 0.5f, 0, 0, 1, 0, 0},
+        {-1, 0, 0.5f, 0, 0, 1, 0, 0},  // clockwise on screen
+        {0.2f, 1, 0.5f, 0, 0, 1, 0, 0}, {0.2f, 0, 0.5f, 0, 0, 1, 0, 0},
+        {1, 1, 0.5f, 0, 0, 1, 0, 0},  // counter-clockwise on screen
+    };
+    fill(transformed, sizeof transformed);
+    device_->setFVF(meshFormat);
+    device_->setStreamSource(0, buffer_.get(), 0, sizeof(MeshVertex));
+    device_->setRenderState(RenderState::Lighting, 0);
+    ASSERT_EQ(device_->drawPrimitive(PrimitiveType::TriangleList, 0, 2), deviceOk);
+    redraw();
+    EXPECT_EQ(pixel(4, 4) == Pixel({255, 255, 255, 255}), GetParam().clockwiseShown);
+    EXPECT_EQ(pixel(40, 4) == Pixel({255, 255, 255, 255}), GetParam().counterClockwiseShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DeviceCulling,
+                         testing::Values(CullCase{"None", cull::None, true, true},
+                                         CullCase{"Clockwise", cull::Clockwise, false, true},
+                                         CullCase{"CounterClockwise", cull::CounterClockwise, true,
+                                                  false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DevicePixels, DepthTestKeepsTheNearQuadInEitherOrder) {
+    drawQuad(0, 0, 32, 48, 0xFFFF0000, 0.2f);  // near first
+    drawQuad(0, 0, 32, 48, 0xFF0000FF, 0.8f);
+    drawQuad(32, 0, 64, 48, 0xFF0000FF, 0.8f);  // far first
+    drawQuad(32, 0, 64, 48, 0xFFFF0000, 0.2f);
+    EXPECT_EQ(pixel(16, 24), red);
+    EXPECT_EQ(pixel(48, 24), red);
+
+    device_->setRenderState(RenderState::ZEnable, 0);
+    drawQuad(0, 0, 64, 48, 0xFF0000FF, 0.8f);
+    EXPECT_EQ(pixel(16, 24), blue) << "without the depth test the last quad wins";
+}
+
+TEST_F(DevicePixels, DirectionalLightBrightensTheFaceTowardIt) {
+    // Two quads in clip space with identity transforms: the left one's normal
+    // points at the light, the right one's away from it.
+    const MeshVertex vertices[8] = {
+        {-1, 1, 0.5f, 0, 1, 0, 0, 0},     {-0.1f, 1, 0.5f, 0, 1, 0, 0, 0},
+        {-1, -1, 0.5f, 0, 1, 0, 0, 0},    {-0.1f, -1, 0.5f, 0, 1, 0, 0, 0},
+        {0.1f, 1, 0.5f, 0, -1, 0, 0, 0},  {1, 1, 0.5f, 0, -1, 0, 0, 0},
+        {0.1f, -1, 0.5f, 0, -1, 0, 0, 0}, {1, -1, 0.5f, 0, -1, 0, 0, 0},
+    };
+    fill(vertices, sizeof vertices);
+    std::unique_ptr<IndexBuffer> indices;
+    ASSERT_EQ(device_->createIndexBuffer(12 * 2, usageWriteOnly, IndexFormat::Index16,
+                                         Pool::Managed, indices),
+              deviceOk);
+    const std::uint16_t triangles[12] = {0, 1, 2, 2, 1, 3, 0, 1, 2, 2, 1, 3};
+    void* target = nullptr;
+    ASSERT_EQ(indices->lock(0, 0, &target), deviceOk);
+    std::memcpy(target, triangles, sizeof triangles);
+    ASSERT_EQ(indices->unlock(), deviceOk);
+
+    Light light;
+    light.type = LightType::Directional;
+    light.diffuse = {0.8f, 0.8f, 0.8f, 1.0f};
+    light.ambient = {0.2f, 0.2f, 0.2f, 1.0f};
+    light.direction = {0.0f, -2.0f, 0.0f};  // not unit length: the device normalises it
+    device_->setLight(0, light);
+    device_->lightEnable(0, true);
+    Material material;
+    material.diffuse = {1.0f, 0.5f, 0.0f, 1.0f};
+    material.ambient = {1.0f, 0.5f, 0.0f, 1.0f};
+    device_->setMaterial(material);
+    device_->setRenderState(RenderState::Lighting, 1);
+    device_->setRenderState(RenderState::NormalizeNormals, 1);
+    device_->setRenderState(RenderState::CullMode, cull::None);
+    device_->setFVF(meshFormat);
+    device_->setStreamSource(0, buffer_.get(), 0, sizeof(MeshVertex));
+    device_->setIndices(indices.get());
+    ASSERT_EQ(device_->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 0, 2), deviceOk);
+    ASSERT_EQ(device_->drawIndexedPrimitive(PrimitiveType::TriangleList, 4, 0, 4, 6, 2), deviceOk);
+    redraw();
+    // Facing: ambient 0.2 plus diffuse 0.8; away: ambient only.
+    EXPECT_THAT(pixel(10, 24), NearColour(Pixel{255, 128, 0, 255}, 3));
+    EXPECT_THAT(pixel(54, 24), NearColour(Pixel{51, 26, 0, 255}, 3));
+}
+
+TEST_F(DevicePixels, WorldViewProjectionApplyInRowVectorOrder) {
+    // A quad at x 2..4 in world units: the world moves it by -3, the view scales
+    // by 0.5, the projection moves it by +0.5: x' = ((x - 3) * 0.5) + 0.5 = 0..1.
+    const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -3, 0, 0, 1};
+    const float view[16] = {0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, 0, 0, 1};
+    device_->setTransform(TransformState::World, world);
+    device_->setTransform(TransformState::View, view);
+    device_->setTransform(TransformState::Projection, projection);
+    const MeshVertex quad[4] = {{2, 1, 0.5f, 0, 0, 1, 0, 0},
+                                {4, 1, 0.5f, 0, 0, 1, 0, 0},
+                                {2, -1, 0.5f, 0, 0, 1, 0, 0},
+                                {4, -1, 0.5f, 0, 0, 1, 0, 0}};
+    fill(quad, sizeof quad);
+    device_->setFVF(meshFormat);
+    device_->setStreamSource(0, buffer_.get(), 0, sizeof(MeshVertex));
+    device_->setRenderState(RenderState::CullMode, cull::None);
+    ASSERT_EQ(device_->drawPrimitive(PrimitiveType::TriangleStrip, 0, 2), deviceOk);
+    redraw();
+    // Clip x 0..1 is the right half of the back buffer.
+    EXPECT_EQ(pixel(28, 24), black);
+    EXPECT_EQ(pixel(36, 24), Pixel({255, 255, 255, 255}));
+    EXPECT_EQ(pixel(62, 24), Pixel({255, 255, 255, 255}));
+}
+
+}  // namespace
