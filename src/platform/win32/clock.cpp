@@ -6,6 +6,7 @@
 
 std::int64_t performanceCounter() {
     if (scriptedModeActive()) {
+        notePoll();
         return scriptedTicks();
     }
     return static_cast<std::int64_t>(SDL_GetPerformanceCounter());

@@ -5,13 +5,13 @@
 #include "platform/win32/sdl_session.h"
 
 std::int16_t asyncKeyState(int virtualKey) {
-    noteInputPoll();
+    notePoll();
     pumpPlatformEvents();
     return virtualKeyHeld(virtualKey & 0xFF) ? static_cast<std::int16_t>(0x8000) : 0;
 }
 
 bool keyboardState(std::uint8_t state[256]) {
-    noteInputPoll();
+    notePoll();
     pumpPlatformEvents();
     for (int code = 0; code < 256; ++code) {
         state[code] = virtualKeyHeld(code) ? 0x80 : 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 #include "platform/xinput/controller.h"
 
@@ -9,13 +10,13 @@
 bool scriptedModeActive();
 // Called once per pass of the main loop (from peekMessage): advances the clock.
 void beginScriptedPass();
-// Called by every key and controller read: inside a wait loop these advance the
-// clock so that the script's release is reached.
-void noteInputPoll();
+// Called by every key, controller and counter read: inside a wait loop these
+// advance the clock so that the script's release is reached.
+void notePoll();
 void applyDueScriptEvents();
 std::uint32_t scriptedControllerState(std::uint32_t index, ControllerState* state);
 
 // The virtual clock, in nanoseconds.
 inline constexpr std::int64_t scriptedTicksPerSecond = 1'000'000'000;
 std::int64_t scriptedTicks();
-std::int64_t scriptedCalendarTime();
+std::time_t scriptedCalendarTime();

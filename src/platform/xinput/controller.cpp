@@ -153,7 +153,7 @@ void controllerRemoved(int instanceId) {
 }
 
 std::uint32_t controllerState(std::uint32_t index, ControllerState* state) {
-    noteInputPoll();
+    notePoll();
     if (scriptedModeActive()) {
         pumpPlatformEvents();
         return scriptedControllerState(index, state);

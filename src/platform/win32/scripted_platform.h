@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "formats/input_script.h"
+
+// The scripted mode for headless runs: keys, controllers, window events and
+// time come from an input script on a virtual clock instead of the machine.
+// Windows are still real (offscreen) so drawing works.
+//
+// The clock starts at 0 and moves only in fixed amounts, so two runs of one
+// script see the same game:
+// - each pass of the main loop (each peekMessage) advances it by the step;
+// - a key, controller or counter read beyond the first few of a pass advances
+//   it by the poll step, so a loop that waits for a release reaches the
+//   script's release time while ordinary frames keep a frame time of one step.
+// Events apply once the clock reaches their time, equal times in file order. A
+// tap releases one step after it presses. From the end time on, every key and
+// button is released and every stick centred, so no wait outlives the script.
+// The calendar time is fixed at 2007-04-01 09:05:00 local time.
+
+inline constexpr int scriptedFreePollsPerPass = 1024;
+inline constexpr double scriptedPollStepSeconds = 0.001;
+
+// endSeconds below 0 means the script's last event plus one second. Refuses a
+// step that is not a positive number of seconds, since the clock would stand still.
+bool enterScriptedMode(const InputScript& script, double stepSeconds, double endSeconds = -1.0);
+void leaveScriptedMode();
+bool inScriptedMode();
+
+double virtualClockSeconds();
+std::int64_t scriptedPassCount();
+// True once every event of the script has been applied.
+bool scriptFinished();
