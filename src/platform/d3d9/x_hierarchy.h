@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "math/matrix4.h"
+#include "platform/d3d9/animation.h"
+#include "platform/d3d9/device.h"
+#include "platform/d3d9/mesh.h"
+
+struct MeshContainer;
+
+// One node of a model's frame tree. The allocator owns every record and name.
+struct Frame {
+    char* name;
+    Matrix4 transformationMatrix;
+    MeshContainer* meshContainer;
+    Frame* sibling;
+    Frame* firstChild;
+};
+
+enum class MeshDataType { Mesh = 1 };
+
+struct MeshData {
+    MeshDataType type;
+    Mesh* mesh;
+};
+
+struct MeshMaterial {
+    Material material;
+    // Null when the material names no texture.
+    char* textureFilename;
+};
+
+struct MeshContainer {
+    char* name;
+    MeshData meshData;
+    MeshMaterial* materials;
+    std::uint32_t numMaterials;
+    // Three neighbouring faces per face, 0xFFFFFFFF where an edge has none.
+    std::uint32_t* adjacency;
+    MeshContainer* next;
+};
+
+// The caller's side of building a frame tree. Each callback returns 0 on
+// success; anything else stops the load, which then destroys what was made.
+class AllocateHierarchy {
+  public:
+    virtual ~AllocateHierarchy() = default;
+    // name is null for an unnamed frame.
+    virtual DeviceResult CreateFrame(const char* name, Frame** newFrame) = 0;
+    // The mesh data stays the loader's: keep a clone, not the mesh.
+    virtual DeviceResult CreateMeshContainer(const char* name, const MeshData* meshData,
+                                             const MeshMaterial* materials,
+                                             std::uint32_t numMaterials,
+                                             const std::uint32_t* adjacency,
+                                             MeshContainer** newContainer) = 0;
+    virtual DeviceResult DestroyFrame(Frame* frame) = 0;
+    virtual DeviceResult DestroyMeshContainer(MeshContainer* container) = 0;
+};
+
+// Loads a model file into a frame tree made by the allocator: top-level frames
+// are the root and its siblings, meshes get one attribute per material with
+// larger faces fanned into triangles. The controller is set when the file has
+// animation sets (left empty otherwise). A null device gives meshes that stay
+// in system memory. A failure prints one line on stderr naming the file.
+DeviceResult loadMeshHierarchyFromX(const std::string& path, std::uint32_t meshOptions,
+                                    Device* device, AllocateHierarchy& allocator, Frame** root,
+                                    std::unique_ptr<AnimationController>& controller);
+
+// Destroys a frame, its siblings and children and their mesh containers.
+DeviceResult frameDestroy(Frame* root, AllocateHierarchy& allocator);
+
+// The first frame of that name in the tree, or null.
+Frame* frameFind(Frame* root, const char* name);
