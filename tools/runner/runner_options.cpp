@@ -1,0 +1,143 @@
+#include "runner_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// from_chars is locale-independent, unlike strtod.
+bool parseSeconds(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [last, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && last == end && std::isfinite(out) && out >= 0.0;
+}
+
+bool parseSeed(const std::string& text, unsigned& out) {
+    const char* end = text.data() + text.size();
+    auto [last, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && last == end;
+}
+
+bool parseTimedOutput(const std::string& text, TimedOutput& out) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 == text.size()) {
+        return false;
+    }
+    out.path = text.substr(colon + 1);
+    return parseSeconds(text.substr(0, colon), out.seconds);
+}
+
+}  // namespace
+
+ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
+    ParsedOptions result;
+    RunnerOptions& options = result.options;
+    auto fail = [&result](const std::string& message) {
+        result.error = message;
+        return result;
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return result;
+        }
+        if (arg == "--no-draw") {
+            options.noDraw = true;
+            continue;
+        }
+        if (arg == "--timedemo") {
+            options.timedemo = true;
+            continue;
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            static const char* const valued[] = {"--data", "--step",    "--until",  "--seed",
+                                                 "--dump", "--dump-at", "--shot-at"};
+            bool known = false;
+            for (const char* name : valued) {
+                known = known || arg == name;
+            }
+            if (!known) {
+                return fail("unknown option '" + arg + "'");
+            }
+            if (i + 1 >= args.size()) {
+                return fail(arg + " needs a value");
+            }
+            const std::string& value = args[++i];
+            if (arg == "--data") {
+                options.dataDirectory = value;
+            } else if (arg == "--step") {
+                if (!parseSeconds(value, options.step) || options.step <= 0.0) {
+                    return fail("--step wants a positive number of seconds, not '" + value + "'");
+                }
+            } else if (arg == "--until") {
+                double until = 0.0;
+                if (!parseSeconds(value, until)) {
+                    return fail("--until wants a number of seconds, not '" + value + "'");
+                }
+                options.until = until;
+            } else if (arg == "--seed") {
+                unsigned seed = 0;
+                if (!parseSeed(value, seed)) {
+                    return fail("--seed wants a whole number, not '" + value + "'");
+                }
+                options.seed = seed;
+            } else if (arg == "--dump") {
+                options.dumpPath = value;
+            } else {
+                TimedOutput output;
+                if (!parseTimedOutput(value, output)) {
+                    return fail(arg + " wants SECONDS:FILE, not '" + value + "'");
+                }
+                (arg == "--dump-at" ? options.dumpsAt : options.shotsAt).push_back(output);
+            }
+            continue;
+        }
+        if (!options.scriptPath.empty()) {
+            return fail("one script only: '" + options.scriptPath + "' and '" + arg + "'");
+        }
+        options.scriptPath = arg;
+    }
+    if (options.scriptPath.empty()) {
+        return fail("no input script given");
+    }
+    return result;
+}
+
+const char* runnerUsage() {
+    return R"(usage: keelar-run SCRIPT [options]
+
+Runs the whole game (intro, menu, game, shutdown) headless, driven by the input
+script SCRIPT on a virtual clock, and writes state dumps and screenshots.
+
+  --data DIR             the game folder to run in (default: the current folder)
+  --step SECONDS         virtual time of one pass of the main loop (default 1/60)
+  --until SECONDS        stop once the virtual clock reaches this time
+                         (default: the script's last event plus one second)
+  --seed N               seed the C library's random numbers with N first
+  --dump FILE            write the state dump (JSON) when the run ends
+  --dump-at SECONDS:FILE write a state dump once the clock reaches SECONDS
+  --shot-at SECONDS:FILE write a PNG screenshot once the clock reaches SECONDS
+  --no-draw              skip drawing (passes with a screenshot due still draw)
+  --timedemo             print real-time frame statistics for drawing and
+                         updating at the end
+  --help                 show this text
+
+The calendar time the game sees is fixed at 2007-04-01 09:05:00 local time.
+Paths are taken relative to the folder the runner was started in.
+The exit code is 0 after a clean run, 1 after a fault (one line on stderr).
+
+Script lines (one event each; '#' starts a comment):
+  0.50 key down RETURN     key down/up/tap NAME: A..Z 0..9 SPACE RETURN ESCAPE
+  0.60 key up RETURN         BACK UP DOWN LEFT RIGHT NUMPAD0..9 OEM_3 F1..F12 0xC0
+  2.00 pad 0 connect       pad 0|1 connect/disconnect
+  2.00 pad 0 button A down   buttons A B X Y START BACK LB RB LS RS UP DOWN LEFT RIGHT
+  2.00 pad 0 lx -32768       axes lx ly rx ry -32768..32767, triggers lt rt 0..255
+  9.00 key tap T           down now, up one clock step later
+
+Example:
+  keelar-run start.txt --data build/game --dump end.json --shot-at 5:menu.png
+)";
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Something to write once the virtual clock reaches a time.
+struct TimedOutput {
+    double seconds = 0.0;
+    std::string path;
+};
+
+struct RunnerOptions {
+    std::string scriptPath;
+    std::string dataDirectory = ".";
+    double step = 1.0 / 60.0;
+    // Unset: the script's last event plus one second.
+    std::optional<double> until;
+    std::optional<unsigned> seed;
+    std::string dumpPath;
+    std::vector<TimedOutput> dumpsAt;
+    std::vector<TimedOutput> shotsAt;
+    bool noDraw = false;
+    bool timedemo = false;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    RunnerOptions options;
+    // Empty when the command line was understood.
+    std::string error;
+};
+
+// args excludes the program name.
+ParsedOptions parseRunnerOptions(const std::vector<std::string>& args);
+
+const char* runnerUsage();
