@@ -1,0 +1,68 @@
+#include "output_paths.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+std::string outputPathProblem(const std::string& path) {
+    std::error_code error;
+    const fs::path file(path);
+    if (fs::is_directory(file, error)) {
+        return "is a folder, not a file";
+    }
+    fs::path folder = file.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    if (!fs::is_directory(folder, error)) {
+        return "its folder " + folder.string() + " does not exist";
+    }
+    if (access(folder.c_str(), W_OK) != 0) {
+        return "its folder " + folder.string() + " is not writable";
+    }
+    if (fs::exists(file, error) && access(file.c_str(), W_OK) != 0) {
+        return "is not writable";
+    }
+    return "";
+}
+
+void anchorPaths(RunnerOptions& options) {
+    auto anchor = [](std::string& path) {
+        if (!path.empty()) {
+            std::error_code error;
+            const fs::path absolute = fs::absolute(path, error);
+            if (!error) {
+                path = absolute.lexically_normal().string();
+            }
+        }
+    };
+    anchor(options.scriptPath);
+    anchor(options.dataDirectory);
+    anchor(options.dumpPath);
+    for (TimedOutput& output : options.dumpsAt) {
+        anchor(output.path);
+    }
+    for (TimedOutput& output : options.shotsAt) {
+        anchor(output.path);
+    }
+}
+
+std::string firstUnwritableOutput(const RunnerOptions& options) {
+    std::vector<std::string> paths;
+    if (!options.dumpPath.empty()) {
+        paths.push_back(options.dumpPath);
+    }
+    for (const auto* outputs : {&options.dumpsAt, &options.shotsAt}) {
+        for (const TimedOutput& output : *outputs) {
+            paths.push_back(output.path);
+        }
+    }
+    for (const std::string& path : paths) {
+        if (const std::string problem = outputPathProblem(path); !problem.empty()) {
+            return path + ": " + problem;
+        }
+    }
+    return "";
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "runner_options.h"
+
+// Why a file could not be written at path, or empty if it looks writable.
+// Checked before the run so a long run is not lost to a typo.
+std::string outputPathProblem(const std::string& path);
+
+// Makes every path in options absolute against the current folder, so they keep
+// their meaning once the runner has moved into the game folder.
+void anchorPaths(RunnerOptions& options);
+
+// The first output path that cannot be written, as "path: reason"; empty if none.
+std::string firstUnwritableOutput(const RunnerOptions& options);

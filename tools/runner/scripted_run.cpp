@@ -1,0 +1,138 @@
+#include "scripted_run.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "app/application.h"
+#include "app/program_objects.h"
+#include "formats/png_writer.h"
+#include "game/game_world.h"
+#include "media/sound_engine.h"
+#include "platform/d3d9/device.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/scripted_platform.h"
+#include "state_dump.h"
+
+namespace {
+
+using RealClock = std::chrono::steady_clock;
+
+double secondsSince(RealClock::time_point start) {
+    return std::chrono::duration<double>(RealClock::now() - start).count();
+}
+
+bool writeScreenshot(Application& app, const std::string& path) {
+    Device* device = app.device();
+    if (device == nullptr) {
+        std::cerr << path << ": no device to take the screenshot from\n";
+        return false;
+    }
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    device->readBackBuffer(rgba, width, height);
+    return writePng(path, width, height, rgba.data());
+}
+
+bool anyDue(const std::vector<TimedOutput>& outputs, const std::vector<bool>& written,
+            double clock) {
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (!written[i] && outputs[i].seconds <= clock) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+ScriptedRun::ScriptedRun(const RunnerOptions& options, double untilSeconds)
+    : options_(options),
+      until_(untilSeconds),
+      dumpWritten_(options.dumpsAt.size(), false),
+      shotWritten_(options.shotsAt.size(), false) {}
+
+bool ScriptedRun::run(Application& app) {
+    const RealClock::time_point start = RealClock::now();
+    bool ok = true;
+    while (!quit_ && virtualClockSeconds() < until_) {
+        runPass(app);
+        // The shots show the frame drawn this pass; the dumps the state after it.
+        ok = writeDueOutputs(app, lastDrawClock_, virtualClockSeconds()) && ok;
+    }
+    realSeconds_ = secondsSince(start);
+    // What was asked for a time the run never reached shows how it ended.
+    ok = writeDueOutputs(app, until_ + 1e9, until_ + 1e9) && ok;
+    if (!options_.dumpPath.empty()) {
+        ok = writeDump(app, options_.dumpPath) && ok;
+    }
+    return ok;
+}
+
+// The application's own pass, taken apart so that drawing can be skipped and
+// timed on its own.
+void ScriptedRun::runPass(Application& app) {
+    frameTimer_.start();
+    Message message;
+    if (peekMessage(message)) {
+        if (message.message == msg::Quit) {
+            quit_ = true;
+        }
+        translateMessage(message);
+        dispatchMessage(message);
+    }
+    ++passes_;
+    const double clock = virtualClockSeconds();
+    if (!options_.noDraw || anyDue(options_.shotsAt, shotWritten_, clock)) {
+        const RealClock::time_point drawStart = RealClock::now();
+        app.renderFrame();
+        drawSeconds_.push_back(secondsSince(drawStart));
+        lastDrawClock_ = clock;
+    }
+    const RealClock::time_point updateStart = RealClock::now();
+    update(app);
+    updateSeconds_.push_back(secondsSince(updateStart));
+    soundEngine().doWork();
+}
+
+// As the application's update, but the frame time comes from this pass's timer.
+void ScriptedRun::update(Application& app) {
+    if (GameWorld* world = app.gameWorld(); app.isInGame() && world != nullptr) {
+        if (world->isQuitRequested()) {
+            quit_ = true;
+        } else {
+            world->update(frameTimer_.elapsed());
+        }
+        return;
+    }
+    app.updateFrame();
+    quit_ = quit_ || app.isQuitSet();
+}
+
+bool ScriptedRun::writeDueOutputs(Application& app, double shotClock, double dumpClock) {
+    bool ok = true;
+    for (std::size_t i = 0; i < options_.shotsAt.size(); ++i) {
+        if (!shotWritten_[i] && options_.shotsAt[i].seconds <= shotClock) {
+            shotWritten_[i] = true;
+            ok = writeScreenshot(app, options_.shotsAt[i].path) && ok;
+        }
+    }
+    for (std::size_t i = 0; i < options_.dumpsAt.size(); ++i) {
+        if (!dumpWritten_[i] && options_.dumpsAt[i].seconds <= dumpClock) {
+            dumpWritten_[i] = true;
+            ok = writeDump(app, options_.dumpsAt[i].path) && ok;
+        }
+    }
+    return ok;
+}
+
+bool ScriptedRun::writeDump(Application& app, const std::string& path) {
+    DumpSource source;
+    source.clock = virtualClockSeconds();
+    source.pass = passes_;
+    source.ended = quit_;
+    source.inGame = app.isInGame();
+    source.menu = app.menu();
+    source.world = app.gameWorld();
+    return writeTextFile(path, stateDumpJson(source));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/frame_timer.h"
+#include "runner_options.h"
+
+class Application;
+
+// Drives the application's main loop pass by pass on the scripted platform,
+// writing the timed dumps and screenshots and timing drawing and updating
+// apart on the real clock.
+class ScriptedRun {
+  public:
+    ScriptedRun(const RunnerOptions& options, double untilSeconds);
+
+    // Passes until the virtual clock reaches the end or the program quits, then
+    // the outputs still due and the final dump. False if any output failed.
+    bool run(Application& app);
+
+    const std::vector<double>& drawSeconds() const { return drawSeconds_; }
+    const std::vector<double>& updateSeconds() const { return updateSeconds_; }
+    std::int64_t passes() const { return passes_; }
+    double realSeconds() const { return realSeconds_; }
+
+  private:
+    void runPass(Application& app);
+    void update(Application& app);
+    bool writeDueOutputs(Application& app, double shotClock, double dumpClock);
+    bool writeDump(Application& app, const std::string& path);
+
+    const RunnerOptions& options_;
+    double until_;
+    FrameTimer frameTimer_;
+    bool quit_ = false;
+    double lastDrawClock_ = -1.0;
+    std::int64_t passes_ = 0;
+    std::vector<bool> dumpWritten_;
+    std::vector<bool> shotWritten_;
+    std::vector<double> drawSeconds_;
+    std::vector<double> updateSeconds_;
+    double realSeconds_ = 0.0;
+};

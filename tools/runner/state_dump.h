@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class GameWorld;
+class Menu;
+
+// What one state dump shows; null pointers for what does not exist (yet).
+struct DumpSource {
+    double clock = 0.0;
+    std::int64_t pass = 0;
+    bool ended = false;
+    bool inGame = false;
+    const Menu* menu = nullptr;
+    GameWorld* world = nullptr;
+};
+
+// The dump as one JSON object; the same state always gives the same bytes.
+std::string stateDumpJson(const DumpSource& source);
+
+// False, with one line on stderr naming the file, when it cannot be written.
+bool writeTextFile(const std::string& path, const std::string& text);
