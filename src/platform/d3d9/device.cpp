@@ -424,6 +424,42 @@ Texture* Device::texture(std::uint32_t stage) const {
     return stage == 0 ? state_->texture : nullptr;
 }
 
+DeviceResult Device::setTextureStageState(std::uint32_t stage, TextureStageState state,
+                                          std::uint32_t value) {
+    if (stage != 0 || state != TextureStageState::AlphaOp ||
+        (value != textureOp::SelectTexture && value != textureOp::Modulate)) {
+        return deviceInvalidCall;
+    }
+    state_->alphaOp = value;
+    return deviceOk;
+}
+
+DrawState Device::captureDrawState() const {
+    const State& s = *state_;
+    DrawState saved;
+    saved.renderStates.assign(s.renderStates.begin(), s.renderStates.end());
+    saved.alphaOp = s.alphaOp;
+    saved.texture = s.texture;
+    saved.stream = s.stream;
+    saved.streamOffset = s.streamOffset;
+    saved.streamStride = s.streamStride;
+    saved.fvf = s.fvf;
+    return saved;
+}
+
+void Device::restoreDrawState(const DrawState& saved) {
+    State& s = *state_;
+    if (saved.renderStates.size() == s.renderStates.size()) {
+        std::copy(saved.renderStates.begin(), saved.renderStates.end(), s.renderStates.begin());
+    }
+    s.alphaOp = saved.alphaOp;
+    s.texture = saved.texture;
+    s.stream = saved.stream;
+    s.streamOffset = saved.streamOffset;
+    s.streamStride = saved.streamStride;
+    s.fvf = saved.fvf;
+}
+
 DeviceResult Device::setStreamSource(std::uint32_t stream, VertexBuffer* buffer,
                                      std::uint32_t offset, std::uint32_t stride) {
     if (stream != 0) {
@@ -554,6 +590,7 @@ void Device::applyDrawState() {
     glBindTexture(GL_TEXTURE_2D, textured ? s.texture->name_ : 0);
     glUniform1i(p.textureUnit, 0);
     glUniform1i(p.hasTexture, textured ? 1 : 0);
+    glUniform1i(p.modulateAlpha, s.alphaOp == textureOp::Modulate ? 1 : 0);
     glUniform1i(p.alphaTest, get(RenderState::AlphaTestEnable) ? 1 : 0);
     glUniform1i(p.alphaFunction, int(get(RenderState::AlphaFunc)));
     glUniform1f(p.alphaReference, float(get(RenderState::AlphaRef) & 0xFF));

@@ -164,6 +164,29 @@ struct Material {
     float power = 0.0f;
 };
 
+// How stage 0 makes its alpha: from the texture alone (the default) or the
+// texture's times the diffuse colour's.
+enum class TextureStageState { AlphaOp };
+namespace textureOp {
+inline constexpr std::uint32_t SelectTexture = 2;
+inline constexpr std::uint32_t Modulate = 4;
+}  // namespace textureOp
+
+class Texture;
+class VertexBuffer;
+class IndexBuffer;
+
+// What a drawing helper changes on the caller's device and puts back after.
+struct DrawState {
+    std::vector<std::uint32_t> renderStates;
+    std::uint32_t alphaOp = textureOp::SelectTexture;
+    Texture* texture = nullptr;
+    VertexBuffer* stream = nullptr;
+    std::uint32_t streamOffset = 0;
+    std::uint32_t streamStride = 0;
+    std::uint32_t fvf = 0;
+};
+
 struct PresentParameters {
     int backBufferWidth = 0;
     int backBufferHeight = 0;
@@ -304,6 +327,11 @@ class Device {
     // Stage 0 only; null unbinds. The texture must outlive its binding.
     DeviceResult setTexture(std::uint32_t stage, Texture* texture);
     Texture* texture(std::uint32_t stage) const;
+    DeviceResult setTextureStageState(std::uint32_t stage, TextureStageState state,
+                                      std::uint32_t value);
+
+    DrawState captureDrawState() const;
+    void restoreDrawState(const DrawState& saved);
 
     DeviceResult createVertexBuffer(std::uint32_t bytes, std::uint32_t usage, std::uint32_t fvf,
                                     Pool pool, std::unique_ptr<VertexBuffer>& out);

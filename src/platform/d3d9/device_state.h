@@ -33,6 +33,7 @@ struct Device::State {
     std::array<bool, maxLights> lightEnabled{};
     Material material;
     Texture* texture = nullptr;
+    std::uint32_t alphaOp = textureOp::SelectTexture;
 
     VertexBuffer* stream = nullptr;
     std::uint32_t streamOffset = 0;

@@ -67,6 +67,7 @@ in vec4 vColour;
 in vec2 vTexCoord;
 
 uniform bool uHasTexture;
+uniform bool uModulateAlpha;
 uniform sampler2D uTexture;
 uniform bool uAlphaTest;
 uniform int uAlphaFunction;
@@ -91,7 +92,7 @@ void main() {
     vec4 colour = vColour;
     if (uHasTexture) {
         vec4 texel = texture(uTexture, vTexCoord);
-        colour = vec4(texel.rgb * colour.rgb, texel.a);
+        colour = vec4(texel.rgb * colour.rgb, uModulateAlpha ? texel.a * colour.a : texel.a);
     }
     if (uAlphaTest && !passes(floor(colour.a * 255.0 + 0.5), uAlphaReference)) {
         discard;
@@ -162,6 +163,7 @@ bool FixedFunctionProgram::build() {
         {&lightDiffuse, "uLightDiffuse"},
         {&lightAmbient, "uLightAmbient"},
         {&hasTexture, "uHasTexture"},
+        {&modulateAlpha, "uModulateAlpha"},
         {&textureUnit, "uTexture"},
         {&alphaTest, "uAlphaTest"},
         {&alphaFunction, "uAlphaFunction"},

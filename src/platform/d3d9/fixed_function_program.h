@@ -25,6 +25,7 @@ struct FixedFunctionProgram {
     GLint lightDiffuse = -1;
     GLint lightAmbient = -1;
     GLint hasTexture = -1;
+    GLint modulateAlpha = -1;
     GLint textureUnit = -1;
     GLint alphaTest = -1;
     GLint alphaFunction = -1;

@@ -1,0 +1,97 @@
+#include "render/texture_manager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "platform/d3d9/device.h"
+
+namespace {
+
+std::string lowerCased(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower;
+}
+
+// Names from data files stay inside the game's folders.
+bool escapesTheGameFolder(const std::string& name) {
+    if (!name.empty() && (name[0] == '/' || name[0] == '\\')) {
+        return true;
+    }
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = name.find_first_of("/\\", start);
+        const std::size_t stop = end == std::string::npos ? name.size() : end;
+        if (name.compare(start, stop - start, "..") == 0) {
+            return true;
+        }
+        start = stop + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+TextureEntry::TextureEntry() = default;
+TextureEntry::~TextureEntry() = default;
+
+TextureManager::TextureManager() = default;
+TextureManager::~TextureManager() = default;
+
+TextureManager& TextureManager::instance() {
+    static TextureManager manager;
+    return manager;
+}
+
+TextureEntry* TextureManager::find(const std::string& name) {
+    const std::string key = lowerCased(name);
+    for (const auto& entry : textures_) {
+        if (entry->name == key) {
+            return entry.get();
+        }
+    }
+    return nullptr;
+}
+
+bool TextureManager::load(const std::string& name) {
+    if (device_ == nullptr) {
+        return false;
+    }
+    if (find(name) != nullptr) {
+        return true;
+    }
+    if (escapesTheGameFolder(name)) {
+        std::fprintf(stderr, "%s: texture name leaves the game folder\n", name.c_str());
+        return false;
+    }
+    auto entry = std::make_unique<TextureEntry>();
+    entry->name = lowerCased(name);
+    // The file is opened under the name as given; only the key is lower-cased.
+    if (createTextureFromFile(*device_, directory_ + name, entry->texture) != deviceOk) {
+        return false;
+    }
+    textures_.push_back(std::move(entry));
+    return true;
+}
+
+Texture* TextureManager::get(const std::string& name) {
+    if (TextureEntry* entry = find(name)) {
+        return entry->texture.get();
+    }
+    const std::string key = lowerCased(name);
+    if (std::find(failedNames_.begin(), failedNames_.end(), key) != failedNames_.end()) {
+        return nullptr;
+    }
+    if (load(name)) {
+        return find(name)->texture.get();
+    }
+    failedNames_.push_back(key);
+    return nullptr;
+}
+
+void TextureManager::releaseAll() {
+    textures_.clear();
+}

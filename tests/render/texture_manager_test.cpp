@@ -1,0 +1,142 @@
+#include "render/texture_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "device_fixture.h"
+#include "texture_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The manager is one per process: every test starts it empty, on a fresh folder,
+// and uses names of its own because failed names are never forgotten.
+class TextureManagerTest : public DeviceTest {
+  protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        folder_ = fs::path(testing::TempDir()) /
+                  ("textures_" +
+                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(folder_);
+        manager().setDevice(device_.get());
+        manager().setDirectory(folder_.string() + "/");
+    }
+
+    void TearDown() override {
+        manager().releaseAll();
+        manager().setDevice(nullptr);
+        manager().setDirectory("");
+        fs::remove_all(folder_);
+        DeviceTest::TearDown();
+    }
+
+    static TextureManager& manager() { return TextureManager::instance(); }
+
+    void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        writeFile((folder_ / name).string(), bytes);
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(TextureManagerTest, NamesDifferingInCaseShareOneTexture) {
+    write("KEY_ICON.DDS", solidDds(4, 4, 0xFFFF0000));
+    ASSERT_TRUE(manager().load("KEY_ICON.DDS"));
+    Texture* loaded = manager().get("KEY_ICON.DDS");
+    ASSERT_NE(loaded, nullptr);
+    // Gone from disk: finding it again proves it came from the cache.
+    fs::remove(folder_ / "KEY_ICON.DDS");
+    EXPECT_EQ(manager().get("key_icon.dds"), loaded);
+    EXPECT_TRUE(manager().load("Key_Icon.dds"));
+    EXPECT_EQ(manager().find("KEY_icon.DDS")->texture.get(), loaded);
+    EXPECT_EQ(manager().find("key_icon.dds")->name, "key_icon.dds");
+}
+
+TEST_F(TextureManagerTest, DirectoryPrefixIsPutBeforeTheNameAsGiven) {
+    fs::create_directories(folder_ / "Textures");
+    write("Textures/Mixed_Case.dds", solidDds(8, 4, 0xFF00FF00));
+    manager().setDirectory(folder_.string() + "/Textures/");
+    ASSERT_TRUE(manager().load("Mixed_Case.dds"));
+    TextureEntry* entry = manager().find("MIXED_CASE.DDS");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->name, "mixed_case.dds") << "the key leaves the directory out";
+    EXPECT_EQ(entry->texture->width(), 8);
+    EXPECT_EQ(entry->texture->height(), 4);
+
+    // The name's letter case reaches the file system unchanged.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager().load("MIXED_CASE_OTHER.dds"));
+    write("Textures/mixed_case_other.dds", solidDds(4, 4, 0xFF00FF00));
+    EXPECT_FALSE(manager().load("MIXED_CASE_OTHER.dds"));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("/Textures/MIXED_CASE_OTHER.dds"), std::string::npos) << printed;
+}
+
+TEST_F(TextureManagerTest, MissingFileFailsOnceAndIsNeverTriedAgain) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(manager().get("missing.dds"), nullptr);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("missing.dds"), std::string::npos) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+
+    // Even once the file exists, get remembers the failure in any letter case.
+    write("missing.dds", solidDds(4, 4, 0xFFFFFFFF));
+    EXPECT_EQ(manager().get("missing.dds"), nullptr);
+    EXPECT_EQ(manager().get("MISSING.dds"), nullptr);
+    // load does not consult the failed names.
+    EXPECT_TRUE(manager().load("missing.dds"));
+}
+
+TEST_F(TextureManagerTest, GetWithoutADeviceMarksTheNameFailed) {
+    write("early.dds", solidDds(4, 4, 0xFFFFFFFF));
+    manager().setDevice(nullptr);
+    EXPECT_FALSE(manager().load("early.dds"));
+    EXPECT_EQ(manager().get("early.dds"), nullptr);
+    manager().setDevice(device_.get());
+    EXPECT_EQ(manager().get("early.dds"), nullptr);
+    EXPECT_EQ(manager().find("early.dds"), nullptr);
+}
+
+TEST_F(TextureManagerTest, ReleaseAllDropsTexturesAndGetReloadsFromDisk) {
+    write("reloaded.dds", solidDds(4, 4, 0xFFFFFFFF));
+    ASSERT_NE(manager().get("reloaded.dds"), nullptr);
+    manager().releaseAll();
+    EXPECT_EQ(manager().find("reloaded.dds"), nullptr);
+    write("reloaded.dds", solidDds(16, 2, 0xFFFFFFFF));
+    Texture* again = manager().get("reloaded.dds");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->width(), 16);
+}
+
+TEST_F(TextureManagerTest, BadFilesAndEscapingNamesAreRefusedWithOneLine) {
+    std::vector<std::uint8_t> truncated = solidDds(4, 4, 0xFFFFFFFF);
+    truncated.resize(truncated.size() - 1);
+    write("truncated.dds", truncated);
+    write("junk.dds", {'n', 'o', 'p', 'e'});
+
+    struct Case {
+        std::string name;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {"truncated.dds", "truncated"},
+        {"junk.dds", "neither a DDS nor a JPEG"},
+        {"../outside.dds", "leaves the game folder"},
+        {"Textures/../../outside.dds", "leaves the game folder"},
+        {"/etc/passwd", "leaves the game folder"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(manager().get(c.name), nullptr) << c.name;
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find(c.name), std::string::npos) << printed;
+        EXPECT_NE(printed.find(c.fault), std::string::npos) << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    }
+}
+
+}  // namespace
