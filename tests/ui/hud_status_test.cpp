@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "entities/player.h"
+#include "entities/weapon.h"
+#include "entities/weapon_mount.h"
+#include "math/quaternion.h"
+#include "math/vector3.h"
+#include "ui/hud.h"
+
+namespace {
+
+class HudStatus : public testing::Test {
+  protected:
+    Player player{nullptr};
+
+    void SetUp() override {
+        player.setMaxHealth(500.0f);
+        player.setHealth(321.0f);
+        player.setStamina(42.0f);
+        player.setKills(3);
+        player.setHasKey(true);
+    }
+    void giveMounts(int count, Weapon* last) {
+        for (int i = 0; i + 1 < count; ++i) {
+            player.addMount(Vector3::ZERO, Quaternion::IDENTITY, nullptr);
+        }
+        player.addMount(Vector3::ZERO, Quaternion::IDENTITY, last);
+    }
+};
+
+TEST_F(HudStatus, ReadsThePlayersLevelsAndHoldings) {
+    giveMounts(7, new Shotgun(nullptr));
+    player.specialMount()->getWeapon()->setAmmo(17);
+    const HudPlayerStatus status = hudStatusOf(player);
+    EXPECT_FLOAT_EQ(status.health, 321.0f);
+    EXPECT_FLOAT_EQ(status.stamina, 42.0f);
+    EXPECT_EQ(status.kills, 3);
+    EXPECT_TRUE(status.hasKey);
+    EXPECT_FALSE(status.hasRam);
+    EXPECT_EQ(status.weaponKind, 2);
+    EXPECT_EQ(status.ammo, 17);
+}
+
+TEST_F(HudStatus, EmptySpecialMountShowsNoWeapon) {
+    giveMounts(7, nullptr);
+    EXPECT_EQ(hudStatusOf(player).weaponKind, 0);
+}
+
+TEST_F(HudStatus, PlayerWithoutASeventhMountShowsNoWeapon) {
+    giveMounts(2, new Shotgun(nullptr));
+    const HudPlayerStatus status = hudStatusOf(player);
+    EXPECT_EQ(status.weaponKind, 0);
+    EXPECT_EQ(status.ammo, 0);
+}
+
+}  // namespace
