@@ -1,0 +1,150 @@
+#include "render/model_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "device_fixture.h"
+#include "model_test_files.h"
+
+namespace {
+
+const char* const triangle = "Frame T { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } }";
+
+const char* const animated = R"(Frame T { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } }
+AnimTicksPerSecond { 100; }
+AnimationSet Slide { Animation { { T } AnimationKey { 2; 2; 0;3;0,0,0;;, 100;3;100,0,0;;; } } })";
+
+bool failed(const std::string& name) {
+    const auto& names = ModelManager::instance().failedNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The manager is one for the process: each test uses names of its own and
+// leaves it without models, device or directory.
+class Models : public DeviceTest {
+  protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        manager_.setDevice(device_.get());
+        manager_.setDirectory(files_.folder());
+    }
+    void TearDown() override {
+        manager_.releaseAll();
+        manager_.setDevice(nullptr);
+        manager_.setDirectory("");
+        DeviceTest::TearDown();
+    }
+
+    // What the manager printed while drawing.
+    std::string drawn(const std::string& name) {
+        testing::internal::CaptureStderr();
+        manager_.draw(name, Vector3::ZERO, Quaternion::IDENTITY);
+        return testing::internal::GetCapturedStderr();
+    }
+
+    ModelManager& manager_ = ModelManager::instance();
+    ModelFiles files_;
+};
+
+TEST_F(Models, NamesMatchInAnyCaseAndOpenTheLowerCasedFile) {
+    files_.write("cog.x", triangle);
+    EXPECT_EQ(drawn("COG.X"), "");
+    Model* model = manager_.find("Cog.x");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->name(), "cog.x");
+    EXPECT_NE(model->rootFrame(), nullptr);
+    // With the file gone, another spelling still finds the one loaded copy.
+    std::filesystem::remove(files_.folder() + "cog.x");
+    EXPECT_EQ(drawn("cOg.X"), "");
+    EXPECT_TRUE(manager_.load("COG.x"));
+    EXPECT_EQ(manager_.find("cog.x"), model);
+    EXPECT_FALSE(failed("cog.x"));
+}
+
+TEST_F(Models, AMissingFileIsTriedOnceByDraw) {
+    const std::string first = drawn("Lost_Ship.X");
+    EXPECT_NE(first.find("lost_ship.x: model not loaded: cannot open the file"), std::string::npos)
+        << first;
+    EXPECT_TRUE(failed("lost_ship.x"));
+    EXPECT_EQ(drawn("LOST_SHIP.x"), "");
+    // Even once the file exists, draw does not try again; load does.
+    files_.write("lost_ship.x", triangle);
+    EXPECT_EQ(drawn("lost_ship.x"), "");
+    EXPECT_EQ(manager_.find("lost_ship.x"), nullptr);
+    EXPECT_TRUE(manager_.load("lost_ship.x"));
+    EXPECT_NE(manager_.find("lost_ship.x"), nullptr);
+}
+
+TEST_F(Models, AMalformedFileFailsWithItsReason) {
+    files_.write("broken.x", "Frame T { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,7;; } }");
+    const std::string err = drawn("broken.x");
+    EXPECT_NE(err.find("broken.x: model not loaded: "), std::string::npos) << err;
+    EXPECT_NE(err.find("uses index 7 of 3"), std::string::npos) << err;
+    EXPECT_TRUE(failed("broken.x"));
+}
+
+TEST_F(Models, AnEmptyNameDrawsNothingAndIsNotRemembered) {
+    const std::size_t before = manager_.failedNames().size();
+    EXPECT_EQ(drawn(""), "");
+    EXPECT_EQ(manager_.failedNames().size(), before);
+}
+
+TEST_F(Models, ReleaseAllForgetsModelsButNotFailures) {
+    files_.write("raft.x", triangle);
+    ASSERT_TRUE(manager_.load("raft.x"));
+    drawn("gone_raft.x");
+    ASSERT_TRUE(failed("gone_raft.x"));
+    manager_.releaseAll();
+    EXPECT_EQ(manager_.find("raft.x"), nullptr);
+    EXPECT_TRUE(failed("gone_raft.x"));
+    files_.write("gone_raft.x", triangle);
+    EXPECT_EQ(drawn("gone_raft.x"), "");
+    EXPECT_EQ(manager_.find("gone_raft.x"), nullptr);
+    // A model that was loaded comes back on its next draw.
+    EXPECT_EQ(drawn("raft.x"), "");
+    EXPECT_NE(manager_.find("raft.x"), nullptr);
+}
+
+TEST_F(Models, EachDrawMovesTheAnimationOnByAHundredthOfASecond) {
+    files_.write("slider.x", animated);
+    manager_.draw("slider.x", Vector3::ZERO, Quaternion::IDENTITY);
+    manager_.draw("slider.x", Vector3(5, 0, 0), Quaternion::IDENTITY);
+    Model* model = manager_.find("slider.x");
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->animationController(), nullptr);
+    EXPECT_NEAR(model->animationController()->time(), 0.02, 1e-9);
+    // Set 0 is on the track: two draws are two ticks of a 100-tick slide of 100.
+    EXPECT_NEAR(model->rootFrame()->transformationMatrix[12], 2.0f, 1e-4);
+}
+
+TEST_F(Models, ADrawLightsAndBlendsOnlyForItsOwnScene) {
+    files_.write("buoy.x", triangle);
+    device_->setRenderState(RenderState::Lighting, 0);
+    device_->setRenderState(RenderState::AlphaBlendEnable, 0);
+    manager_.draw("buoy.x", Vector3::ZERO, Quaternion::IDENTITY);
+    ASSERT_NE(manager_.find("buoy.x"), nullptr);
+    EXPECT_EQ(device_->renderState(RenderState::Lighting), 0u);
+    EXPECT_EQ(device_->renderState(RenderState::AlphaBlendEnable), 0u);
+}
+
+TEST(ModelsWithoutDevice, NothingLoadsAndNothingIsRemembered) {
+    ModelManager& manager = ModelManager::instance();
+    manager.setDevice(nullptr);
+    const std::size_t before = manager.failedNames().size();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager.load("nodevice.x"));
+    manager.draw("nodevice.x", Vector3::ZERO, Quaternion::IDENTITY);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(manager.failedNames().size(), before);
+    EXPECT_EQ(manager.find("nodevice.x"), nullptr);
+    Model model("NoDevice.X");
+    EXPECT_EQ(model.name(), "nodevice.x");
+    EXPECT_FALSE(model.load(manager, nullptr));
+}
+
+}  // namespace
