@@ -42,6 +42,11 @@ class D3DRenderWindow : public RenderWindow {
     // The video control the window's messages reach while the intro plays; null when none.
     static void setVideoControl(WindowlessVideoControl* control);
 
+    // 16 bits take D16 unasked; 32 bits prefer D24S8 (the heads-up display needs
+    // its stencil), then D24X8 where it does not go with the back buffer, then D32.
+    static Format chooseDepthFormat(std::uint16_t bits, Format backBuffer,
+                                    bool (*supported)(Format), bool (*matches)(Format, Format));
+
     static std::int64_t windowProcedure(WindowHandle window, std::uint32_t message,
                                         std::uint64_t wParam, std::int64_t lParam);
 
