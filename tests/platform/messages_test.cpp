@@ -94,6 +94,23 @@ TEST_F(MessageQueueTest, ClosingGivesOneQuitMessageWithCodeZero) {
     EXPECT_EQ(handled[1].message, msg::Destroy);
 }
 
+TEST_F(MessageQueueTest, AnInterruptAsksTheWindowToCloseAndQuitsOnce) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    const std::vector<Message> taken = drain();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].message, msg::Close);
+    EXPECT_EQ(taken[1].message, msg::Quit);
+
+    // With no window left the request becomes the quit message itself.
+    SDL_PushEvent(&e);
+    const std::vector<Message> again = drain();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].message, msg::Quit);
+    EXPECT_EQ(again[0].wParam, 0u);
+}
+
 TEST_F(MessageQueueTest, OneMessageIsTakenPerStep) {
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
