@@ -17,8 +17,10 @@ using Pixel = std::array<int, 4>;
 // A window on the offscreen driver with a device drawing into a small back buffer.
 class DeviceTest : public testing::Test {
   protected:
-    static constexpr int width = 64;
-    static constexpr int height = 48;
+    explicit DeviceTest(int width = 64, int height = 48) : width(width), height(height) {}
+
+    const int width;
+    const int height;
 
     void SetUp() override {
         registerWindowClass(className, defaultWindowProcedure, "");
