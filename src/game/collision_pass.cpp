@@ -180,7 +180,7 @@ bool circleTouchesBox(StaticEntity& c, const StaticEntity& b) {
     return true;
 }
 
-void runCollisions(EntityPools& pools) {
+void runCollisionPass(EntityPools& pools) {
     for (const Pass& pass : passes) {
         EntityPool& outerPool = pools[pass.outer];
         for (std::size_t i = 0; i < outerPool.size(); ++i) {

@@ -11,4 +11,4 @@ bool circlesTouch(const StaticEntity& a, const StaticEntity& b);
 bool circleTouchesBox(StaticEntity& c, const StaticEntity& b);
 
 // The four passes over fixed pool pairs; every reaction happens in collide.
-void runCollisions(EntityPools& pools);
+void runCollisionPass(EntityPools& pools);

@@ -282,7 +282,11 @@ void GameWorld::update(float dt) {
     }
 
     updateEntities(dt);
-    runCollisions(pools_);
+    runCollisions();
+}
+
+void GameWorld::runCollisions() {
+    runCollisionPass(pools_);
 }
 
 void GameWorld::draw() {

@@ -44,6 +44,8 @@ class GameWorld {
     void loadStage(const std::string& name);
     void clearStage();
     int nextId();
+    // The collision pass over the pools; the last step of update.
+    void runCollisions();
 
     Player* player1() const { return player1_; }
     Player* player2() const { return player2_; }

@@ -1,0 +1,247 @@
+#include <gmock/gmock.h>
+
+#include "entities/building.h"
+#include "entities/enemy.h"
+#include "entities/gate.h"
+#include "entities/obstacle.h"
+#include "world_fixture.h"
+
+namespace {
+
+const char* exampleStage = R"([Offset]
+1000 -500
+
+[Seafloor]
+sea_bed.x
+
+[Islands]
+island01.x 100 200 40 150 160 260 1
+
+[Gates]
+7 BasicGate 300 0 1.5 2 0 1
+
+[Buildings]
+CannonTower 120 0 210 0 7
+
+[Enemies]
+BasicShipS 500 100 3 7 Health 1
+
+[Bosses]
+Fortress 800 900 0 7
+
+[Pickups]
+Random 50 50 0
+
+[Environment]
+Rock 600 600 0
+
+[Players]
+0 0 0
+50 0 0
+
+[Transitions]
+900 -100 1100 100 7 stage2.map
+)";
+
+}  // namespace
+
+class StageLoaderTest : public WorldFixture {
+  protected:
+    std::vector<StaticEntity*> active(int type) const {
+        std::vector<StaticEntity*> found;
+        for (const auto& [id, e] : world->activeEntities()) {
+            if (e->getType() == type) {
+                found.push_back(e);
+            }
+        }
+        return found;
+    }
+
+    StaticEntity& only(int type) const {
+        auto found = active(type);
+        EXPECT_EQ(found.size(), 1u) << "type " << type;
+        return *found.at(0);
+    }
+
+    static void expectBox(const StaticEntity& e, float minX, float minZ, float maxX, float maxZ) {
+        const EntityBounds b = e.getBounds();
+        EXPECT_FLOAT_EQ(b.boxMin.x + e.getPosition().x, minX);
+        EXPECT_FLOAT_EQ(b.boxMin.z + e.getPosition().z, minZ);
+        EXPECT_FLOAT_EQ(b.boxMax.x + e.getPosition().x, maxX);
+        EXPECT_FLOAT_EQ(b.boxMax.z + e.getPosition().z, maxZ);
+    }
+};
+
+TEST_F(StageLoaderTest, ExampleStageBuildsEveryEntityWithItsPlaceBoxAndLinks) {
+    start(exampleStage);
+    EXPECT_EQ(world->activeEntities().size(), 11u);
+
+    ASSERT_NE(world->water(), nullptr);
+    EXPECT_EQ(world->water()->getPosition(), (Vector3{1000, 0, -500}));
+    EXPECT_EQ(world->water()->getModelName(), "water01.X");
+    ASSERT_NE(world->seaFloor(), nullptr);
+    EXPECT_EQ(world->seaFloor()->getModelName(), "sea_bed.x");
+    EXPECT_EQ(world->seaFloor()->getPosition(), (Vector3{1000, 0, -500}));
+
+    StaticEntity& island = only(ObstacleType);
+    EXPECT_EQ(island.getPosition(), (Vector3{1100, 0, -300}));
+    EXPECT_EQ(island.getModelName(), "island01.x");
+    EXPECT_TRUE(island.isPersistent());
+    expectBox(island, 1040, -350, 1160, -240);
+    StaticEntity& vegetation = only(SceneryType);
+    EXPECT_EQ(vegetation.getModelName(), "island01T.X");
+    EXPECT_EQ(vegetation.getPosition(), island.getPosition());
+    EXPECT_FLOAT_EQ(vegetation.getBounds().radius, 0.0f);
+
+    auto& gate = static_cast<Gate&>(only(GateType));
+    EXPECT_EQ(gate.getPosition(), (Vector3{1300, 0, -500}));
+    EXPECT_EQ(gate.getLockCount(), 2);
+    EXPECT_FALSE(gate.getRamProof());
+    EXPECT_TRUE(gate.getNeedsKey());
+    EXPECT_EQ(gate.getModelName(), "basic_gate.x");
+
+    auto& tower = static_cast<Building&>(only(BuildingType));
+    EXPECT_EQ(tower.getPosition(), (Vector3{1120, 0, -290}));
+    EXPECT_EQ(tower.getModelName(), "cannon_tower.x");
+    EXPECT_EQ(tower.getLinkedId(), gate.getId());
+
+    auto& enemy = static_cast<Enemy&>(only(EnemyType));
+    EXPECT_EQ(enemy.getPosition(), (Vector3{1500, 0, -400}));
+    EXPECT_EQ(enemy.getLinkedId(), gate.getId());
+    EXPECT_EQ(enemy.getDropType(), "Health");
+    EXPECT_TRUE(enemy.getRandomDrop());
+    EXPECT_NEAR(enemy.getOrientation().w, std::cos(1.5f), 1e-6);
+
+    StaticEntity& fortress = only(FortressType);
+    EXPECT_EQ(fortress.getPosition(), (Vector3{1800, 0, 400}));
+    EXPECT_EQ(fortress.getLinkedId(), gate.getId());
+
+    std::vector<StaticEntity*> crates;
+    for (int code : {AmmoPickupType, HealthPickupType, StaminaPickupType}) {
+        for (StaticEntity* e : active(code)) {
+            crates.push_back(e);
+        }
+    }
+    ASSERT_EQ(crates.size(), 1u);
+    EXPECT_EQ(crates[0]->getModelName(), "random_crate.x");
+    EXPECT_EQ(crates[0]->getPosition(), (Vector3{1050, 0, -450}));
+
+    EXPECT_EQ(only(HazardType).getPosition(), (Vector3{1600, 0, 100}));
+
+    EXPECT_EQ(p1().getPosition(), (Vector3{1000, 0, -500}));
+    EXPECT_EQ(p2().getPosition(), (Vector3{1050, 0, -500}));
+
+    auto& exit = static_cast<Transition&>(only(TransitionType));
+    expectBox(exit, 1900, -600, 2100, -400);
+    EXPECT_EQ(exit.getLinkedId(), gate.getId());
+    EXPECT_EQ(exit.getNextStage(), "stage2.map");
+}
+
+TEST_F(StageLoaderTest, OffsetsGateLinksAndHeightsFollowTheFileOrder) {
+    start(
+        "[Enemies]\nBasicShipS 0 0 0 3 none 0\n\n"
+        "[Gates]\n3 BasicGate 0 0 0 1 0 0\n3 WaterGate 10 0 0 1 0 0\n\n"
+        "[Offset]\n100 200\n\n"
+        "[Offset]\n-50 0\n\n"
+        "[Buildings]\nBasicTower 5 7 5 0 3\n\n" +
+        playersOnly());
+    auto& enemy = static_cast<Enemy&>(only(EnemyType));
+    EXPECT_EQ(enemy.getLinkedId(), 0) << "gate 3 was read after the enemy";
+    auto& tower = static_cast<Building&>(only(BuildingType));
+    const auto gates = active(GateType);
+    ASSERT_EQ(gates.size(), 2u);
+    EXPECT_EQ(tower.getLinkedId(), gates[1]->getId()) << "the later gate 3 wins";
+    EXPECT_EQ(tower.getPosition(), (Vector3{-45, 7, 5})) << "only buildings have a height";
+    EXPECT_EQ(world->water()->getPosition(), (Vector3{100, 0, 200})) << "water stays at first";
+}
+
+struct BadLineCase {
+    const char* name;
+    std::string stage;
+    const char* fault;
+};
+
+class StageLoaderBadLineTest : public StageLoaderTest,
+                               public ::testing::WithParamInterface<BadLineCase> {};
+
+TEST_P(StageLoaderBadLineTest, RejectsTheLineWithOneMessageAndGoesOn) {
+    const BadLineCase& c = GetParam();
+    ::testing::internal::CaptureStderr();
+    start(c.stage + "[Environment]\nMine 1 2 0\n\n" + playersOnly());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(err, ::testing::HasSubstr("World/stage1.map:2:"));
+    EXPECT_THAT(err, ::testing::HasSubstr(c.fault));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    // Only the mine and the players were built.
+    EXPECT_EQ(world->activeEntities().size(), 3u);
+    EXPECT_EQ(only(HazardType).getModelName(), "mine.x");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StageLoaderBadLineTest,
+    ::testing::Values(
+        BadLineCase{"MissingField", "[Gates]\n1 BasicGate 0 0 0 1 0\n\n",
+                    "missing field needs-key"},
+        BadLineCase{"NotANumber", "[Pickups]\nHealth 1x 0 0\n\n", "x is not a number"},
+        BadLineCase{"NotFinite", "[Pickups]\nHealth nan 0 0\n\n", "x is not a number"},
+        BadLineCase{"UnknownEnemyWord", "[Enemies]\nPirateShip 0 0 0 0 none 0\n\n",
+                    "unknown type word"},
+        BadLineCase{"TowerInGates", "[Gates]\n1 BasicTower 0 0 0 1 0 0\n\n", "unknown type word"},
+        BadLineCase{"UnknownBoss", "[Bosses]\nKraken 0 0 0 0\n\n", "unknown type word"},
+        BadLineCase{"UnknownPickup", "[Pickups]\nGold 0 0 0\n\n", "unknown type word"},
+        BadLineCase{"UnknownDrop", "[Enemies]\nBasicShipS 0 0 0 0 Gold 0\n\n", "unknown drop word"},
+        BadLineCase{"FlagOutOfRange", "[Islands]\nisland01.x 0 0 -1 -1 1 1 2\n\n",
+                    "persistent is not a whole number"},
+        BadLineCase{"ShortIslandName", "[Islands]\nx 0 0 -1 -1 1 1 0\n\n", "too short"},
+        BadLineCase{"TooLong", "[Pickups]\nHealth 0 0 0 " + std::string(250, '9') + "\n\n",
+                    "longer than 255"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StageLoaderTest, FirstStageWithoutPlayersStartsThemAtTheOrigin) {
+    ::testing::internal::CaptureStderr();
+    start("[Environment]\nMine 1 2 0\n\n");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(err, ::testing::HasSubstr("World/stage1.map: no [Players] section"));
+    ASSERT_NE(world->player1(), nullptr);
+    ASSERT_NE(world->player2(), nullptr);
+    EXPECT_EQ(p1().getPosition(), Vector3::ZERO);
+    EXPECT_EQ(p2().getModelName(), "Player_Shipb.X");
+    world->update(1.0f / 60.0f);
+    EXPECT_FALSE(p1().isInactive());
+}
+
+TEST_F(StageLoaderTest, StageNamesOutsideTheWorldFolderAreRefused) {
+    start(playersOnly());
+    writeStage("../escape.map", "[Environment]\nMine 0 0 0\n\n");
+    for (const char* name : {"../escape.map", "/etc/passwd", "sub/../../escape.map"}) {
+        ::testing::internal::CaptureStderr();
+        world->loadStage(name);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_THAT(err, ::testing::HasSubstr("refused")) << name;
+        EXPECT_TRUE(active(HazardType).empty()) << name;
+    }
+}
+
+TEST_F(StageLoaderTest, MissingFileClearsTheStageAndSaysSo) {
+    start("[Environment]\nMine 0 0 0\n\n" + playersOnly());
+    ::testing::internal::CaptureStderr();
+    world->loadStage("nowhere.map");
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+                ::testing::HasSubstr("World/nowhere.map: cannot open"));
+    EXPECT_TRUE(active(HazardType).empty());
+    EXPECT_FALSE(p1().isInactive());
+}
+
+TEST_F(StageLoaderTest, CarriageReturnsAreStrippedAndABlankLineEndsASection) {
+    start("[Environment]\r\nMine 1 0 0\r\n   \r\n[Environment]\nRock 5 0 0\n\n" + playersOnly());
+    const auto hazards = active(HazardType);
+    ASSERT_EQ(hazards.size(), 2u) << "CR stripped; a line of blanks ends the section";
+    EXPECT_EQ(hazards[0]->getModelName(), "mine.x");
+}
+
+TEST_F(StageLoaderTest, TransitionWithoutFileCreatesNothing) {
+    ::testing::internal::CaptureStderr();
+    start("[Transitions]\n0 0 10 10 0\n\n" + playersOnly());
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("missing field"));
+    EXPECT_TRUE(active(TransitionType).empty());
+}
