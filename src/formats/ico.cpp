@@ -1,7 +1,6 @@
 #include "formats/ico.h"
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -12,7 +11,6 @@ namespace {
 constexpr std::size_t directorySize = 6;
 constexpr std::size_t entrySize = 16;
 constexpr std::size_t bitmapHeaderSize = 40;
-constexpr std::uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 std::uint16_t u16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
@@ -174,8 +172,7 @@ bool decodeIcon(std::span<const std::uint8_t> file, int size, IconImage& out, st
         *std::min_element(entries.begin(), entries.end(),
                           [size](const Entry& a, const Entry& b) { return betterFor(size, a, b); });
 
-    const bool isPng = best.data.size() >= sizeof pngSignature &&
-                       std::memcmp(best.data.data(), pngSignature, sizeof pngSignature) == 0;
+    const bool isPng = looksLikePng(best.data);
     IconImage image;
     const bool decoded =
         isPng ? decodePngImage(best.data, image, error) : decodeBitmap(best.data, image, error);

@@ -2,10 +2,13 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 namespace {
+
+constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // Icons are at most 256 pixels a side; anything far larger is a broken header.
 constexpr std::uint32_t maxSide = 1024;
@@ -170,6 +173,10 @@ bool expand(const Header& h, const std::vector<std::uint8_t>& data, std::size_t 
 
 }  // namespace
 
+bool looksLikePng(std::span<const std::uint8_t> data) {
+    return data.size() >= sizeof signature && std::equal(signature, signature + 8, data.begin());
+}
+
 bool decodePngImage(std::span<const std::uint8_t> png, IconImage& out, std::string& error) {
     Header h;
     Palette palette;
@@ -177,7 +184,11 @@ bool decodePngImage(std::span<const std::uint8_t> png, IconImage& out, std::stri
     std::vector<std::uint8_t> compressed;
     bool seenHeader = false;
     bool seenEnd = false;
-    std::size_t at = 8;
+    if (!looksLikePng(png)) {
+        error = "not a PNG";
+        return false;
+    }
+    std::size_t at = sizeof signature;
     while (!seenEnd) {
         if (png.size() - at < 12) {
             error = "PNG is truncated";
