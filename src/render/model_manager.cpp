@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "platform/d3d9/device.h"
@@ -21,6 +23,13 @@ char* copyName(const char* name) {
     char* copy = new char[size];
     std::memcpy(copy, name, size);
     return copy;
+}
+
+// Names come from data files and must stay inside the models folder.
+bool leavesTheFolder(const std::string& name) {
+    const std::filesystem::path path(name);
+    return path.has_root_directory() ||
+           std::any_of(path.begin(), path.end(), [](const auto& part) { return part == ".."; });
 }
 
 }  // namespace
@@ -146,6 +155,10 @@ Model* ModelManager::find(const std::string& name) {
 bool ModelManager::load(const std::string& name) {
     if (find(name) != nullptr) {
         return true;
+    }
+    if (leavesTheFolder(name)) {
+        std::fprintf(stderr, "%s: model name leaves the models folder\n", name.c_str());
+        return false;
     }
     auto model = std::make_unique<Model>(name);
     if (!model->load(*this, device_)) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "device_fixture.h"
 #include "model_test_files.h"
@@ -86,6 +87,27 @@ TEST_F(Models, AMalformedFileFailsWithItsReason) {
     EXPECT_NE(err.find("broken.x: model not loaded: "), std::string::npos) << err;
     EXPECT_NE(err.find("uses index 7 of 3"), std::string::npos) << err;
     EXPECT_TRUE(failed("broken.x"));
+}
+
+TEST_F(Models, NamesThatLeaveTheFolderAreRefused) {
+    const std::string outside = files_.folder() + "../outside.x";
+    std::ofstream(outside) << "xof 0303txt 0032 " << triangle;
+    const struct {
+        const char* name;
+        std::string model;
+    } cases[] = {
+        {"parent folder", "../outside.x"},
+        {"deeper parent", "sub/../../outside.x"},
+        {"absolute", outside},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string err = drawn(c.model);
+        EXPECT_NE(err.find("model name leaves the models folder"), std::string::npos) << err;
+        EXPECT_EQ(manager_.find(c.model), nullptr);
+        EXPECT_TRUE(failed(lowerCased(c.model)));
+    }
+    std::filesystem::remove(outside);
 }
 
 TEST_F(Models, AnEmptyNameDrawsNothingAndIsNotRemembered) {
