@@ -1,7 +1,46 @@
-# The game's working directory: the hand-written data copied next to what the
-# generator makes. Everything here is build output.
+# The game's working directory: what the generator makes next to the
+# hand-written data copied from data/. Everything here is build output.
 set(KEELAR_GAME_DIR ${CMAKE_BINARY_DIR}/game)
+set(KEELAR_GAMEDATA_DIR ${CMAKE_SOURCE_DIR}/tools/gamedata)
+
+# The names the game asks for, shared by the generator and its checker.
+add_library(keelar_gamedata_names STATIC ${KEELAR_GAMEDATA_DIR}/asset_names.cpp)
+target_include_directories(keelar_gamedata_names PUBLIC ${KEELAR_GAMEDATA_DIR})
+
+file(GLOB KEELAR_GAMEDATA_SOURCES CONFIGURE_DEPENDS ${KEELAR_GAMEDATA_DIR}/*.cpp)
+list(REMOVE_ITEM KEELAR_GAMEDATA_SOURCES ${KEELAR_GAMEDATA_DIR}/asset_names.cpp)
+add_executable(keelar-gamedata ${KEELAR_GAMEDATA_SOURCES})
+target_link_libraries(keelar-gamedata PRIVATE keelar_gamedata_names PkgConfig::JPEG)
+
+# Regenerated only when the generator changes.
+set(KEELAR_GAMEDATA_STAMP ${CMAKE_BINARY_DIR}/gamedata.stamp)
+add_custom_command(OUTPUT ${KEELAR_GAMEDATA_STAMP}
+  COMMAND keelar-gamedata ${KEELAR_GAME_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KEELAR_GAMEDATA_STAMP}
+  DEPENDS keelar-gamedata
+  COMMENT "Generating the game's models, textures and icon"
+  VERBATIM)
+
 add_custom_target(gamedata ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data ${KEELAR_GAME_DIR}
+  DEPENDS ${KEELAR_GAMEDATA_STAMP}
   COMMENT "Laying out the game folder"
   VERBATIM)
+
+if(KEELAR_TESTS)
+  add_executable(keelar-gamedata-check ${KEELAR_GAMEDATA_DIR}/check/check_main.cpp
+                                       ${KEELAR_GAMEDATA_DIR}/check/folder_check.cpp)
+  target_link_libraries(keelar-gamedata-check PRIVATE keelar_gamedata_names keelar_formats
+                                                      PkgConfig::JPEG)
+
+  enable_testing()
+  set(KEELAR_GAMEDATA_TEST_DIR ${CMAKE_BINARY_DIR}/gamedata-test)
+  add_test(NAME gamedata_generate COMMAND keelar-gamedata ${KEELAR_GAMEDATA_TEST_DIR})
+  set_tests_properties(gamedata_generate PROPERTIES FIXTURES_SETUP gamedata)
+  add_test(NAME gamedata_complete COMMAND keelar-gamedata-check ${KEELAR_GAMEDATA_TEST_DIR})
+  set_tests_properties(gamedata_complete PROPERTIES FIXTURES_REQUIRED gamedata)
+  # The check must notice what is missing: an empty folder fails it.
+  add_test(NAME gamedata_check_refuses_empty_folder
+           COMMAND keelar-gamedata-check ${CMAKE_BINARY_DIR}/gamedata-empty)
+  set_tests_properties(gamedata_check_refuses_empty_folder PROPERTIES WILL_FAIL TRUE)
+endif()

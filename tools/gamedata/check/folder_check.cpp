@@ -1,0 +1,200 @@
+#include "check/folder_check.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include <jpeglib.h>
+
+#include "asset_names.h"
+#include "formats/dds.h"
+#include "formats/ico.h"
+#include "formats/x_reader.h"
+
+namespace {
+
+std::vector<std::uint8_t> readAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// libjpeg reports a bad stream by calling error_exit, which must not return.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+};
+
+void leaveOnJpegError(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->back, 1);
+}
+
+bool jpegReadable(const std::vector<std::uint8_t>& bytes, std::string& error) {
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = leaveOnJpegError;
+    jpeg_create_decompress(&info);
+    bool ok = false;
+    if (setjmp(errors.back) == 0) {
+        jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+        ok = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && info.image_width > 0;
+    }
+    jpeg_destroy_decompress(&info);
+    if (!ok) {
+        error = "not a readable JPEG";
+    }
+    return ok;
+}
+
+class Checker {
+  public:
+    explicit Checker(std::string folder) : folder_(std::move(folder)) {}
+
+    std::vector<std::string> run() {
+        const AssetNames& names = requiredAssets();
+        for (const std::string& model : names.models) {
+            checkModel(model);
+        }
+        for (const std::string& texture : names.textures) {
+            checkTexture(texture);
+        }
+        IconImage icon;
+        std::string error;
+        if (!loadIcon(path("Keelar.ico"), 32, icon, error)) {
+            fault("Keelar.ico", error);
+        }
+        checkChambers();
+        return faults_;
+    }
+
+  private:
+    std::string path(const std::string& relative) const { return folder_ + "/" + relative; }
+
+    void fault(const std::string& file, const std::string& what) {
+        faults_.push_back(file + ": " + what);
+    }
+
+    bool exists(const std::string& relative) {
+        if (!std::filesystem::is_regular_file(path(relative))) {
+            fault(relative, "missing");
+            return false;
+        }
+        return true;
+    }
+
+    void checkModel(const std::string& name) {
+        const std::string file = modelPath(name);
+        if (!exists(file)) {
+            return;
+        }
+        XFile x;
+        std::string error;
+        if (!readXFileFromPath(path(file), x, error)) {
+            fault(file, error);
+            return;
+        }
+        std::size_t faces = 0;
+        visit(file, x.frames, faces);
+        if (faces == 0) {
+            fault(file, "has no faces");
+        }
+    }
+
+    void visit(const std::string& file, const std::vector<XFrame>& frames, std::size_t& faces) {
+        for (const XFrame& f : frames) {
+            for (const XMesh& m : f.meshes) {
+                faces += m.faces.size();
+                if (m.materials.empty()) {
+                    fault(file, "mesh '" + m.name + "' has no materials");
+                }
+                if (m.normals.empty() || m.textureCoords.empty()) {
+                    fault(file, "mesh '" + m.name + "' lacks normals or texture coordinates");
+                }
+                for (const XMaterial& mat : m.materials) {
+                    if (!mat.textureFilename.empty()) {
+                        checkTexture(mat.textureFilename);
+                    }
+                }
+            }
+            visit(file, f.children, faces);
+        }
+    }
+
+    void checkTexture(const std::string& file) {
+        if (!checked_.insert(file).second || !exists(file)) {
+            return;
+        }
+        const std::vector<std::uint8_t> bytes = readAll(path(file));
+        std::string error;
+        if (endsWith(file, ".jpg")) {
+            if (!jpegReadable(bytes, error)) {
+                fault(file, error);
+            }
+            return;
+        }
+        DdsImage image;
+        if (!readDds(bytes.data(), bytes.size(), image, error)) {
+            fault(file, error);
+        }
+    }
+
+    // The display fills health over screen rows 161..311 and stamina over
+    // 141..291 through masks drawn from row 70; each mask must mark a chamber
+    // inside its band.
+    void checkChambers() {
+        struct Band {
+            const char* file;
+            int top, bottom;
+        };
+        const Band bands[] = {{"Textures/bottles_hpmask.dds", 161 - 70, 311 - 70},
+                              {"Textures/bottles_spmask.dds", 141 - 70, 291 - 70}};
+        for (const Band& band : bands) {
+            DdsImage image;
+            std::string error;
+            const auto bytes = readAll(path(band.file));
+            if (!readDds(bytes.data(), bytes.size(), image, error)) {
+                continue;  // the texture check has reported it
+            }
+            const std::vector<std::uint8_t> rgba = decodeDdsLevel(image.format, image.levels[0]);
+            if (image.width != 256 || image.height != 256 || rgba.size() != 256 * 256 * 4) {
+                fault(band.file, "is not the 256 by 256 picture the bottle quad shows");
+                continue;
+            }
+            int count = 0;
+            for (int y = 0; y < 256; ++y) {
+                for (int x = 0; x < 256; ++x) {
+                    if (rgba[(y * 256 + x) * 4 + 3] >= 1) {
+                        ++count;
+                        if (y < band.top || y > band.bottom) {
+                            fault(band.file, "chamber reaches row " + std::to_string(y) +
+                                                 ", outside its fill's rows " +
+                                                 std::to_string(band.top) + ".." +
+                                                 std::to_string(band.bottom));
+                            return;
+                        }
+                    }
+                }
+            }
+            if (count == 0) {
+                fault(band.file, "marks no chamber");
+            }
+        }
+    }
+
+    std::string folder_;
+    std::set<std::string> checked_;
+    std::vector<std::string> faults_;
+};
+
+}  // namespace
+
+std::vector<std::string> checkGameFolder(const std::string& folder) {
+    return Checker(folder).run();
+}

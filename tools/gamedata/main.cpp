@@ -1,0 +1,52 @@
+// Makes the default game folder: models, textures and the window icon.
+#include <cstdio>
+#include <string>
+
+#include "asset_names.h"
+#include "dds_writer.h"
+#include "ico_writer.h"
+#include "jpeg_writer.h"
+#include "model_catalogue.h"
+#include "output_file.h"
+#include "texture_catalogue.h"
+#include "x_writer.h"
+
+namespace {
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool writeModels(const std::string& folder) {
+    bool ok = true;
+    for (const NamedModel& m : allModels()) {
+        const std::string text = writeXText(m.model);
+        ok &= writeOutputFile(folder + "/" + modelPath(m.name),
+                              std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+    return ok;
+}
+
+bool writeTextures(const std::string& folder) {
+    bool ok = true;
+    for (const NamedTexture& t : allTextures()) {
+        ok &= writeOutputFile(folder + "/" + t.path, endsWith(t.path, ".jpg")
+                                                         ? encodeJpeg(t.image, 90)
+                                                         : encodeDds(t.image));
+    }
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: keelar-gamedata GAME_FOLDER\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    bool ok = writeModels(folder);
+    ok &= writeTextures(folder);
+    ok &= writeOutputFile(folder + "/Keelar.ico", encodeIco({iconPicture(32), iconPicture(16)}));
+    return ok ? 0 : 1;
+}
