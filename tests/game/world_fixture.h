@@ -10,7 +10,10 @@
 #include <string>
 
 #include "entities/player.h"
+#include "formats/input_script.h"
 #include "game/game_world.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/scripted_platform.h"
 
 // A headless game world in a temporary game folder with a World/ subfolder.
 // Stage files are written by the test; "stage1.map" is loaded at construction.
@@ -30,6 +33,9 @@ class WorldFixture : public ::testing::Test {
         if (world) {
             world->teardown();
             world.reset();
+        }
+        if (inScriptedMode()) {
+            leaveScriptedMode();
         }
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(folder_);
@@ -59,6 +65,33 @@ class WorldFixture : public ::testing::Test {
             world->applyType(templateName, e);
         }
         return *static_cast<T*>(e);
+    }
+
+    // Input and the performance counter from a script on a virtual clock that
+    // moves by step at every pass().
+    static void useScript(const std::string& text, double step = 1.0 / 60.0) {
+        InputScript script;
+        ScriptError error;
+        ASSERT_TRUE(parseInputScript(text, script, error));
+        ASSERT_TRUE(enterScriptedMode(script, step, 1e6));
+    }
+    static void pass(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            Message message;
+            peekMessage(message);
+        }
+    }
+    void frame(float dt = 1.0f / 60.0f) {
+        pass();
+        world->update(dt);
+    }
+
+    std::size_t activeCount(int type) const {
+        std::size_t n = 0;
+        for (const auto& [id, e] : world->activeEntities()) {
+            n += e->getType() == type ? 1 : 0;
+        }
+        return n;
     }
 
     Player& p1() { return *world->player1(); }
