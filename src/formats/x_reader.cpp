@@ -1,7 +1,6 @@
 #include "formats/x_reader.h"
 
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "formats/x_builder.h"
@@ -12,6 +11,8 @@
 namespace {
 
 constexpr std::size_t headerSize = 16;
+// Far beyond any model; the reader holds the whole file and its tokens at once.
+constexpr std::streamoff maxFileSize = 256 << 20;
 
 XFile read(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < headerSize) {
@@ -56,14 +57,19 @@ bool readXFile(std::span<const std::uint8_t> bytes, XFile& out, std::string& err
 }
 
 bool readXFileFromPath(const std::string& path, XFile& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         error = "cannot open the file";
         return false;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
-    if (file.bad()) {
+    const std::streamoff size = file.tellg();
+    if (size < 0 || size > maxFileSize) {
+        error = size < 0 ? "cannot read the file" : "file is too large for a model";
+        return false;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
         error = "cannot read the file";
         return false;
     }
