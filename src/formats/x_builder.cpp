@@ -1,7 +1,6 @@
 #include "formats/x_builder.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <set>
 #include <string>
