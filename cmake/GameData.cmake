@@ -39,8 +39,14 @@ if(KEELAR_TESTS)
   set_tests_properties(gamedata_generate PROPERTIES FIXTURES_SETUP gamedata)
   add_test(NAME gamedata_complete COMMAND keelar-gamedata-check ${KEELAR_GAMEDATA_TEST_DIR})
   set_tests_properties(gamedata_complete PROPERTIES FIXTURES_REQUIRED gamedata)
-  # The check must notice what is missing: an empty folder fails it.
+  # The check must notice what is missing or damaged.
   add_test(NAME gamedata_check_refuses_empty_folder
            COMMAND keelar-gamedata-check ${CMAKE_BINARY_DIR}/gamedata-empty)
-  set_tests_properties(gamedata_check_refuses_empty_folder PROPERTIES WILL_FAIL TRUE)
+  set_tests_properties(gamedata_check_refuses_empty_folder PROPERTIES
+                       PASS_REGULAR_EXPRESSION "Models/sea_bed.x: missing")
+  add_test(NAME gamedata_check_names_damaged_files
+           COMMAND ${CMAKE_COMMAND} -DCHECKER=$<TARGET_FILE:keelar-gamedata-check>
+                   -DSOURCE=${KEELAR_GAMEDATA_TEST_DIR} -DWORK=${CMAKE_BINARY_DIR}/gamedata-damaged
+                   -P ${KEELAR_GAMEDATA_DIR}/check/damaged_folder_test.cmake)
+  set_tests_properties(gamedata_check_names_damaged_files PROPERTIES FIXTURES_REQUIRED gamedata)
 endif()

@@ -129,22 +129,39 @@ Image chamberMask(const Chamber& c) {
 }
 
 Image bottleOutline() {
-    return shaped([](float x, float y) {
+    Image image = shaped([](float x, float y) {
         for (const Chamber* c : {&healthChamber, &staminaChamber}) {
             const bool inside = inVial(*c, x, y, 0);
-            if (!inside && inVial(*c, x, y, 3)) {
+            if (!inside && inVial(*c, x, y, 1.5f)) {
+                return Colour{210, 230, 240, 255};  // the glass rim
+            }
+            if (!inside && inVial(*c, x, y, 4)) {
                 return Colour{30, 20, 15, 255};
             }
-            if (inside && x < c->left + 5 && x > c->left + 2) {
-                return Colour{255, 255, 255, 70};  // glint on the glass
-            }
-            // Cork above each vial.
-            if (x >= c->left + 3 && x <= c->right - 3 && y >= c->top - 14 && y < c->top - 3) {
-                return Colour{150, 100, 50, 255};
+            if (inside && x < c->left + 6 && x > c->left + 3) {
+                return Colour{255, 255, 255, 80};  // glint on the glass
             }
         }
         return Colour{0, 0, 0, 0};
     });
+    for (const Chamber* c : {&healthChamber, &staminaChamber}) {
+        image.fillRect(c->left + 1, c->top - 16, c->right - 1, c->top - 3, ink);
+        image.fillRect(c->left + 3, c->top - 14, c->right - 3, c->top - 4, {160, 110, 55, 255});
+    }
+    // A cross beside the health vial's foot and a bolt under the stamina vial;
+    // both read the same on the mirrored side.
+    const float hx = healthChamber.left - 13.0f;
+    const float hy = healthChamber.bottom - 8.0f;
+    image.line(hx - 7, hy, hx + 7, hy, 7, ink);
+    image.line(hx, hy - 7, hx, hy + 7, 7, ink);
+    image.line(hx - 6, hy, hx + 6, hy, 4, {230, 30, 30, 255});
+    image.line(hx, hy - 6, hx, hy + 6, 4, {230, 30, 30, 255});
+    const float sx = (staminaChamber.left + staminaChamber.right) / 2.0f;
+    const float sy = staminaChamber.bottom + 16.0f;
+    image.fillPolygon({sx + 2, sy - 11, sx - 6, sy + 1, sx - 1, sy + 1, sx - 3, sy + 11, sx + 6,
+                       sy - 2, sx + 1, sy - 2},
+                      {60, 220, 60, 255});
+    return image;
 }
 
 Image winScreen() {

@@ -90,9 +90,10 @@ class Writer {
         line(depth + 1, "MeshMaterialList {");
         line(depth + 2, std::to_string(m.materials.size()) + ";");
         line(depth + 2, std::to_string(m.triangleMaterials.size()) + ";");
+        // The list ends ";;" as the format's own examples write it.
         for (std::size_t i = 0; i < m.triangleMaterials.size(); ++i) {
-            line(depth + 2,
-                 std::to_string(m.triangleMaterials[i]) + separator(i, m.triangleMaterials.size()));
+            const bool last = i + 1 == m.triangleMaterials.size();
+            line(depth + 2, std::to_string(m.triangleMaterials[i]) + (last ? ";;" : ","));
         }
         for (std::size_t i = 0; i < m.materials.size(); ++i) {
             material(m.materials[i], name + "_material" + std::to_string(i), depth + 2);

@@ -1,0 +1,18 @@
+# Damages a copy of a generated game folder and expects the checker to name
+# each fault: a truncated model, and a texture that only a model's material names.
+# Run with -DCHECKER=... -DSOURCE=... -DWORK=...
+file(REMOVE_RECURSE ${WORK})
+file(COPY ${SOURCE}/ DESTINATION ${WORK})
+file(READ ${WORK}/Models/mine.x text LIMIT 2000)
+file(WRITE ${WORK}/Models/mine.x "${text}")
+file(REMOVE ${WORK}/Textures/water_tex.dds)
+execute_process(COMMAND ${CHECKER} ${WORK} RESULT_VARIABLE result ERROR_VARIABLE report)
+foreach(expected "Models/mine.x: " "Textures/water_tex.dds: missing")
+  string(FIND "${report}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the checker did not report '${expected}':\n${report}")
+  endif()
+endforeach()
+if(result EQUAL 0)
+  message(FATAL_ERROR "the checker passed a damaged folder")
+endif()
