@@ -82,6 +82,9 @@ TEST_F(WindowTest, CreationDeliversCreateWithTheParameterAndGivesACoreContext) {
                                           GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
     EXPECT_GE(stencilBits, 8);
     swapBuffers(window);
+    // Nothing waits for a retrace offscreen, so the caller must pace itself.
+    EXPECT_FALSE(setSwapInterval(1));
+    EXPECT_TRUE(setSwapInterval(0));
 
     int width = 0, height = 0;
     drawableSize(window, width, height);

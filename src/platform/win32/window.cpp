@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -217,7 +218,14 @@ void swapBuffers(WindowHandle window) {
 }
 
 bool setSwapInterval(int interval) {
-    return SDL_GL_SetSwapInterval(interval) == 0;
+    if (SDL_GL_SetSwapInterval(interval) != 0) {
+        return false;
+    }
+    // Some drivers accept the request and still never wait; an offscreen
+    // surface has no retrace to wait for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
+    return interval == 0 || (!offscreen && SDL_GL_GetSwapInterval() == interval);
 }
 
 void drawableSize(WindowHandle window, int& width, int& height) {
