@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "formats/input_script.h"
+#include "platform/win32/scripted_platform.h"
+#include "render/texture_manager.h"
+#include "ui/pixel_fixture.h"
+
+namespace {
+
+// The whole program as a player drives it: keys come from a script through the
+// platform, as in the game, not from a test's own input source.
+class ScriptedApplication : public testing::Test {
+  protected:
+    void play(const char* text) {
+        InputScript script;
+        ScriptError error;
+        ASSERT_TRUE(parseInputScript(text, script, error)) << error.message();
+        enterScriptedMode(script, 1.0 / 60.0);
+        application = std::make_unique<Application>();
+        // Bounded, so a fault shows as a failure rather than a hang.
+        for (int pass = 0; pass < 2000 && !application->isQuitSet(); ++pass) {
+            application->runPass();
+        }
+    }
+    void TearDown() override {
+        if (application) {
+            application->shutdown();
+        }
+        application.reset();
+        TextureManager::instance().releaseAll();
+        leaveScriptedMode();
+    }
+
+    pixels::WorkingFolder folder{"keelar_scripted"};
+    std::unique_ptr<Application> application;
+};
+
+TEST_F(ScriptedApplication, KeysStartTheGameAndEscapeEndsIt) {
+    play(
+        "0.20 key tap RETURN\n"
+        "0.40 key down U\n"
+        "0.60 key down NUMPAD3\n"
+        "0.70 key up U\n"
+        "0.70 key up NUMPAD3\n"
+        "1.50 key down ESCAPE\n");
+    ASSERT_TRUE(application->isQuitSet());
+    EXPECT_TRUE(application->isInGame());
+    EXPECT_NE(application->gameWorld(), nullptr);
+    EXPECT_EQ(application->exitCode(), 0);
+}
+
+TEST_F(ScriptedApplication, ClosingTheWindowInTheMenuGivesCodeZero) {
+    play("0.50 window close\n");
+    ASSERT_TRUE(application->isQuitSet());
+    EXPECT_FALSE(application->isInGame());
+    EXPECT_EQ(application->gameWorld(), nullptr);
+    EXPECT_EQ(application->exitCode(), 0);
+}
+
+TEST_F(ScriptedApplication, HeldDownMovesTheMenuOnce) {
+    play(
+        "0.20 key down DOWN\n"
+        "2.00 key up DOWN\n"
+        "2.50 key tap UP\n"
+        "2.60 key tap UP\n"
+        "2.80 key tap RETURN\n"
+        "3.00 key tap DOWN\n"
+        "3.20 key tap RETURN\n");
+    ASSERT_TRUE(application->isQuitSet()) << "quit confirmed";
+    EXPECT_EQ(application->gameWorld(), nullptr);
+}
+
+}  // namespace

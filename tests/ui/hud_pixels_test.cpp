@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include "ui/hud.h"
+#include "ui/pixel_fixture.h"
+
+namespace {
+
+using pixels::Rgb;
+
+const Rgb red{255, 0, 0};
+const Rgb green{0, 255, 0};
+const Rgb black{0, 0, 0};
+constexpr std::uint32_t outlineBlue = 0xFF0000FF;
+constexpr std::uint32_t skullWhite = 0xFFFFFFFF;
+constexpr std::uint32_t keyCyan = 0xFF00FFFF;
+constexpr std::uint32_t ramGrey = 0xFF808080;
+constexpr std::uint32_t winMagenta = 0xFFFF00FF;
+constexpr std::uint32_t shotgunColour = 0xFF102030;
+constexpr std::uint32_t cannonColour = 0xFF405060;
+constexpr std::uint32_t flamethrowerColour = 0xFF708090;
+
+// The bottle quad is 256 by 256 pixels from (0, 70), so a 256-texel mask maps
+// texel for pixel: the health chamber covers x 40..119, the stamina chamber
+// x 140..219, both from y 130 down to 319.
+bool inColumn(int x, int y, int left) {
+    return x >= left && x < left + 80 && y >= 60 && y < 250;
+}
+
+class HudPixels : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        screen = new pixels::Screen(800, 600);
+        screen->texture("bottles_hpmask.dds", 256, 256, [](int x, int y) {
+            return inColumn(x, y, 40) ? 0xFFFFFFFFu : 0x00000000u;
+        });
+        screen->texture("bottles_spmask.dds", 256, 256, [](int x, int y) {
+            return inColumn(x, y, 140) ? 0xFFFFFFFFu : 0x00000000u;
+        });
+        // Transparent but for a mark in its top-left corner, to show the mirror.
+        screen->texture("bottles_l.dds", 256, 256,
+                        [](int x, int y) { return x < 16 && y < 16 ? outlineBlue : 0x00000000u; });
+        screen->texture("skull_icon.dds", skullWhite);
+        screen->texture("key_icon.dds", keyCyan);
+        screen->texture("ram_icon.dds", ramGrey);
+        screen->texture("winscreen.dds", winMagenta);
+        screen->texture("shotgun_icon.dds", shotgunColour);
+        screen->texture("flaming_can_icon.dds", cannonColour);
+        screen->texture("flamethrower_icon.dds", flamethrowerColour);
+        hud = new Hud(800, 600, screen->device());
+    }
+    static void TearDownTestSuite() {
+        hud->release();
+        delete hud;
+        delete screen;
+    }
+    void SetUp() override { ASSERT_NE(screen->device(), nullptr); }
+
+    pixels::Frame draw(const HudPlayerStatus& p1, const HudPlayerStatus& p2) {
+        screen->clear();
+        // The game world sets these on the device; the HUD relies on them.
+        screen->device()->setRenderState(RenderState::SrcBlend, blend::SrcAlpha);
+        screen->device()->setRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
+        hud->draw(*screen->device(), p1, p2);
+        return screen->read();
+    }
+
+    static pixels::Screen* screen;
+    static Hud* hud;
+};
+pixels::Screen* HudPixels::screen = nullptr;
+Hud* HudPixels::hud = nullptr;
+
+HudPlayerStatus withHealth(float health, float stamina = 100.0f) {
+    HudPlayerStatus status;
+    status.health = health;
+    status.stamina = stamina;
+    return status;
+}
+
+// The first row from the top in which the pixel is the colour, or -1.
+int topRow(const pixels::Frame& frame, int x, const Rgb& colour) {
+    for (int y = 0; y < frame.height; ++y) {
+        if (pixels::near(frame.at(x, y), colour)) {
+            return y;
+        }
+    }
+    return -1;
+}
+
+struct FillCase {
+    float health;
+    float stamina;
+    int redTop;    // -1: no red at all
+    int greenTop;  // -1: no green at all
+};
+
+class HudFills : public HudPixels, public testing::WithParamInterface<FillCase> {};
+
+TEST_P(HudFills, TopsFollowTheLevelsOnBothSides) {
+    const FillCase& c = GetParam();
+    const auto frame = draw(withHealth(c.health, c.stamina), withHealth(c.health, c.stamina));
+    for (int x : {80, 800 - 80}) {
+        EXPECT_NEAR(topRow(frame, x, red), c.redTop, c.redTop < 0 ? 0 : 1) << "x " << x;
+    }
+    for (int x : {180, 800 - 180}) {
+        EXPECT_NEAR(topRow(frame, x, green), c.greenTop, c.greenTop < 0 ? 0 : 1) << "x " << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HudFills,
+                         testing::Values(FillCase{500, 100, 161, 141}, FillCase{250, 50, 236, 216},
+                                         FillCase{0, 0, -1, -1},
+                                         // Above full the fill rises, cut at the chamber's top.
+                                         FillCase{900, 200, 130, 130}));
+
+TEST_F(HudPixels, FillsNeverLeaveTheirChambers) {
+    const auto frame = draw(withHealth(900, 200), withHealth(900, 200));
+    for (int y = 0; y < 600; y += 3) {
+        for (int x = 0; x < 800; x += 3) {
+            // The mirror of a pixel column; a pixel of slack for the mask's sampling.
+            const int left = x < 400 ? x : 800 - x;
+            const bool health = left >= 39 && left <= 120 && y >= 129 && y < 311;
+            const bool stamina = left >= 139 && left <= 220 && y >= 129 && y < 291;
+            const Rgb c = frame.at(x, y);
+            if (pixels::near(c, red, 60)) {
+                ASSERT_TRUE(health) << "red at " << x << ", " << y;
+            }
+            if (pixels::near(c, green, 60)) {
+                ASSERT_TRUE(stamina) << "green at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(HudPixels, PlayerTwoIsTheMirrorImage) {
+    HudPlayerStatus p1 = withHealth(300, 70);
+    p1.hasKey = true;
+    p1.hasRam = true;
+    const auto frame = draw(p1, p1);
+    // Pixel centres sit on whole coordinates, so x mirrors to 800 - x; texel
+    // edges land on pixel centres, so either side may round an edge by a pixel.
+    const auto foundNear = [&](int x, int y, const Rgb& colour) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (pixels::near(frame.at(x + dx, y + dy), colour, 24)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    for (int y = 20; y < 340; y += 2) {
+        for (int x = 1; x < 300; x += 2) {
+            const bool numbers = x >= 95 && x <= 145 && y >= 30 && y <= 135;  // not mirrored
+            if (numbers) {
+                continue;
+            }
+            ASSERT_TRUE(foundNear(800 - x, y, frame.at(x, y)) &&
+                        foundNear(x, y, frame.at(800 - x, y)))
+                << "at " << x << ", " << y << ": " << frame.at(x, y) << " against "
+                << frame.at(800 - x, y);
+        }
+    }
+    // The outline's mark sits in the outer corner of each bottle.
+    EXPECT_TRUE(pixels::near(frame.at(5, 75), pixels::rgbOf(outlineBlue)));
+    EXPECT_TRUE(pixels::near(frame.at(794, 75), pixels::rgbOf(outlineBlue)));
+    EXPECT_TRUE(pixels::near(frame.at(250, 75), black)) << frame.at(250, 75);
+}
+
+struct IconCase {
+    const char* name;
+    int weaponKind;
+    bool hasKey;
+    bool hasRam;
+    Rgb weaponIcon;
+};
+
+class HudIcons : public HudPixels, public testing::WithParamInterface<IconCase> {};
+
+TEST_P(HudIcons, ShowWhatThePlayerHolds) {
+    const IconCase& c = GetParam();
+    HudPlayerStatus p1 = withHealth(0, 0);
+    p1.weaponKind = c.weaponKind;
+    p1.hasKey = c.hasKey;
+    p1.hasRam = c.hasRam;
+    const auto frame = draw(p1, withHealth(0, 0));
+    // Pixels where no other picture overlaps the icon.
+    EXPECT_TRUE(pixels::near(frame.at(50, 30), c.weaponIcon)) << frame.at(50, 30);
+    EXPECT_TRUE(pixels::near(frame.at(60, 100), pixels::rgbOf(skullWhite))) << "skull";
+    EXPECT_TRUE(pixels::near(frame.at(739, 100), pixels::rgbOf(skullWhite))) << "skull 2";
+    EXPECT_EQ(pixels::near(frame.at(200, 300), pixels::rgbOf(keyCyan)), c.hasKey) << "key";
+    EXPECT_EQ(pixels::near(frame.at(60, 180), pixels::rgbOf(ramGrey)), c.hasRam) << "ram";
+    EXPECT_TRUE(pixels::near(frame.at(750, 30), black)) << "player 2 has no weapon";
+    EXPECT_TRUE(pixels::near(frame.at(600, 300), black)) << "player 2 has no key";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HudIcons,
+    testing::Values(IconCase{"NoWeapon", 0, false, false, black},
+                    IconCase{"FlamingCannon", 1, true, false, pixels::rgbOf(cannonColour)},
+                    IconCase{"Shotgun", 2, false, true, pixels::rgbOf(shotgunColour)},
+                    IconCase{"UnknownKind", 3, true, true, black},
+                    IconCase{"Flamethrower", 4, false, false, pixels::rgbOf(flamethrowerColour)}),
+    [](const testing::TestParamInfo<IconCase>& info) { return info.param.name; });
+
+// Pixels of the HUD's text colour inside a rectangle.
+int textPixels(const pixels::Frame& frame, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const Rgb c = frame.at(x, y);
+            count += (c.r > 100 && c.g > 80 && c.b < 60 && c.r > c.b + 60) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(HudPixels, NumbersShowKillsAlwaysAndAmmoOnlyWithAWeapon) {
+    HudPlayerStatus p1 = withHealth(0, 0);
+    p1.weaponKind = 2;
+    p1.ammo = 17;
+    HudPlayerStatus p2 = withHealth(0, 0);
+    p2.ammo = 55;  // no weapon: not shown
+    const auto frame = draw(p1, p2);
+    EXPECT_GT(textPixels(frame, 100, 80, 200, 130), 20) << "player 1 kills";
+    EXPECT_GT(textPixels(frame, 660, 80, 760, 130), 20) << "player 2 kills";
+    EXPECT_GT(textPixels(frame, 100, 37, 200, 75), 20) << "player 1 ammo";
+    EXPECT_EQ(textPixels(frame, 660, 30, 800, 75), 0) << "player 2 ammo";
+    EXPECT_EQ(textPixels(frame, 0, 0, 95, 600), 0) << "nothing left of the numbers";
+}
+
+TEST_F(HudPixels, WinPictureCoversEverythingOnceWon) {
+    HudPlayerStatus p1 = withHealth(500, 100);
+    p1.weaponKind = 2;
+    hud->setWon(true);
+    const auto frame = draw(p1, p1);
+    hud->setWon(false);
+    const std::initializer_list<std::pair<int, int>> points = {{0, 0},     {120, 50},  {80, 200},
+                                                               {400, 300}, {700, 100}, {798, 598}};
+    for (auto [x, y] : points) {
+        EXPECT_TRUE(pixels::near(frame.at(x, y), pixels::rgbOf(winMagenta)))
+            << x << ", " << y << ": " << frame.at(x, y);
+    }
+    EXPECT_EQ(textPixels(frame, 100, 37, 200, 130), 0) << "the numbers are under the picture";
+}
+
+TEST_F(HudPixels, ReleasedHudDrawsNothing) {
+    Hud released(800, 600, screen->device());
+    released.release();
+    released.release();
+    screen->clear();
+    released.draw(*screen->device(), withHealth(500), withHealth(500));
+    const auto frame = screen->read();
+    EXPECT_TRUE(pixels::near(frame.at(60, 100), black));
+    EXPECT_TRUE(pixels::near(frame.at(80, 250), black));
+}
+
+}  // namespace
