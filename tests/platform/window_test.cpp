@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -131,6 +132,24 @@ TEST_F(WindowTest, DestroyingTwiceIsHarmlessAndTheOldHandleIsDead) {
     // A message for the dead window is not delivered.
     EXPECT_EQ(dispatchMessage(Message{window, msg::Paint, 0, 0}), 0);
     EXPECT_EQ(received.size(), seen);
+}
+
+// SDL picks its offscreen driver by itself when there is no display.
+TEST(WindowWithoutDisplay, StillOpensWithAContext) {
+    // In a fresh child process, so video starts there from nothing.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            registerWindowClass("Headless", defaultWindowProcedure, "");
+            WindowDesc desc;
+            desc.className = "Headless";
+            WindowHandle window = createWindow(desc, nullptr);
+            std::exit(window != nullptr && makeContextCurrent(window) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(WindowIcon, ABrokenOrMissingIconKeepsTheDefaultWithOneLineSayingWhy) {

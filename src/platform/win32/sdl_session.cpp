@@ -11,18 +11,26 @@
 
 namespace {
 
+Uint32 failedSubsystems = 0;
+
+// A subsystem that cannot start is reported once and not tried again: the game
+// asks for controllers every frame.
 bool initSubsystem(Uint32 flag, const char* what) {
     if (SDL_WasInit(flag) == flag) {
         return true;
     }
+    if ((failedSubsystems & flag) != 0) {
+        return false;
+    }
     // Our window procedure decides what closing means; SDL must not add a quit
     // event of its own when the last window closes.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(flag) != 0) {
-        std::fprintf(stderr, "platform: cannot start SDL %s: %s\n", what, SDL_GetError());
-        return false;
+    if (SDL_InitSubSystem(flag) == 0) {
+        return true;
     }
-    return true;
+    std::fprintf(stderr, "platform: cannot start SDL %s: %s\n", what, SDL_GetError());
+    failedSubsystems |= flag;
+    return false;
 }
 
 void routeEvent(const SDL_Event& event) {
