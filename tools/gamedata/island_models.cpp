@@ -23,25 +23,32 @@ struct Random {
     float between(float a, float b) { return a + (b - a) * next(); }
 };
 
+// A flat spot on an island where a stage stands a building.
+struct Clearing {
+    float x = 0, z = 0, radius = 0;
+};
+
 // An island filling the box (x0, z0) to (x1, z1) around its position.
 struct IslandShape {
     float x0, z0, x1, z1;
     unsigned seed;
     int lobes;
     float peak;
+    Clearing clearing{};
 
     Vec3 centre() const { return {(x0 + x1) / 2, 0, (z0 + z1) / 2}; }
 
-    // How far the coast reaches at an angle, as a share of the box.
+    // How far the coast reaches at an angle, as a share of the box; the
+    // beach lies a little inside, so the shore meets the box's edge.
     float reach(float angle) const {
         const float phase = float(seed % 7);
         const float wobble = 0.11f * std::sin(lobes * angle + phase) +
                              0.06f * std::sin((2 * lobes + 1) * angle + phase * 2) +
                              0.04f * std::sin(5 * angle + phase * 3);
-        return (1.0f + wobble) / 1.21f;
+        return 1.06f + 0.7f * wobble;
     }
 
-    float height(float ring, float angle) const {
+    float terrain(float ring, float angle) const {
         if (ring >= 1.0f) {
             return -9.0f;
         }
@@ -56,11 +63,23 @@ struct IslandShape {
         return 1.5f + peak * ridge * std::pow(1.0f - t * t, 1.6f);
     }
 
+    // Share of the clearing's flatness at a point: 1 inside, 0 beyond its rim.
+    float flatness(Vec3 p) const {
+        if (clearing.radius <= 0) {
+            return 0;
+        }
+        const float d = std::hypot(p.x - clearing.x, p.z - clearing.z);
+        return std::clamp((clearing.radius * 1.8f - d) / (clearing.radius * 0.8f), 0.0f, 1.0f);
+    }
+
     Vec3 point(float ring, float angle) const {
         const Vec3 c = centre();
         const float r = ring * reach(angle);
-        return {c.x + (x1 - x0) / 2 * r * std::cos(angle), height(ring, angle),
-                c.z + (z1 - z0) / 2 * r * std::sin(angle)};
+        Vec3 p{c.x + (x1 - x0) / 2 * r * std::cos(angle), 0,
+               c.z + (z1 - z0) / 2 * r * std::sin(angle)};
+        const float h = terrain(ring, angle);
+        p.y = h > 1.0f ? h + (1.0f - h) * flatness(p) : h;
+        return p;
     }
 };
 
@@ -150,10 +169,16 @@ Mesh vegetationMesh(const IslandShape& s) {
     const float area = (s.x1 - s.x0) * (s.z1 - s.z0);
     const int palms = std::clamp(static_cast<int>(area / 14000), 3, 9);
     const int plants = std::clamp(static_cast<int>(area / 12000), 4, 10);
+    // Plants keep off the clearing, where a building stands; on an island that
+    // is nearly all clearing they grow by the shore.
     auto spot = [&](float inner, float outer) {
-        const float ring = rnd.between(inner, outer);
-        const float angle = rnd.between(0, 2 * pi);
-        return s.point(ring, angle) - Vec3{0, 0.5f, 0};
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            const Vec3 p = s.point(rnd.between(inner, outer), rnd.between(0, 2 * pi));
+            if (s.flatness(p) == 0.0f) {
+                return p - Vec3{0, 0.5f, 0};
+            }
+        }
+        return s.point(0.86f, rnd.between(0, 2 * pi)) - Vec3{0, 0.5f, 0};
     };
     for (int i = 0; i < palms; ++i) {
         palm(b, spot(0.35f, 0.8f), rnd, barkA, leafA);
@@ -168,27 +193,29 @@ Mesh vegetationMesh(const IslandShape& s) {
     return b.take();
 }
 
-// The boxes the stages give each island, relative to its position; islands no
-// stage places yet get boxes of their own.
+// The boxes the stages give each island, relative to its position, and the
+// spots where they stand a tower or a boss; islands no stage places yet get
+// boxes of their own.
 std::vector<std::pair<std::string, IslandShape>> islands() {
     return {
-        {"island01.x", {-160, -200, 160, 200, 1, 3, 34}},
-        {"island02.x", {-160, -200, 160, 200, 2, 4, 28}},
-        {"island03.x", {-160, -200, 160, 200, 3, 2, 40}},
-        {"island04.x", {-160, -200, 160, 200, 4, 5, 30}},
-        {"island05.x", {-100, -100, 100, 100, 5, 3, 22}},
-        {"island06.x", {-100, -100, 100, 100, 6, 4, 18}},
-        {"island07.x", {-200, -200, 300, 200, 7, 3, 36}},
-        {"island08.x", {-300, -200, 200, 200, 8, 2, 42}},
-        {"island09.x", {-200, -200, 400, 200, 9, 4, 30}},
-        {"island10.x", {-400, -200, 200, 200, 10, 3, 34}},
-        {"island11.x", {-200, -400, 200, 400, 11, 5, 45}},
-        {"island12.x", {-200, -400, 200, 400, 12, 2, 40}},
-        {"island13.x", {-150, -150, 150, 150, 13, 3, 26}},
-        {"island14.x", {-200, -120, 200, 120, 14, 4, 24}},
-        {"island15.x", {-120, -220, 120, 220, 15, 2, 32}},
-        {"island16.x", {-250, -250, 250, 250, 16, 5, 44}},
-        {"island201.x", {-120, -100, 120, 100, 201, 3, 20}},
+        {"island01.x", {-160, -200, 160, 200, 1, 3, 24, {0, 0, 40}}},
+        {"island02.x", {-160, -200, 160, 200, 2, 4, 22}},
+        {"island03.x", {-160, -200, 160, 200, 3, 2, 28}},
+        {"island04.x", {-160, -200, 160, 200, 4, 5, 22, {0, 0, 40}}},
+        {"island05.x", {-100, -100, 100, 100, 5, 3, 16}},
+        {"island06.x", {-100, -100, 100, 100, 6, 4, 14}},
+        {"island07.x", {-200, -200, 300, 200, 7, 3, 26, {100, 0, 40}}},
+        {"island08.x", {-300, -200, 200, 200, 8, 2, 30, {-100, 0, 40}}},
+        {"island09.x", {-200, -200, 400, 200, 9, 4, 24, {200, 0, 40}}},
+        {"island10.x", {-400, -200, 200, 200, 10, 3, 26}},
+        {"island11.x", {-200, -400, 200, 400, 11, 5, 32}},
+        {"island12.x", {-200, -400, 200, 400, 12, 2, 30}},
+        {"island13.x", {-150, -150, 150, 150, 13, 3, 20}},
+        {"island14.x", {-200, -120, 200, 120, 14, 4, 18}},
+        {"island15.x", {-120, -220, 120, 220, 15, 2, 24}},
+        {"island16.x", {-250, -250, 250, 250, 16, 5, 32}},
+        // The rock the cannon fortress sits on.
+        {"island201.x", {-120, -100, 120, 100, 201, 3, 10, {0, 0, 70}}},
     };
 }
 
@@ -231,7 +258,7 @@ Mesh water() {
         for (int i = 0; i <= cells; ++i) {
             const float x = -half + 2 * half * i / cells;
             const float z = -half + 2 * half * j / cells;
-            m.addVertex({x, 0, z}, {0, 1, 0}, x / 160.0f, z / 160.0f);
+            m.addVertex({x, 0, z}, {0, 1, 0}, x / 240.0f, z / 240.0f);
         }
     }
     for (int j = 0; j < cells; ++j) {

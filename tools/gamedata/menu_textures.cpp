@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,18 +16,22 @@ const TextStyle titleStyle{0, {255, 210, 80, 255}, {70, 30, 5, 255}, 3.0f};
 const TextStyle itemStyle{0, {240, 232, 205, 255}, {35, 22, 10, 255}, 2.0f};
 const TextStyle chosenStyle{0, {255, 235, 60, 255}, {180, 30, 10, 255}, 3.0f};
 
-// Text alone on a clear picture the size of its quad.
-Image label(const std::string& text, int width, int height, TextStyle style) {
+// Text alone on a clear picture the size of its quad, at most `pixel` large.
+Image label(const std::string& text, int width, int height, TextStyle style, float pixel) {
     Image image(width, height);
-    style.pixel = fittingPixel(text, width, height, style.outlineWidth);
+    style.pixel = std::min(pixel, fittingPixel(text, width, height, style.outlineWidth));
     drawTextCentred(image, width / 2.0f, height / 2.0f, text, style);
     return image;
 }
 
+// Items share one letter size, that of the longest text on the common 160-pixel quads.
+const float itemPixel = fittingPixel("1280 X 1024", 160, 38, chosenStyle.outlineWidth);
+
 void addItem(TextureList& out, const std::string& file, const std::string& text, int width,
              int height) {
-    out.push_back({"Textures/" + file + ".dds", label(text, width, height, itemStyle)});
-    out.push_back({"Textures/" + file + "b.dds", label(text, width, height, chosenStyle)});
+    out.push_back({"Textures/" + file + ".dds", label(text, width, height, itemStyle, itemPixel)});
+    out.push_back(
+        {"Textures/" + file + "b.dds", label(text, width, height, chosenStyle, itemPixel)});
 }
 
 void writeLines(Image& image, float top, float lineHeight, float pixel,
@@ -182,7 +187,8 @@ void addMenuTextures(TextureList& out) {
                                                           {"resolution_tit", "RESOLUTION"},
                                                           {"videomode_tit", "VIDEO MODE"}};
     for (const auto& [file, text] : titles) {
-        out.push_back({std::string("Textures/") + file + ".dds", label(text, 320, 75, titleStyle)});
+        out.push_back(
+            {std::string("Textures/") + file + ".dds", label(text, 320, 75, titleStyle, 100.0f)});
     }
 
     // Each item is sized to the quad it is drawn on.

@@ -114,16 +114,20 @@ Image seaBed() {
 }
 
 Image water() {
-    // Translucent: the sea bed shows through.
-    Image image(size, size, {30, 90, 160, 150});
-    for (int i = 0; i < 14; ++i) {
-        const float y = i * 9.2f;
-        const float phase = i * 1.7f;
-        for (int x = 0; x < size; x += 4) {
-            image.line(x, y + 2 * std::sin(x * 0.098f + phase), x + 4,
-                       y + 2 * std::sin((x + 4) * 0.098f + phase), 1.5f, {90, 160, 220, 170});
+    // Translucent, so the sea bed shows through; soft crests break up the tiling.
+    Image image(size, size, {25, 80, 150, 165});
+    unsigned state = 41;
+    for (int i = 0; i < 26; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const float x = (state >> 8) % size;
+        state = state * 1664525u + 1013904223u;
+        const float y = (state >> 8) % size;
+        const float w = 6.0f + (state >> 20) % 10;
+        for (float dx : {-float(size), 0.0f, float(size)}) {
+            image.line(x + dx - w, y, x + dx + w, y - 1.5f, 1.5f, {110, 170, 220, 120});
         }
     }
+    image.noise(43, 0.06f);
     return image;
 }
 
