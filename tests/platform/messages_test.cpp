@@ -152,6 +152,17 @@ TEST_F(MessageQueueTest, WindowEventsReachTheProcedureAsItsMessages) {
     }
 }
 
+TEST_F(MessageQueueTest, ADisplayChangeReachesTheWindow) {
+    SDL_Event e{};
+    e.type = SDL_DISPLAYEVENT;
+    e.display.event = SDL_DISPLAYEVENT_ORIENTATION;
+    SDL_PushEvent(&e);
+    drain();
+    ASSERT_EQ(handled.size(), 1u);
+    EXPECT_EQ(handled[0].message, msg::DisplayChange);
+    EXPECT_EQ(handled[0].window, window);
+}
+
 TEST_F(MessageQueueTest, PaintsWaitingForTheSameWindowAreMerged) {
     pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
     pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
