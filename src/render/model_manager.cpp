@@ -34,7 +34,7 @@ bool leavesTheFolder(const std::string& name) {
 
 }  // namespace
 
-std::string lowerCased(const std::string& name) {
+std::string ModelManager::cacheKey(const std::string& name) {
     std::string lower = name;
     for (char& c : lower) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -100,7 +100,7 @@ DeviceResult KeelarAllocateHierarchy::DestroyMeshContainer(MeshContainer* contai
     return deviceOk;
 }
 
-Model::Model(const std::string& name) : name_(lowerCased(name)) {}
+Model::Model(const std::string& name) : name_(ModelManager::cacheKey(name)) {}
 
 Model::~Model() {
     release();
@@ -143,7 +143,7 @@ void ModelManager::setDevice(Device* device) {
 }
 
 Model* ModelManager::find(const std::string& name) {
-    const std::string lower = lowerCased(name);
+    const std::string lower = cacheKey(name);
     for (const auto& model : models_) {
         if (model->name() == lower) {
             return model.get();
@@ -175,7 +175,7 @@ void ModelManager::draw(const std::string& name, const Vector3& position,
     }
     Model* model = find(name);
     if (model == nullptr) {
-        const std::string lower = lowerCased(name);
+        const std::string lower = cacheKey(name);
         if (std::find(failedNames_.begin(), failedNames_.end(), lower) != failedNames_.end()) {
             return;
         }

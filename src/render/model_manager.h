@@ -70,6 +70,9 @@ class ModelManager {
 
     const std::vector<std::string>& failedNames() const { return failedNames_; }
 
+    // The name as the cache keys it: each byte through the C library's tolower.
+    static std::string cacheKey(const std::string& name);
+
     ModelManager(const ModelManager&) = delete;
     ModelManager& operator=(const ModelManager&) = delete;
 
@@ -83,6 +86,3 @@ class ModelManager {
     std::vector<std::unique_ptr<Model>> models_;
     std::vector<std::string> failedNames_;
 };
-
-// The name as the caches key it: each byte through the C library's tolower.
-std::string lowerCased(const std::string& name);

@@ -334,6 +334,13 @@ TEST(XReader, CorruptCompressedDataFails) {
     xtest::Bytes wrongTotal = bytes;
     wrongTotal[16] ^= 1;
     EXPECT_NE(failureOf(wrongTotal).find("blocks hold"), std::string::npos);
+    // Writers disagree on whether the total counts the header: both read.
+    xtest::Bytes withoutHeader = bytes;
+    const std::uint32_t total = bytes[16] | bytes[17] << 8 | bytes[18] << 16 | bytes[19] << 24;
+    for (int i = 0; i < 4; ++i) {
+        withoutHeader[16 + i] = static_cast<std::uint8_t>((total - 16) >> (8 * i));
+    }
+    EXPECT_TRUE(mustRead(withoutHeader) == mustRead(bytes));
     // A block that claims more plain bytes than its data inflates to.
     xtest::Bytes wrongPlain = bytes;
     wrongPlain[20] += 1;

@@ -105,7 +105,7 @@ TEST_F(Models, NamesThatLeaveTheFolderAreRefused) {
         const std::string err = drawn(c.model);
         EXPECT_NE(err.find("model name leaves the models folder"), std::string::npos) << err;
         EXPECT_EQ(manager_.find(c.model), nullptr);
-        EXPECT_TRUE(failed(lowerCased(c.model)));
+        EXPECT_TRUE(failed(ModelManager::cacheKey(c.model)));
     }
     std::filesystem::remove(outside);
 }
