@@ -210,7 +210,7 @@ TEST_F(ScriptedPlatformTest, AStepThatWouldStopTheClockIsRefused) {
     }
 }
 
-TEST_F(ScriptedPlatformTest, TheMachinesOwnKeysAreIgnored) {
+TEST_F(ScriptedPlatformTest, TheMachinesOwnKeysAreIgnoredButAnInterruptStillQuits) {
     enter("");
     SDL_InitSubSystem(SDL_INIT_EVENTS);
     SDL_Event e{};
@@ -218,6 +218,13 @@ TEST_F(ScriptedPlatformTest, TheMachinesOwnKeysAreIgnored) {
     e.key.keysym.scancode = SDL_SCANCODE_A;
     SDL_PushEvent(&e);
     EXPECT_FALSE(held('A'));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    Message message;
+    ASSERT_TRUE(peekMessage(message));  // no window here, so straight to the quit message
+    EXPECT_EQ(message.message, msg::Quit);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 

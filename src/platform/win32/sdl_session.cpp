@@ -81,7 +81,8 @@ void pumpPlatformEvents() {
     SDL_Event event;
     const bool scripted = scriptedModeActive();
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-        if (!scripted) {
+        // An interrupt still ends a scripted run; the machine's input does not reach it.
+        if (!scripted || event.type == SDL_QUIT) {
             routeEvent(event);
         }
     }
