@@ -1,6 +1,8 @@
 #include "formats/x_builder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -47,6 +49,9 @@ class Values {
         const XToken& t = take(what);
         if (t.kind == XTokenKind::String) {
             fail(std::string(what) + " is not a number");
+        }
+        if (std::fabs(t.number) > std::numeric_limits<float>::max()) {
+            fail(std::string(what) + " is out of a float's range");
         }
         return static_cast<float>(t.number);
     }

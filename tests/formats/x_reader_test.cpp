@@ -274,6 +274,7 @@ TEST(XReader, DamagedDataFailsWithItsReason) {
          withMesh(triangle + "MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; "
                              "0;0;0;; TextureFilename { 5; } } }"),
          "not a string"},
+        {"float out of range", withMesh("1; 0;1e39;0;; 0;;"), "out of a float's range"},
         {"short matrix", "Frame F { FrameTransformMatrix { 1,0,0,0;; } }", "data ends before"},
         {"key with wrong value count",
          "AnimationSet S { Animation { { F } AnimationKey { 2; 1; 0;4;0,0,0,0;;; } } }",
