@@ -80,7 +80,7 @@ const Glyph* find(char c) {
     return nullptr;
 }
 
-bool litAt(const std::string& text, float fx, float fy) {
+bool litAt(const std::vector<const Glyph*>& text, float fx, float fy) {
     if (fy < 0.0f || fy >= 7.0f || fx < 0.0f) {
         return false;
     }
@@ -90,7 +90,7 @@ bool litAt(const std::string& text, float fx, float fy) {
     if (index >= text.size() || inGlyph >= 5) {
         return false;
     }
-    const Glyph* g = find(text[index]);
+    const Glyph* g = text[index];
     return g != nullptr && g->rows[static_cast<int>(fy)][inGlyph] == '#';
 }
 
@@ -111,6 +111,10 @@ void drawText(Image& image, float x, float y, const std::string& text, const Tex
     const int w = static_cast<int>(std::ceil(textWidth(text, style.pixel) + 2 * pad)) + 1;
     const int h = static_cast<int>(std::ceil(textHeight(style.pixel) + 2 * pad)) + 1;
 
+    std::vector<const Glyph*> glyphsOfText;
+    for (char c : text) {
+        glyphsOfText.push_back(find(c));
+    }
     // Coverage of the letters, sampled four by four per picture pixel.
     std::vector<float> fill(static_cast<std::size_t>(w) * h, 0.0f);
     for (int py = 0; py < h; ++py) {
@@ -119,30 +123,36 @@ void drawText(Image& image, float x, float y, const std::string& text, const Tex
             for (int s = 0; s < 16; ++s) {
                 const float sx = left + px + ((s % 4) + 0.5f) / 4.0f;
                 const float sy = top + py + ((s / 4) + 0.5f) / 4.0f;
-                hits += litAt(text, (sx - x) / style.pixel, (sy - y) / style.pixel) ? 1 : 0;
+                hits += litAt(glyphsOfText, (sx - x) / style.pixel, (sy - y) / style.pixel) ? 1 : 0;
             }
             fill[static_cast<std::size_t>(py) * w + px] = hits / 16.0f;
         }
     }
     if (style.outlineWidth > 0.0f) {
         // The outline is the letters grown by a disc.
+        struct Tap {
+            int dx, dy;
+            float weight;
+        };
+        std::vector<Tap> disc;
         const int r = static_cast<int>(std::ceil(style.outlineWidth));
+        for (int dy = -r; dy <= r; ++dy) {
+            for (int dx = -r; dx <= r; ++dx) {
+                const float reach = style.outlineWidth + 0.5f - std::hypot(float(dx), float(dy));
+                if (reach > 0.0f) {
+                    disc.push_back({dx, dy, std::min(reach, 1.0f)});
+                }
+            }
+        }
         for (int py = 0; py < h; ++py) {
             for (int px = 0; px < w; ++px) {
                 float best = 0.0f;
-                for (int dy = -r; dy <= r; ++dy) {
-                    for (int dx = -r; dx <= r; ++dx) {
-                        const int qx = px + dx;
-                        const int qy = py + dy;
-                        if (qx < 0 || qy < 0 || qx >= w || qy >= h) {
-                            continue;
-                        }
-                        const float reach = style.outlineWidth + 0.5f - std::hypot(dx, dy);
-                        if (reach <= 0.0f) {
-                            continue;
-                        }
-                        best = std::max(best, fill[static_cast<std::size_t>(qy) * w + qx] *
-                                                  std::min(reach, 1.0f));
+                for (const Tap& t : disc) {
+                    const int qx = px + t.dx;
+                    const int qy = py + t.dy;
+                    if (qx >= 0 && qy >= 0 && qx < w && qy < h) {
+                        best =
+                            std::max(best, fill[static_cast<std::size_t>(qy) * w + qx] * t.weight);
                     }
                 }
                 image.blend(left + px, top + py, style.outline, best);
