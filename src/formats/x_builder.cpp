@@ -136,6 +136,15 @@ class Builder {
         }
     }
 
+    // Meshes and keys may be referenced many times over; a small file must not
+    // expand into an enormous one that way.
+    void spend(const Values& v, const XObject& o) {
+        if (o.values.size() > budget_) {
+            v.fail("referenced more often than the file can hold");
+        }
+        budget_ -= o.values.size();
+    }
+
     // The object a child stands for: itself, or what its reference names.
     const XObject& resolve(const XObject& child, const XObject& parent) {
         if (!child.isReference) {
@@ -198,12 +207,7 @@ class Builder {
         XMesh m;
         m.name = o.name;
         Values v(o, unit_);
-        // A mesh may be referenced from many frames; a small file must not
-        // expand into an enormous one that way.
-        if (o.values.size() > budget_) {
-            v.fail("referenced more often than the file can hold");
-        }
-        budget_ -= o.values.size();
+        spend(v, o);
         m.positions = vectors(v, "vertex count");
         m.faces = faces(v, "face count", m.positions.size());
         v.end();
@@ -376,6 +380,7 @@ class Builder {
 
     void keys(const XObject& o, XAnimation& a) {
         Values v(o, unit_);
+        spend(v, o);
         const std::uint32_t type = v.whole("key type");
         switch (type) {
             case 0:

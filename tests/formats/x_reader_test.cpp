@@ -436,6 +436,18 @@ TEST(XReader, RepeatedReferencesCannotInflateAFile) {
     frame += "}";
     EXPECT_NE(failureOf(xtest::textFile(mesh + frame)).find("referenced more often"),
               std::string::npos);
+    std::string keys = "Animation Long { AnimationKey { 2; 20000;";
+    for (int i = 0; i < 20000; ++i) {
+        keys += std::to_string(i) + ";3;0,0,0;;,";
+    }
+    keys += "; } }";
+    std::string set = "AnimationSet S {";
+    for (int i = 0; i < 100; ++i) {
+        set += "{Long}";
+    }
+    set += "}";
+    EXPECT_NE(failureOf(xtest::textFile(keys + set)).find("referenced more often"),
+              std::string::npos);
 }
 
 TEST(XReader, MissingFileSaysSo) {
