@@ -151,21 +151,27 @@ Image padControls() {
     return image;
 }
 
+// Drawn on the bottom corners, where the title's quad overlaps the inner 80
+// columns; the panel keeps clear of them so the title shows.
 Image playerPicture(int player, bool ready) {
     Image image(320, 300);
     const Colour sails = player == 1 ? Colour{200, 40, 30, 255} : Colour{40, 70, 200, 255};
-    image.fillRect(10, 10, 310, 290, ready ? Colour{255, 220, 80, 230} : Colour{20, 25, 40, 200});
-    image.fillRect(16, 16, 304, 284, {15, 35, 70, 220});
-    drawShipFromAbove(image, 160, 150, 150, sails);
+    const int left = player == 1 ? 8 : 88;
+    const int right = left + 224;
+    const float cx = (left + right) / 2.0f;
+    image.fillRect(left, 10, right, 290,
+                   ready ? Colour{255, 220, 80, 230} : Colour{20, 25, 40, 200});
+    image.fillRect(left + 6, 16, right - 6, 284, {15, 35, 70, 220});
+    drawShipFromAbove(image, cx, 150, 150, sails);
     const std::string name = "PLAYER " + std::to_string(player);
-    drawTextCentred(image, 160, 40, name, {4.0f, {255, 255, 255, 255}, {0, 0, 0, 255}, 2.0f});
-    if (ready) {
-        drawTextCentred(image, 160, 255, "READY!",
-                        {5.0f, {120, 255, 90, 255}, {10, 60, 0, 255}, 3.0f});
-    } else {
-        drawTextCentred(image, 160, 255, player == 1 ? "PRESS U" : "PRESS KEYPAD 3",
-                        {3.0f, {240, 232, 205, 255}, {0, 0, 0, 255}, 2.0f});
-    }
+    const TextStyle plain{3.5f, {255, 255, 255, 255}, {0, 0, 0, 255}, 2.0f};
+    drawTextCentred(image, cx, 40, name, plain);
+    const std::string prompt = ready ? "READY!" : player == 1 ? "PRESS U" : "PRESS KEYPAD 3";
+    TextStyle style = ready ? TextStyle{0, {120, 255, 90, 255}, {10, 60, 0, 255}, 3.0f}
+                            : TextStyle{0, {240, 232, 205, 255}, {0, 0, 0, 255}, 2.0f};
+    style.pixel =
+        std::min(5.0f, fittingPixel(prompt, right - left - 16.0f, 40, style.outlineWidth));
+    drawTextCentred(image, cx, 255, prompt, style);
     return image;
 }
 
