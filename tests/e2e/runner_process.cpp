@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#ifndef KEELAR_RUN_PATH
-#error "the runner's build adds KEELAR_RUN_PATH to this target"
+#if !defined(KEELAR_RUN_PATH) || !defined(KEELAR_LSAN_SUPPRESSIONS)
+#error "the runner's build adds KEELAR_RUN_PATH and KEELAR_LSAN_SUPPRESSIONS to this target"
 #endif
 
 namespace {
@@ -55,6 +55,9 @@ ProcessResult runRunner(const std::vector<std::string>& args, const std::string&
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0) {
             _exit(126);
         }
+        // The runner's own leak check needs the system libraries' suppressions
+        // however this test was started.
+        setenv("LSAN_OPTIONS", "suppressions=" KEELAR_LSAN_SUPPRESSIONS ":print_suppressions=0", 0);
         alarm(90);
         execv(program.c_str(), argv.data());
         _exit(127);

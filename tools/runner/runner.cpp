@@ -12,6 +12,7 @@
 #include "app/program_objects.h"
 #include "formats/input_script.h"
 #include "frame_stats.h"
+#include "leak_check_pins.h"
 #include "output_paths.h"
 #include "platform/win32/scripted_platform.h"
 #include "runner_options.h"
@@ -82,6 +83,7 @@ int runKeelar(const std::vector<std::string>& args) {
         return 1;
     }
     chooseHeadlessDrivers();
+    pinGraphicsDriversForLeakChecks();
     if (options.seed) {
         std::srand(*options.seed);
     }
