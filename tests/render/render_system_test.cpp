@@ -332,6 +332,8 @@ TEST_F(RenderSystemTest, ClosingPostsQuitOnceAndLeavesAnInertDevice) {
 }
 
 TEST(RenderWindowFailure, ATakenClassNameEndsTheProcessWithItsMessage) {
+    // A fresh process: one that has drawn already would exit through the leak check.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             registerWindowClass("Taken", defaultWindowProcedure, "");
