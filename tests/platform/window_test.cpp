@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/messages.h"
@@ -132,6 +133,24 @@ TEST_F(WindowTest, DestroyingTwiceIsHarmlessAndTheOldHandleIsDead) {
     // A message for the dead window is not delivered.
     EXPECT_EQ(dispatchMessage(Message{window, msg::Paint, 0, 0}), 0);
     EXPECT_EQ(received.size(), seen);
+}
+
+TEST_F(WindowTest, TheCursorIsPlacedAndShownAsAsked) {
+    WindowHandle window = open();
+    ASSERT_NE(window, nullptr);
+    for (const auto& [x, y] : {std::pair{400, 300}, std::pair{12, 34}}) {
+        setCursorPos(x, y);
+        SDL_PumpEvents();
+        int atX = -1, atY = -1;
+        SDL_GetMouseState(&atX, &atY);
+        EXPECT_EQ(atX, x);
+        EXPECT_EQ(atY, y);
+    }
+    showCursor(false);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    showCursor(true);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    destroyWindow(window);
 }
 
 // SDL picks its offscreen driver by itself when there is no display.
