@@ -271,6 +271,9 @@ void StageReader::island(StageFields& f) {
     if (f.ok() && model.size() < 2) {
         f.fail("model name \"" + model + "\" too short to name its vegetation");
     }
+    if (f.ok() && (ax > bx || az > bz)) {
+        f.fail("box corner (ax, az) is not the smaller one");
+    }
     if (!check(f, "[Islands]")) {
         return;
     }

@@ -192,6 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"UnknownDrop", "[Enemies]\nBasicShipS 0 0 0 0 Gold 0\n\n", "unknown drop word"},
         BadLineCase{"FlagOutOfRange", "[Islands]\nisland01.x 0 0 -1 -1 1 1 2\n\n",
                     "persistent is not a whole number"},
+        BadLineCase{"IslandCornersSwapped", "[Islands]\nisland01.x 0 0 1 -1 -1 1 0\n\n",
+                    "not the smaller one"},
         BadLineCase{"ShortIslandName", "[Islands]\nx 0 0 -1 -1 1 1 0\n\n", "too short"},
         BadLineCase{"TooLong", "[Pickups]\nHealth 0 0 0 " + std::string(250, '9') + "\n\n",
                     "longer than 255"}),
