@@ -8,8 +8,6 @@
 
 namespace {
 
-// Far beyond any model; a forged size must not make us allocate on its word.
-constexpr std::size_t maxBodySize = 256u << 20;
 constexpr std::size_t headerSize = 16;
 
 std::uint16_t u16(std::span<const std::uint8_t> s, std::size_t at) {
@@ -66,7 +64,7 @@ std::vector<std::uint8_t> inflateXBody(std::span<const std::uint8_t> in) {
             throw XFormatError("compressed block without its marker at byte " +
                                std::to_string(blockAt));
         }
-        if (body.size() + plainSize > maxBodySize) {
+        if (body.size() + plainSize > maxXBodySize) {
             throw XFormatError("decompressed size is absurd");
         }
         const std::size_t start = body.size();

@@ -11,12 +11,13 @@
 namespace {
 
 constexpr std::size_t headerSize = 16;
-// Far beyond any model; the reader holds the whole file and its tokens at once.
-constexpr std::streamoff maxFileSize = 256 << 20;
 
 XFile read(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < headerSize) {
         throw XFormatError("file is shorter than its header");
+    }
+    if (bytes.size() - headerSize > maxXBodySize) {
+        throw XFormatError("file is too large for a model");
     }
     const std::string_view header(reinterpret_cast<const char*>(bytes.data()), headerSize);
     if (header.substr(0, 4) != "xof ") {
@@ -63,7 +64,7 @@ bool readXFileFromPath(const std::string& path, XFile& out, std::string& error) 
         return false;
     }
     const std::streamoff size = file.tellg();
-    if (size < 0 || size > maxFileSize) {
+    if (size < 0 || size > static_cast<std::streamoff>(maxXBodySize + headerSize)) {
         error = size < 0 ? "cannot read the file" : "file is too large for a model";
         return false;
     }

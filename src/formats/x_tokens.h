@@ -37,6 +37,10 @@ struct XTokenStream {
     const char* unit = "line";
 };
 
+// The most a file may hold, as read or once inflated: far beyond any model,
+// and it keeps the tokens of a hostile file within reason.
+inline constexpr std::size_t maxXBodySize = 32u << 20;
+
 class XFormatError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;

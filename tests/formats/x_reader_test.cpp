@@ -348,6 +348,16 @@ TEST(XReader, CorruptCompressedDataFails) {
     EXPECT_NE(failureOf(wrongPlain).find("corrupt compressed block"), std::string::npos);
 }
 
+TEST(XReader, OversizedFilesAreRefused) {
+    const xtest::Bytes zeros((32u << 20) + 65535, 0);
+    EXPECT_NE(failureOf(xtest::compressedFile("xof 0303tzip0032", zeros, 65535))
+                  .find("decompressed size is absurd"),
+              std::string::npos);
+    xtest::Bytes huge = xtest::textFile("");
+    huge.resize(huge.size() + (32u << 20) + 1, ' ');
+    EXPECT_NE(failureOf(huge).find("too large"), std::string::npos);
+}
+
 TEST(XReader, BinaryDamageFails) {
     const xtest::Bytes good = xtest::binaryFile(frameOnly);
     xtest::Bytes unknownToken = good;
