@@ -169,6 +169,10 @@ struct ModeCase {
     float aspect;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ApplicationModes : public ApplicationTest, public testing::WithParamInterface<ModeCase> {};
 
 TEST_P(ApplicationModes, ChosenModeRecreatesTheWindow) {

@@ -66,6 +66,10 @@ struct EditCase {
     std::string input;
 };
 
+void PrintTo(const EditCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ConsoleEditing : public ConsoleTest, public testing::WithParamInterface<EditCase> {};
 
 TEST_P(ConsoleEditing, FramesLeaveTheInputLine) {
@@ -125,6 +129,10 @@ struct CommandCase {
     std::vector<std::string> lines;
     std::vector<std::string> history;  // newest first
 };
+
+void PrintTo(const CommandCase& c, std::ostream* out) {
+    *out << c.lines.size() << " lines, last \"" << c.lines.back() << "\"";
+}
 
 class ConsoleCommands : public ConsoleTest, public testing::WithParamInterface<CommandCase> {};
 

@@ -94,6 +94,10 @@ struct FillCase {
     int greenTop;  // -1: no green at all
 };
 
+void PrintTo(const FillCase& c, std::ostream* out) {
+    *out << "health " << c.health << ", stamina " << c.stamina;
+}
+
 class HudFills : public HudPixels, public testing::WithParamInterface<FillCase> {};
 
 TEST_P(HudFills, TopsFollowTheLevelsOnBothSides) {
@@ -174,6 +178,10 @@ struct IconCase {
     bool hasRam;
     Rgb weaponIcon;
 };
+
+void PrintTo(const IconCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class HudIcons : public HudPixels, public testing::WithParamInterface<IconCase> {};
 

@@ -54,6 +54,10 @@ struct TransitionCase {
     int selected;
 };
 
+void PrintTo(const TransitionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class MenuTransitions : public testing::TestWithParam<TransitionCase> {};
 
 TEST_P(MenuTransitions, InputsLeadToScreenAndSelection) {
@@ -116,6 +120,10 @@ struct DisplayModeCase {
     std::uint8_t fullscreen;
     bool changed;
 };
+
+void PrintTo(const DisplayModeCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height << (c.fullscreen ? " full screen" : " windowed");
+}
 
 class MenuDisplayMode : public testing::TestWithParam<DisplayModeCase> {};
 
@@ -206,6 +214,10 @@ struct StickCase {
     std::int16_t stickY;
     int selected;
 };
+
+void PrintTo(const StickCase& c, std::ostream* out) {
+    *out << "stick y " << c.stickY;
+}
 
 class MenuStick : public MenuUpdate, public testing::WithParamInterface<StickCase> {};
 
