@@ -67,7 +67,7 @@ AssetNames gather() {
     for (const char* name : menuAndHud) {
         a.textures.push_back(std::string("Textures/") + name);
     }
-    a.otherFiles = {"Keelar.ico"};
+    a.icon = "Keelar.ico";
     return a;
 }
 

@@ -9,7 +9,7 @@
 struct AssetNames {
     std::vector<std::string> models;
     std::vector<std::string> textures;
-    std::vector<std::string> otherFiles;
+    std::string icon;
 };
 
 const AssetNames& requiredAssets();

@@ -10,6 +10,15 @@ namespace {
 constexpr float pi = std::numbers::pi_v<float>;
 const Colour ink{25, 15, 10, 255};
 
+// The screen bands the display fills, in the bottle picture's own rows (it is
+// drawn from screen row 70): health over rows 91..241, stamina over 71..221.
+// The vials stand side by side, clear of the icons drawn beside them.
+struct Chamber {
+    int left, top, right, bottom;
+};
+constexpr Chamber healthChamber{94, 91, 118, 241};
+constexpr Chamber staminaChamber{121, 71, 145, 221};
+
 Image keyIcon() {
     Image image(64, 64);
     const Colour gold{250, 200, 50, 255};
@@ -199,22 +208,4 @@ void addHudTextures(TextureList& out) {
     out.push_back({"Textures/bottles_hpmask.dds", chamberMask(healthChamber)});
     out.push_back({"Textures/bottles_spmask.dds", chamberMask(staminaChamber)});
     out.push_back({"Textures/winscreen.dds", winScreen()});
-}
-
-Image iconPicture(int size) {
-    // An anchor, drawn on a 32-unit grid.
-    Image image(size, size);
-    const float s = size / 32.0f;
-    const Colour navy{20, 40, 90, 255};
-    const Colour rim{250, 210, 90, 255};
-    for (const auto& [c, grow] : {std::pair{rim, 1.6f}, std::pair{navy, 0.0f}}) {
-        image.ring(16 * s, 5.5f * s, 3.2f * s, (2.0f + grow) * s, c);
-        image.line(16 * s, 8 * s, 16 * s, 28 * s, (3.0f + grow) * s, c);
-        image.line(9 * s, 12 * s, 23 * s, 12 * s, (2.5f + grow) * s, c);
-        image.line(16 * s, 28 * s, 5 * s, 20 * s, (2.5f + grow) * s, c);
-        image.line(16 * s, 28 * s, 27 * s, 20 * s, (2.5f + grow) * s, c);
-        image.fillPolygon({3 * s, 17 * s, 8 * s, 19 * s, 5 * s, 22 * s}, c);
-        image.fillPolygon({29 * s, 17 * s, 24 * s, 19 * s, 27 * s, 22 * s}, c);
-    }
-    return image;
 }

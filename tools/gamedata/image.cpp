@@ -89,15 +89,6 @@ void Image::fillRect(int left, int top, int right, int bottom, Colour c) {
     }
 }
 
-void Image::verticalGradient(Colour top, Colour bottom) {
-    for (int y = 0; y < height_; ++y) {
-        const Colour c = mix(top, bottom, height_ > 1 ? y / float(height_ - 1) : 0.0f);
-        for (int x = 0; x < width_; ++x) {
-            set(x, y, c);
-        }
-    }
-}
-
 void Image::fillEllipse(float cx, float cy, float rx, float ry, Colour c) {
     auto inside = [&](float px, float py) {
         const float dx = (px - cx) / rx;

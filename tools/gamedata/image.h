@@ -30,7 +30,6 @@ class Image {
     void blend(int x, int y, Colour c, float coverage = 1.0f);
 
     void fillRect(int left, int top, int right, int bottom, Colour c);
-    void verticalGradient(Colour top, Colour bottom);
     void fillEllipse(float cx, float cy, float rx, float ry, Colour c);
     void ring(float cx, float cy, float radius, float thickness, Colour c);
     void line(float x0, float y0, float x1, float y1, float thickness, Colour c);

@@ -5,6 +5,7 @@
 #include "asset_names.h"
 #include "dds_writer.h"
 #include "ico_writer.h"
+#include "icon_picture.h"
 #include "jpeg_writer.h"
 #include "model_catalogue.h"
 #include "output_file.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     bool ok = writeModels(folder);
     ok &= writeTextures(folder);
-    ok &= writeOutputFile(folder + "/Keelar.ico", encodeIco({iconPicture(32), iconPicture(16)}));
+    ok &= writeOutputFile(folder + "/" + requiredAssets().icon,
+                          encodeIco({iconPicture(32), iconPicture(16)}));
     return ok ? 0 : 1;
 }

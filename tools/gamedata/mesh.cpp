@@ -64,20 +64,6 @@ void Mesh::addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::u
     triangleMaterials.push_back(material);
 }
 
-void Mesh::append(const Mesh& other) {
-    const auto vertexBase = static_cast<std::uint32_t>(positions.size());
-    const auto materialBase = static_cast<std::uint32_t>(materials.size());
-    positions.insert(positions.end(), other.positions.begin(), other.positions.end());
-    normals.insert(normals.end(), other.normals.begin(), other.normals.end());
-    uvs.insert(uvs.end(), other.uvs.begin(), other.uvs.end());
-    materials.insert(materials.end(), other.materials.begin(), other.materials.end());
-    for (std::size_t i = 0; i < other.triangles.size(); ++i) {
-        const auto& t = other.triangles[i];
-        addTriangle(t[0] + vertexBase, t[1] + vertexBase, t[2] + vertexBase,
-                    other.triangleMaterials[i] + materialBase);
-    }
-}
-
 void MeshBuilder::flatTriangle(Vec3 a, Vec3 b, Vec3 c, Vec3 normal, std::uint32_t material) {
     // Project on the plane most facing the normal.
     auto uv = [&](Vec3 p) -> std::array<float, 2> {

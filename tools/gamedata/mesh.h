@@ -54,7 +54,6 @@ struct Mesh {
     std::uint32_t addMaterial(const Material& m);
     std::uint32_t addVertex(Vec3 p, Vec3 n, float u, float v);
     void addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t material);
-    void append(const Mesh& other);
 };
 
 // Shapes built into a mesh. Flat faces get texture coordinates projected on
@@ -63,7 +62,6 @@ class MeshBuilder {
   public:
     explicit MeshBuilder(float uvScale = 32.0f) : uvScale_(uvScale) {}
 
-    Mesh& mesh() { return mesh_; }
     Mesh take() { return std::move(mesh_); }
     std::uint32_t material(const Material& m) { return mesh_.addMaterial(m); }
 

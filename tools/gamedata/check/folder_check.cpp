@@ -67,8 +67,8 @@ class Checker {
         }
         IconImage icon;
         std::string error;
-        if (!loadIcon(path("Keelar.ico"), 32, icon, error)) {
-            fault("Keelar.ico", error);
+        if (exists(names.icon) && !loadIcon(path(names.icon), 32, icon, error)) {
+            fault(names.icon, error);
         }
         checkChambers();
         return faults_;

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "image.h"
+
+// The window icon's picture at a size: an anchor.
+Image iconPicture(int size);
