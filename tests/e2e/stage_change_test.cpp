@@ -14,9 +14,11 @@ constexpr const char* firstStage =
     "[Players]\n0 0 0\n100 0 0\n\n"
     "[Transitions]\n-100 -300 100 -280 2 stage2.map\n";
 
+// The treasure chest lies just ahead of player 1's start point.
 constexpr const char* secondStage =
     "[Offset]\n0 -1000\n\n"
     "[Environment]\nMine 200 0 0\n\n"
+    "[Pickups]\nTreasureChest 0 -30 0\n\n"
     "[Players]\n0 0 0\n100 0 0\n\n";
 
 TEST(StageChange, CratesArmThePlayerAndTheExitLoadsTheNextStageKeepingThePlayers) {
@@ -52,9 +54,12 @@ TEST(StageChange, CratesArmThePlayerAndTheExitLoadsTheNextStageKeepingThePlayers
     EXPECT_EQ(armedPlayer["mounts"][6]["ammo"].number, 30);
     EXPECT_TRUE(armedPlayer["hasRam"].boolean);
     EXPECT_FALSE(armed["players"][1]["hasRam"].boolean);
+    EXPECT_FALSE(armed["won"].boolean);
 
     const JsonValue end = folder.dump("end.json");
     EXPECT_EQ(end["stage"].text, "stage2.map");
+    EXPECT_TRUE(end["won"].boolean) << "the treasure chest was collected";
+    EXPECT_EQ(entitiesOfType(end, 8).size(), 0u);
     ASSERT_EQ(end["players"].size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(end["players"][i]["id"].number, start["players"][i]["id"].number);
