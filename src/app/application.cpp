@@ -15,6 +15,12 @@ namespace {
 constexpr float farPlane = 5000.0f;
 }  // namespace
 
+VideoRectangle introRectangle(std::uint16_t width, std::uint16_t height) {
+    const int quarterWidth = width / 4;
+    const int quarterHeight = height / 4;
+    return {quarterWidth, quarterHeight, 3 * quarterWidth, 3 * quarterHeight};
+}
+
 Application::Application(MenuInputSource menuInput) : menuInput_(std::move(menuInput)) {
     renderSystem_ = std::make_unique<D3DRenderSystem>(1);
     createWindow("Keelar v0.6b");
@@ -36,10 +42,7 @@ void Application::createWindow(const char* title) {
 
 // The menu is built and its music started while the video plays.
 void Application::playIntro() {
-    const int quarterWidth = currentWidth() / 4;
-    const int quarterHeight = currentHeight() / 4;
-    const VideoRectangle rectangle{quarterWidth, quarterHeight, 3 * quarterWidth,
-                                   3 * quarterHeight};
+    const VideoRectangle rectangle = introRectangle(currentWidth(), currentHeight());
     auto* window = dynamic_cast<D3DRenderWindow*>(window_);
     IntroVideo& video = introVideo();
     if (window && video.init(window->getWindowHandle(), rectangle)) {

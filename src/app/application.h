@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/frame_timer.h"
+#include "media/intro_video.h"
 #include "platform/win32/messages.h"
 #include "ui/menu.h"
 
@@ -11,6 +12,9 @@ class Device;
 class GameWorld;
 class RenderSystem;
 class RenderWindow;
+
+// The middle half of a window of this size, in whole quarters.
+VideoRectangle introRectangle(std::uint16_t width, std::uint16_t height);
 
 // Owns everything at the top: the render system and its window, the display
 // settings, the menu and the game world. The constructor returns once the

@@ -219,4 +219,23 @@ INSTANTIATE_TEST_SUITE_P(
                              4.0f / 3.0f}),
     [](const testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
 
+struct IntroCase {
+    std::uint16_t width;
+    std::uint16_t height;
+    VideoRectangle expected;
+};
+
+TEST(IntroRectangle, IsTheMiddleHalfInWholeQuarters) {
+    const IntroCase cases[] = {{800, 600, {200, 150, 600, 450}},
+                               {1024, 768, {256, 192, 768, 576}},
+                               {1283, 961, {320, 240, 960, 720}}};
+    for (const IntroCase& c : cases) {
+        const VideoRectangle r = introRectangle(c.width, c.height);
+        EXPECT_EQ(r.left, c.expected.left) << c.width;
+        EXPECT_EQ(r.top, c.expected.top) << c.height;
+        EXPECT_EQ(r.right, c.expected.right) << c.width;
+        EXPECT_EQ(r.bottom, c.expected.bottom) << c.height;
+    }
+}
+
 }  // namespace
