@@ -234,7 +234,8 @@ TEST_F(HudPixels, NumbersShowKillsAlwaysAndAmmoOnlyWithAWeapon) {
     EXPECT_GT(textPixels(frame, 660, 80, 760, 130), 20) << "player 2 kills";
     EXPECT_GT(textPixels(frame, 100, 37, 200, 75), 20) << "player 1 ammo";
     EXPECT_EQ(textPixels(frame, 660, 30, 800, 75), 0) << "player 2 ammo";
-    EXPECT_EQ(textPixels(frame, 0, 0, 95, 600), 0) << "nothing left of the numbers";
+    EXPECT_EQ(textPixels(frame, 0, 0, 100, 600), 0) << "player 1's numbers start at 100";
+    EXPECT_EQ(textPixels(frame, 400, 0, 660, 600), 0) << "player 2's numbers start at 660";
 }
 
 TEST_F(HudPixels, WinPictureCoversEverythingOnceWon) {
