@@ -71,13 +71,14 @@ Mesh coralReef() {
                                      b.material(colour(0.7f, 0.35f, 0.85f))};
     b.loft(circleOutline({0, -6, 0}, 20, 18, 10), circleOutline({0, -1, 0}, 15, 13, 10), base);
     Random rnd{77};
-    for (int i = 0; i < 9; ++i) {
+    // Branches stand well above the surface so the reef reads through the water.
+    for (int i = 0; i < 11; ++i) {
         const float a = rnd.between(0, 2 * pi);
-        const float r = rnd.between(2, 14);
+        const float r = rnd.between(2, 15);
         const Vec3 foot{r * std::cos(a), -2, r * std::sin(a)};
-        const Vec3 up{rnd.between(-2, 2), rnd.between(6, 10), rnd.between(-2, 2)};
-        b.tube(foot, up, rnd.between(1.2f, 2.2f), 0.5f, 5, colours[i % 3]);
-        b.ellipsoid(foot + up, {1.6f, 1.6f, 1.6f}, 3, 5, colours[(i + 1) % 3]);
+        const Vec3 up{rnd.between(-3, 3), rnd.between(9, 15), rnd.between(-3, 3)};
+        b.tube(foot, up, rnd.between(1.8f, 3.0f), 0.8f, 5, colours[i % 3]);
+        b.ellipsoid(foot + up, {2.4f, 2.0f, 2.4f}, 3, 5, colours[(i + 1) % 3]);
     }
     return b.take();
 }
