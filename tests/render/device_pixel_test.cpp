@@ -167,6 +167,18 @@ TEST_F(DevicePixels, AlphaTestedMaskCutsTheFillToItsShape) {
     EXPECT_EQ(pixel(60, 24), blue);
 }
 
+TEST_F(DevicePixels, WireframeDrawsOnlyTheEdges) {
+    device_->setRenderState(RenderState::FillMode, fill::Wireframe);
+    drawQuad(10, 10, 50, 40, 0xFFFF0000);
+    // Inside both triangles, away from the shared diagonal.
+    EXPECT_EQ(pixel(20, 15), black);
+    EXPECT_EQ(pixel(40, 35), black);
+    EXPECT_EQ(pixel(30, 10), red);
+    device_->setRenderState(RenderState::FillMode, fill::Solid);
+    drawQuad(10, 10, 50, 40, 0xFFFF0000);
+    EXPECT_EQ(pixel(20, 15), red);
+}
+
 struct CullCase {
     const char* name;
     std::uint32_t cullMode;

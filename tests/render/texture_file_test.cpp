@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+// clang-format off
+#include <cstdio>
+#include <jpeglib.h>
+// clang-format on
+
+#include <cstring>
+#include <filesystem>
+
+#include "device_fixture.h"
+#include "texture_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> solidJpeg(int width, int height, std::uint8_t r, std::uint8_t g,
+                                    std::uint8_t b) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> row(std::size_t(width) * 3);
+    for (int x = 0; x < width; ++x) {
+        row[x * 3] = r;
+        row[x * 3 + 1] = g;
+        row[x * 3 + 2] = b;
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<std::uint8_t> out(buffer, buffer + size);
+    std::free(buffer);
+    return out;
+}
+
+// A DDS with one 4x4 block: DXT1 of one colour, or DXT5 with that colour and an alpha.
+std::vector<std::uint8_t> oneBlockDds(const char* fourCC, std::uint16_t rgb565,
+                                      std::uint8_t alpha) {
+    std::vector<std::uint8_t> out = solidDds(4, 4, 0);
+    out.resize(128);
+    std::uint32_t flags = 0x4;
+    std::memcpy(&out[80], &flags, 4);
+    std::memcpy(&out[84], fourCC, 4);
+    if (std::strcmp(fourCC, "DXT5") == 0) {
+        out.insert(out.end(), {alpha, alpha, 0, 0, 0, 0, 0, 0});
+    }
+    out.insert(out.end(), {std::uint8_t(rgb565), std::uint8_t(rgb565 >> 8), 0, 0, 0, 0, 0, 0});
+    return out;
+}
+
+class TextureFiles : public DeviceTest {
+  protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        folder_ = fs::path(testing::TempDir()) / "texture_files";
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        fs::remove_all(folder_);
+        DeviceTest::TearDown();
+    }
+
+    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+
+    // Loads the file and draws it over the whole back buffer, opaque diffuse white.
+    Pixel drawn(const std::string& name, std::uint32_t clearColour = 0xFF000000) {
+        std::unique_ptr<Texture> texture;
+        EXPECT_EQ(createTextureFromFile(*device_, path(name), texture), deviceOk) << name;
+        if (!texture) {
+            return {};
+        }
+        struct Vertex {
+            float x, y, z, rhw;
+            std::uint32_t diffuse;
+            float u, v;
+        };
+        const float w = float(width);
+        const float h = float(height);
+        const Vertex quad[4] = {{0, 0, 0, 1, 0xFFFFFFFF, 0, 0},
+                                {w, 0, 0, 1, 0xFFFFFFFF, 1, 0},
+                                {0, h, 0, 1, 0xFFFFFFFF, 0, 1},
+                                {w, h, 0, 1, 0xFFFFFFFF, 1, 1}};
+        std::unique_ptr<VertexBuffer> buffer;
+        device_->createVertexBuffer(sizeof quad, usageWriteOnly, 0, Pool::Managed, buffer);
+        void* data = nullptr;
+        buffer->lock(0, 0, &data);
+        std::memcpy(data, quad, sizeof quad);
+        buffer->unlock();
+        device_->clear(clearTarget | clearZBuffer, clearColour, 1.0f, 0);
+        device_->setRenderState(RenderState::AlphaBlendEnable, 1);
+        device_->setRenderState(RenderState::SrcBlend, blend::SrcAlpha);
+        device_->setRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
+        device_->setTexture(0, texture.get());
+        device_->setFVF(fvf::XYZRHW | fvf::DIFFUSE | fvf::TEX1);
+        device_->setStreamSource(0, buffer.get(), 0, sizeof(Vertex));
+        EXPECT_EQ(device_->drawPrimitive(PrimitiveType::TriangleStrip, 0, 2), deviceOk);
+        redraw();
+        return pixel(width / 2, height / 2);
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(TextureFiles, CompressedAndPlainTexturesShowTheirColours) {
+    writeFile(path("plain.dds"), solidDds(4, 4, 0xFF20C040));
+    writeFile(path("dxt1.dds"), oneBlockDds("DXT1", 0xF800, 0));     // red
+    writeFile(path("dxt5.dds"), oneBlockDds("DXT5", 0x001F, 0x80));  // blue, half alpha
+    writeFile(path("photo.jpg"), solidJpeg(16, 8, 200, 100, 50));
+    EXPECT_THAT(drawn("plain.dds"), NearColour(Pixel{0x20, 0xC0, 0x40, 255}, 1));
+    EXPECT_THAT(drawn("dxt1.dds"), NearColour(Pixel{255, 0, 0, 255}, 1));
+    EXPECT_THAT(drawn("dxt5.dds", 0xFFFFFFFF), NearColour(Pixel{127, 127, 255, 255}, 3));
+    EXPECT_THAT(drawn("photo.jpg"), NearColour(Pixel{200, 100, 50, 255}, 4));
+}
+
+TEST_F(TextureFiles, MipChainsUploadWithEveryLevel) {
+    std::vector<std::uint8_t> file = solidDds(4, 2, 0xFF00FF00);
+    const std::uint32_t flags = 0x2100F;
+    const std::uint32_t levels = 3;  // 4x2, 2x1, 1x1
+    std::memcpy(&file[8], &flags, 4);
+    std::memcpy(&file[28], &levels, 4);
+    file.insert(file.end(), (2 + 1) * 4, 0xFF);
+    writeFile(path("mips.dds"), file);
+    std::unique_ptr<Texture> texture;
+    ASSERT_EQ(createTextureFromFile(*device_, path("mips.dds"), texture), deviceOk);
+    EXPECT_EQ(texture->levels(), 3);
+    EXPECT_EQ(texture->width(), 4);
+    EXPECT_EQ(texture->height(), 2);
+}
+
+TEST_F(TextureFiles, UnreadableFilesFailWithOneLineNamingThem) {
+    std::vector<std::uint8_t> jpeg = solidJpeg(64, 64, 10, 20, 30);
+    jpeg.resize(jpeg.size() / 2);
+    writeFile(path("cut.jpg"), jpeg);
+    std::vector<std::uint8_t> cube = solidDds(4, 4, 0xFFFFFFFF);
+    const std::uint32_t cubeCaps = 0xFE00;
+    std::memcpy(&cube[112], &cubeCaps, 4);
+    writeFile(path("cube.dds"), cube);
+    writeFile(path("empty.jpg"), {});
+
+    struct Case {
+        std::string name;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {"absent.dds", "cannot open"},
+        {"cut.jpg", "bad JPEG"},
+        {"cube.dds", "cube maps"},
+        {"empty.jpg", "neither a DDS nor a JPEG"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Texture> texture;
+        testing::internal::CaptureStderr();
+        EXPECT_NE(createTextureFromFile(*device_, path(c.name), texture), deviceOk) << c.name;
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(texture, nullptr);
+        EXPECT_NE(printed.find(path(c.name)), std::string::npos) << printed;
+        EXPECT_NE(printed.find(c.fault), std::string::npos) << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    }
+}
+
+}  // namespace
