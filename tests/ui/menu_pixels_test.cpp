@@ -97,4 +97,18 @@ TEST_F(MenuPixels, StartScreenShowsWhoIsReady) {
     menu.release();
 }
 
+TEST_F(MenuPixels, ControlsShowTheControllerPictureOnceSelected) {
+    Menu menu(screen->device(), input);
+    for (MenuInput code : {MenuInput::Down, MenuInput::Select, MenuInput::Select}) {
+        menu.handleInput(code);
+    }
+    ASSERT_EQ(menu.screen(), MenuScreen::Controls);
+    expectPictures(draw(menu), {{400, 100, "control_back.jpg"}});
+    menu.handleInput(MenuInput::Select);
+    expectPictures(draw(menu), {{400, 100, "xboxcontrol_back.jpg"}});
+    menu.handleInput(MenuInput::Up);
+    expectPictures(draw(menu), {{400, 100, "xboxcontrol_back.jpg"}});
+    menu.release();
+}
+
 }  // namespace
