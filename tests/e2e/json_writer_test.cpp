@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "json_reader.h"
 #include "json_writer.h"
 
 namespace {
@@ -27,6 +28,15 @@ TEST(JsonWriter, NestsObjectsAndArraysWithCommasInTheRightPlaces) {
     json.key("empty");
     json.beginArray(true);
     json.endArray();
+    json.key("mounts");
+    json.beginArray(true);
+    json.beginObject();
+    json.field("kind", 1);
+    json.field("ammo", 0);
+    json.endObject();
+    json.beginObject();
+    json.endObject();
+    json.endArray();
     json.endObject();
     EXPECT_EQ(json.text(),
               "{\n"
@@ -39,7 +49,8 @@ TEST(JsonWriter, NestsObjectsAndArraysWithCommasInTheRightPlaces) {
               "    },\n"
               "    {}\n"
               "  ],\n"
-              "  \"empty\": []\n"
+              "  \"empty\": [],\n"
+              "  \"mounts\": [{\"kind\": 1, \"ammo\": 0}, {}]\n"
               "}\n");
 }
 
@@ -81,6 +92,41 @@ TEST(JsonWriter, EscapesQuotesBackslashesAndControlCharacters) {
     json.null();
     json.endArray();
     EXPECT_EQ(json.text(), "[\"say \\\"hi\\\"\\\\\\n\\t\\u0001 end\", -9000000000, false, null]\n");
+}
+
+// The tests read the dumps back with their own reader; it must agree.
+TEST(JsonWriter, WhatItWritesReadsBackAndBrokenTextIsRefused) {
+    JsonWriter json;
+    json.beginObject();
+    json.field("clock", 12.5);
+    json.field("name", "a \"b\"\n");
+    json.field("flag", true);
+    json.key("none");
+    json.null();
+    json.key("list");
+    json.beginArray(true);
+    json.value(-3);
+    json.beginObject();
+    json.field("x", 0.25f);
+    json.endObject();
+    json.endArray();
+    json.endObject();
+
+    JsonValue read;
+    std::string error;
+    ASSERT_TRUE(parseJson(json.text(), read, error)) << error;
+    EXPECT_EQ(read["clock"].number, 12.5);
+    EXPECT_EQ(read["name"].text, "a \"b\"\n");
+    EXPECT_TRUE(read["flag"].boolean);
+    EXPECT_TRUE(read["none"].isNull());
+    ASSERT_EQ(read["list"].size(), 2u);
+    EXPECT_EQ(read["list"][0].number, -3);
+    EXPECT_EQ(read["list"][1]["x"].number, 0.25);
+    EXPECT_THROW(read["missing"], std::out_of_range);
+
+    for (const char* broken : {"{\"a\": 1", "{\"a\" 1}", "[1, 2,]", "[1] 2", "\"open", "tru"}) {
+        EXPECT_FALSE(parseJson(broken, read, error)) << broken;
+    }
 }
 
 }  // namespace

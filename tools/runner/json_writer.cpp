@@ -34,10 +34,12 @@ void JsonWriter::key(const std::string& name) {
     afterKey_ = true;
 }
 
+// Inside an inline array everything stays on its line.
 void JsonWriter::open(char opener, char closer, bool inlineLevel) {
     beforeValue();
     out_ += opener;
-    levels_.push_back({closer, inlineLevel, true});
+    const bool insideInline = !levels_.empty() && levels_.back().inlineLevel;
+    levels_.push_back({closer, inlineLevel || insideInline, true});
 }
 
 void JsonWriter::close() {

@@ -6,8 +6,8 @@
 
 // Builds one JSON text. Output depends on nothing but the calls made (no
 // locale, shortest round-trip numbers), so equal states give equal bytes.
-// Objects and arrays of objects go one member a line; inline arrays stay on
-// one line.
+// Objects and arrays go one member a line; inline arrays, and whatever they
+// hold, stay on one line.
 class JsonWriter {
   public:
     void beginObject();
