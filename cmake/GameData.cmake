@@ -35,8 +35,13 @@ if(KEELAR_TESTS)
 
   enable_testing()
   set(KEELAR_GAMEDATA_TEST_DIR ${CMAKE_BINARY_DIR}/gamedata-test)
+  # Generated into an emptied folder, so nothing left from an earlier run can
+  # stand in for a file the generator no longer makes.
+  add_test(NAME gamedata_clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${KEELAR_GAMEDATA_TEST_DIR})
+  set_tests_properties(gamedata_clean PROPERTIES FIXTURES_SETUP gamedata_clean)
   add_test(NAME gamedata_generate COMMAND keelar-gamedata ${KEELAR_GAMEDATA_TEST_DIR})
-  set_tests_properties(gamedata_generate PROPERTIES FIXTURES_SETUP gamedata)
+  set_tests_properties(gamedata_generate PROPERTIES FIXTURES_REQUIRED gamedata_clean
+                                                    FIXTURES_SETUP gamedata)
   add_test(NAME gamedata_complete COMMAND keelar-gamedata-check ${KEELAR_GAMEDATA_TEST_DIR})
   set_tests_properties(gamedata_complete PROPERTIES FIXTURES_REQUIRED gamedata)
   # The check must notice what is missing or damaged.
