@@ -1,5 +1,6 @@
 #include "render/d3d_render_window.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/win32/messages.h"
@@ -92,6 +93,8 @@ void D3DRenderWindow::create(const EngineString& title, std::uint16_t width, std
     parameters_.presentOnRetrace = vsync != 0;
 
     if (createDevice(window_, parameters_, device_) != deviceOk) {
+        std::fprintf(stderr, "%s: no device for a %dx%d window; drawing is skipped\n",
+                     title.c_str(), int(width), int(height));
         destroy();
         return;
     }

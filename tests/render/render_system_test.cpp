@@ -331,6 +331,24 @@ TEST_F(RenderSystemTest, ClosingPostsQuitOnceAndLeavesAnInertDevice) {
     EXPECT_EQ(system_.getWindow(), nullptr);
 }
 
+TEST(RenderWindowFailure, WithoutADeviceTheWindowSkipsAllDrawing) {
+    D3DRenderSystem system(1);
+    // Wider than any back buffer the device makes.
+    RenderWindow* window = system.createWindow("NoDevice", 9000, 16, 32, 0, 0, 0, 1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getDevice().device, nullptr);
+    EXPECT_FALSE(static_cast<D3DRenderWindow*>(window)->isDeviceReady());
+    EXPECT_TRUE(system.areStatesApplied());
+    system.setCullMode(CullNone);
+    system.setRenderFlag(AlphaBlend, 1);
+    system.setView(Matrix4());
+    system.setClearColour(1.0f, 0.0f, 0.0f, 1.0f);
+    window->clear();
+    window->present(1);
+    window->update();
+    EXPECT_EQ(static_cast<D3DRenderWindow*>(window)->getClearColour(), 0xFFFF0000u);
+}
+
 TEST(RenderWindowFailure, ATakenClassNameEndsTheProcessWithItsMessage) {
     // A fresh process: one that has drawn already would exit through the leak check.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
