@@ -2,18 +2,11 @@
 #include <numbers>
 
 #include "model_catalogue.h"
+#include "random.h"
 
 namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
-
-struct Random {
-    unsigned state;
-    float between(float a, float b) {
-        state = state * 1664525u + 1013904223u;
-        return a + (b - a) * (((state >> 8) & 0xFFFF) / 65535.0f);
-    }
-};
 
 // The whirlpool turns: its swirl sits in a child frame the animation drives.
 Model whirlpool() {
@@ -51,7 +44,7 @@ Mesh oilPatch() {
     oil.power = 40.0f;
     const auto m = b.material(oil);
     const auto sheen = b.material(colour(0.2f, 0.12f, 0.25f));
-    Random rnd{31};
+    Random rnd(31);
     std::vector<Vec3> outline = circleOutline({0, 0.3f, 0}, 20, 20, 16);
     for (Vec3& p : outline) {
         const float k = rnd.between(0.75f, 1.05f);
@@ -70,7 +63,7 @@ Mesh coralReef() {
                                      b.material(colour(1.0f, 0.6f, 0.2f)),
                                      b.material(colour(0.7f, 0.35f, 0.85f))};
     b.loft(circleOutline({0, -6, 0}, 20, 18, 10), circleOutline({0, -1, 0}, 15, 13, 10), base);
-    Random rnd{77};
+    Random rnd(77);
     // Branches stand well above the surface so the reef reads through the water.
     for (int i = 0; i < 11; ++i) {
         const float a = rnd.between(0, 2 * pi);
@@ -88,7 +81,7 @@ Mesh rock(float radius, float height, unsigned seed) {
     MeshBuilder b(8.0f);
     const auto stone = b.material(colour(0.5f, 0.48f, 0.45f));
     const auto dark = b.material(colour(0.35f, 0.33f, 0.31f));
-    Random rnd{seed};
+    Random rnd(seed);
     auto jagged = [&](float y, float r) {
         std::vector<Vec3> ring = circleOutline({0, y, 0}, r, r, 9);
         for (Vec3& p : ring) {

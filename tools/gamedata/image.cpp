@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "random.h"
+
 namespace {
 
 std::uint8_t lerpByte(std::uint8_t a, std::uint8_t b, float t) {
@@ -163,10 +165,9 @@ void Image::fillPolygon(const std::vector<float>& xy, Colour c) {
 }
 
 void Image::noise(unsigned seed, float amount) {
-    unsigned state = seed * 2654435761u + 1u;
+    Random random(seed * 2654435761u + 1u);
     for (std::size_t i = 0; i < pixels_.size(); i += 4) {
-        state = state * 1664525u + 1013904223u;
-        const float f = 1.0f + amount * (((state >> 8) & 0xFFFF) / 32767.5f - 1.0f);
+        const float f = 1.0f + amount * random.between(-1.0f, 1.0f);
         for (int k = 0; k < 3; ++k) {
             pixels_[i + k] =
                 static_cast<std::uint8_t>(std::clamp(std::lround(pixels_[i + k] * f), 0L, 255L));

@@ -5,6 +5,7 @@
 
 #include "asset_names.h"
 #include "model_catalogue.h"
+#include "random.h"
 
 namespace {
 
@@ -12,16 +13,6 @@ constexpr float pi = std::numbers::pi_v<float>;
 constexpr int segments = 36;
 // Rings from the centre out; the last lies below the water so the beach shelves.
 constexpr float ringRadii[] = {0.0f, 0.18f, 0.36f, 0.52f, 0.66f, 0.78f, 0.88f, 0.95f, 1.0f};
-
-// A small repeatable generator so every island is the same on every build.
-struct Random {
-    unsigned state;
-    float next() {
-        state = state * 1664525u + 1013904223u;
-        return ((state >> 8) & 0xFFFF) / 65535.0f;
-    }
-    float between(float a, float b) { return a + (b - a) * next(); }
-};
 
 // A flat spot on an island where a stage stands a building.
 struct Clearing {
@@ -161,7 +152,7 @@ void fern(MeshBuilder& b, Vec3 foot, Random& rnd, std::uint32_t leaf) {
 
 Mesh vegetationMesh(const IslandShape& s) {
     MeshBuilder b(6.0f);
-    Random rnd{s.seed * 7919u + 17u};
+    Random rnd(s.seed * 7919u + 17u);
     const auto barkA = b.material(textured(tex::palmA));
     const auto leafA = b.material(textured(tex::palmC));
     const auto bushLeaf = b.material(textured(tex::plantB));

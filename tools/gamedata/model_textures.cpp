@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "model_catalogue.h"
+#include "random.h"
 #include "texture_catalogue.h"
 
 namespace {
@@ -10,12 +11,11 @@ constexpr int size = 128;
 // Courses of blocks with mortar between them, every other course offset.
 Image masonry(Colour stone, Colour mortar, int blockWidth, int blockHeight, unsigned seed) {
     Image image(size, size, mortar);
-    unsigned state = seed;
+    Random random(seed);
     for (int row = 0; row * blockHeight < size; ++row) {
         const int offset = (row % 2) * blockWidth / 2;
         for (int x = -offset; x < size; x += blockWidth) {
-            state = state * 1664525u + 1013904223u;
-            const float shade = 0.85f + 0.3f * ((state >> 16) & 0xFF) / 255.0f;
+            const float shade = random.between(0.85f, 1.15f);
             const Colour c{static_cast<std::uint8_t>(std::min(255.0f, stone.r * shade)),
                            static_cast<std::uint8_t>(std::min(255.0f, stone.g * shade)),
                            static_cast<std::uint8_t>(std::min(255.0f, stone.b * shade)), 255};
@@ -30,10 +30,9 @@ Image masonry(Colour stone, Colour mortar, int blockWidth, int blockHeight, unsi
 Image planks(Colour wood, unsigned seed) {
     Image image(size, size, wood);
     const int board = 16;
-    unsigned state = seed;
+    Random random(seed);
     for (int y = 0; y < size; y += board) {
-        state = state * 1664525u + 1013904223u;
-        const float shade = 0.8f + 0.35f * ((state >> 16) & 0xFF) / 255.0f;
+        const float shade = random.between(0.8f, 1.15f);
         image.fillRect(0, y, size, y + board, mix({0, 0, 0, 255}, wood, shade));
         image.fillRect(0, y, size, y + 1, mix(wood, {20, 10, 0, 255}, 0.7f));
         // Grain lines along the board.
@@ -41,7 +40,7 @@ Image planks(Colour wood, unsigned seed) {
             const float gy = y + 4 + g * 4 + std::sin(y * 0.3f + g) * 1.5f;
             image.line(0, gy, size, gy + 2, 0.8f, withAlpha(mix(wood, {40, 20, 5, 255}, 0.5f), 90));
         }
-        const int joint = static_cast<int>((state >> 8) % size);
+        const int joint = static_cast<int>(random.next() % size);
         image.fillRect(joint, y, joint + 1, y + board, mix(wood, {20, 10, 0, 255}, 0.6f));
     }
     image.noise(seed, 0.08f);
@@ -75,12 +74,10 @@ Image islandGround() {
 
 Image foliage(Colour dark, Colour light, unsigned seed, bool stripes) {
     Image image(size, size, dark);
-    unsigned state = seed;
+    Random random(seed);
     for (int i = 0; i < 90; ++i) {
-        state = state * 1664525u + 1013904223u;
-        const float x = (state >> 8) % size;
-        state = state * 1664525u + 1013904223u;
-        const float y = (state >> 8) % size;
+        const float x = random.between(0, size);
+        const float y = random.between(0, size);
         if (stripes) {
             image.line(x, y, x + 10, y - 14, 2.0f, withAlpha(light, 160));
         } else {
@@ -116,13 +113,11 @@ Image seaBed() {
 Image water() {
     // Translucent, so the sea bed shows through; soft crests break up the tiling.
     Image image(size, size, {25, 80, 150, 165});
-    unsigned state = 41;
+    Random random(41);
     for (int i = 0; i < 26; ++i) {
-        state = state * 1664525u + 1013904223u;
-        const float x = (state >> 8) % size;
-        state = state * 1664525u + 1013904223u;
-        const float y = (state >> 8) % size;
-        const float w = 6.0f + (state >> 20) % 10;
+        const float x = random.between(0, size);
+        const float y = random.between(0, size);
+        const float w = random.between(6, 16);
         for (float dx : {-float(size), 0.0f, float(size)}) {
             image.line(x + dx - w, y, x + dx + w, y - 1.5f, 1.5f, {110, 170, 220, 120});
         }

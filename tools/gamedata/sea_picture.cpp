@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "random.h"
+
 Image seaPicture(int width, int height, unsigned seed) {
     Image image(width, height);
     const int horizon = height * 2 / 5;
@@ -17,12 +19,10 @@ Image seaPicture(int width, int height, unsigned seed) {
     image.fillEllipse(width * 0.18f, horizon, 110, 18, {40, 80, 60, 255});
     image.fillEllipse(width * 0.3f, horizon, 60, 10, {50, 90, 70, 255});
     image.fillRect(0, horizon, width, horizon + 10, {60, 130, 180, 255});
-    unsigned state = seed;
+    Random random(seed);
     for (int i = 0; i < 160; ++i) {
-        state = state * 1664525u + 1013904223u;
-        const float x = (state >> 8) % width;
-        state = state * 1664525u + 1013904223u;
-        const float t = ((state >> 8) % 1000) / 1000.0f;
+        const float x = random.between(0, width);
+        const float t = random.between(0, 1);
         const float y = horizon + 14 + t * t * (height - horizon - 14);
         const float w = 6 + 40 * t;
         image.line(x - w, y, x + w, y - 1, 1 + 2 * t,
