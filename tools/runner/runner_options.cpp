@@ -126,7 +126,9 @@ script SCRIPT on a virtual clock, and writes state dumps and screenshots.
   --help                 show this text
 
 The calendar time the game sees is fixed at 2007-04-01 09:05:00 local time.
-Paths are taken relative to the folder the runner was started in.
+Paths are taken relative to the folder the runner was started in. Dumps and
+screenshots asked for a time the run does not reach (it ended first) are
+written when it ends.
 The exit code is 0 after a clean run, 1 after a fault (one line on stderr).
 
 Script lines (one event each; '#' starts a comment):
