@@ -120,8 +120,8 @@ enum class PrimitiveType {
     TriangleFan = 6,
 };
 
-// Usage and pool of buffers. Every buffer keeps a copy in memory, so any pool
-// survives a device change of state; write-only only documents the caller's intent.
+// Usage and pool of buffers are accepted and change nothing: every buffer keeps
+// its bytes in memory and hands them to the driver on unlock.
 inline constexpr std::uint32_t usageWriteOnly = 0x8;
 enum class Pool { Default = 0, Managed = 1, SystemMem = 2 };
 
