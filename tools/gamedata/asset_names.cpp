@@ -93,3 +93,8 @@ std::string lowerCase(std::string s) {
 std::string modelPath(const std::string& name) {
     return "Models/" + lowerCase(name);
 }
+
+bool isJpegName(const std::string& path) {
+    const std::string tail = ".jpg";
+    return path.size() >= tail.size() && lowerCase(path.substr(path.size() - tail.size())) == tail;
+}

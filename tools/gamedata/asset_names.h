@@ -21,3 +21,6 @@ std::string vegetationName(const std::string& islandModel);
 std::string modelPath(const std::string& name);
 
 std::string lowerCase(std::string s);
+
+// Pictures named ".jpg" are JPEG files; the others are DDS.
+bool isJpegName(const std::string& path);

@@ -76,19 +76,13 @@ Mesh cannonBoss() {
     const auto iron = b.material(colour(0.1f, 0.1f, 0.11f));
     const auto flag = b.material(colour(0.8f, 0.1f, 0.1f));
     auto outline = [](float y, float s) {
-        const std::vector<std::pair<float, float>> starboard{{0.0f, -80.0f},  {22.0f, -72.0f},
-                                                             {36.0f, -52.0f}, {42.0f, -20.0f},
-                                                             {42.0f, 20.0f},  {34.0f, 40.0f}};
-        std::vector<Vec3> out;
-        for (const auto& [x, z] : starboard) {
-            out.push_back({x * s, y, z * s});
-        }
-        for (auto it = starboard.rbegin(); it != starboard.rend(); ++it) {
-            if (it->first > 0) {
-                out.push_back({-it->first * s, y, it->second * s});
-            }
-        }
-        return out;
+        return mirroredOutline({{0.0f, -1.0f},
+                                {0.524f, -0.9f},
+                                {0.857f, -0.65f},
+                                {1.0f, -0.25f},
+                                {1.0f, 0.25f},
+                                {0.81f, 0.5f}},
+                               y, 42 * s, 80 * s);
     };
     b.loft(outline(-5, 0.85f), outline(12, 1.0f), hull, true, false);
     b.cap(outline(12, 1.0f), deck);

@@ -210,56 +210,44 @@ std::vector<std::pair<std::string, IslandShape>> islands() {
     };
 }
 
-Mesh seaBed() {
-    // Covers a stage's stretch of sea around its offset, below the hulls.
+// A square grid of cells facing up, its texture repeating every uvRepeat units.
+template <typename Height>
+Mesh grid(float x0, float z0, float x1, float z1, int cells, const Material& material,
+          float uvRepeat, Height height) {
     Mesh m;
-    const auto sand = m.addMaterial(textured(tex::seaBed, 0.8f, 0.85f, 0.8f));
-    const int cells = 16;
-    const float x0 = -4000, x1 = 4000, z0 = -5500, z1 = 2500;
+    const auto surface = m.addMaterial(material);
     for (int j = 0; j <= cells; ++j) {
         for (int i = 0; i <= cells; ++i) {
             const float x = x0 + (x1 - x0) * i / cells;
             const float z = z0 + (z1 - z0) * j / cells;
-            const float y = -70.0f + 8.0f * std::sin(i * 1.3f) * std::cos(j * 0.9f);
-            m.addVertex({x, y, z}, {0, 1, 0}, x / 120.0f, z / 120.0f);
+            m.addVertex({x, height(i, j), z}, {0, 1, 0}, x / uvRepeat, z / uvRepeat);
         }
     }
     for (int j = 0; j < cells; ++j) {
         for (int i = 0; i < cells; ++i) {
             const std::uint32_t a = j * (cells + 1) + i, b = a + 1, c = a + cells + 1, d = c + 1;
-            m.addTriangle(a, c, b, sand);
-            m.addTriangle(b, c, d, sand);
+            m.addTriangle(a, c, b, surface);
+            m.addTriangle(b, c, d, surface);
         }
     }
     return m;
 }
 
+// Covers a stage's stretch of sea around its offset, below the hulls.
+Mesh seaBed() {
+    return grid(
+        -4000, -5500, 4000, 2500, 16, textured(tex::seaBed, 0.8f, 0.85f, 0.8f), 120.0f,
+        [](int i, int j) { return -70.0f + 8.0f * std::sin(i * 1.3f) * std::cos(j * 0.9f); });
+}
+
+// Made once per game at the first stage's offset and never moved, so it
+// reaches over every stage.
 Mesh water() {
-    // Made once per game at the first stage's offset and never moved, so it
-    // reaches over every stage.
-    Mesh m;
     Material surface = textured(tex::water, 0.7f, 0.85f, 1.0f);
     surface.diffuse.a = 0.55f;
     surface.specular = {0.6f, 0.6f, 0.6f, 1.0f};
     surface.power = 30.0f;
-    const auto material = m.addMaterial(surface);
-    const int cells = 4;
-    const float half = 12000.0f;
-    for (int j = 0; j <= cells; ++j) {
-        for (int i = 0; i <= cells; ++i) {
-            const float x = -half + 2 * half * i / cells;
-            const float z = -half + 2 * half * j / cells;
-            m.addVertex({x, 0, z}, {0, 1, 0}, x / 240.0f, z / 240.0f);
-        }
-    }
-    for (int j = 0; j < cells; ++j) {
-        for (int i = 0; i < cells; ++i) {
-            const std::uint32_t a = j * (cells + 1) + i, b = a + 1, c = a + cells + 1, d = c + 1;
-            m.addTriangle(a, c, b, material);
-            m.addTriangle(b, c, d, material);
-        }
-    }
-    return m;
+    return grid(-12000, -12000, 12000, 12000, 4, surface, 240.0f, [](int, int) { return 0.0f; });
 }
 
 }  // namespace

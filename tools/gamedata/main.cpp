@@ -14,10 +14,6 @@
 
 namespace {
 
-bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 bool writeModels(const std::string& folder) {
     bool ok = true;
     for (const NamedModel& m : allModels()) {
@@ -31,9 +27,8 @@ bool writeModels(const std::string& folder) {
 bool writeTextures(const std::string& folder) {
     bool ok = true;
     for (const NamedTexture& t : allTextures()) {
-        ok &= writeOutputFile(folder + "/" + t.path, endsWith(t.path, ".jpg")
-                                                         ? encodeJpeg(t.image, 90)
-                                                         : encodeDds(t.image));
+        ok &= writeOutputFile(folder + "/" + t.path,
+                              isJpegName(t.path) ? encodeJpeg(t.image, 90) : encodeDds(t.image));
     }
     return ok;
 }

@@ -202,3 +202,18 @@ std::vector<Vec3> circleOutline(Vec3 centre, float rx, float rz, int n) {
     }
     return out;
 }
+
+std::vector<Vec3> mirroredOutline(const std::vector<std::pair<float, float>>& starboard, float y,
+                                  float halfBeam, float halfLength) {
+    std::vector<Vec3> out;
+    for (const auto& [x, z] : starboard) {
+        out.push_back({x * halfBeam, y, z * halfLength});
+    }
+    // Points on the centre line are shared by both halves.
+    for (auto it = starboard.rbegin(); it != starboard.rend(); ++it) {
+        if (it->first > 0.0f) {
+            out.push_back({-it->first * halfBeam, y, it->second * halfLength});
+        }
+    }
+    return out;
+}

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Vec3 {
@@ -87,6 +88,11 @@ class MeshBuilder {
     Mesh mesh_;
     float uvScale_;
 };
+
+// A hull-like outline at height y from its starboard half, given bow (-Z) to
+// stern as (x, z) shares of the half beam and half length; the port half mirrors it.
+std::vector<Vec3> mirroredOutline(const std::vector<std::pair<float, float>>& starboard, float y,
+                                  float halfBeam, float halfLength);
 
 // A horizontal ellipse of n points at centre's height, running from +X towards +Z.
 std::vector<Vec3> circleOutline(Vec3 centre, float rx, float rz, int n);

@@ -22,20 +22,13 @@ constexpr float keel = -4.0f;
 
 // The deck outline, bow at -Z, running from +X towards +Z.
 std::vector<Vec3> hullOutline(const Hull& h, float y, float scale) {
-    const float l = h.length / 2 * scale;
-    const float b = h.beam / 2 * scale;
-    const std::vector<std::pair<float, float>> starboard{
-        {0.0f, -1.0f}, {0.45f, -0.75f}, {0.85f, -0.4f}, {1.0f, 0.0f}, {0.95f, 0.55f}, {0.8f, 1.0f}};
-    std::vector<Vec3> out;
-    for (const auto& [x, z] : starboard) {
-        out.push_back({x * b, y, z * l});
-    }
-    for (auto it = starboard.rbegin(); it != starboard.rend(); ++it) {
-        if (it->first > 0.0f) {
-            out.push_back({-it->first * b, y, it->second * l});
-        }
-    }
-    return out;
+    return mirroredOutline({{0.0f, -1.0f},
+                            {0.45f, -0.75f},
+                            {0.85f, -0.4f},
+                            {1.0f, 0.0f},
+                            {0.95f, 0.55f},
+                            {0.8f, 1.0f}},
+                           y, h.beam / 2 * scale, h.length / 2 * scale);
 }
 
 // A square sail bellied forward: its top sits ahead of its foot.

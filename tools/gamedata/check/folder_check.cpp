@@ -21,10 +21,6 @@ std::vector<std::uint8_t> readAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // libjpeg reports a bad stream by calling error_exit, which must not return.
 struct JpegErrors {
     jpeg_error_mgr manager;
@@ -133,7 +129,7 @@ class Checker {
         }
         const std::vector<std::uint8_t> bytes = readAll(path(file));
         std::string error;
-        if (endsWith(file, ".jpg")) {
+        if (isJpegName(file)) {
             if (!jpegReadable(bytes, error)) {
                 fault(file, error);
             }
