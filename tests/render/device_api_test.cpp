@@ -49,6 +49,8 @@ TEST_F(DeviceApi, LocksStayInsideTheBufferAndDoNotNest) {
     std::unique_ptr<VertexBuffer> empty;
     EXPECT_EQ(device_->createVertexBuffer(0, 0, screenFormat, Pool::Managed, empty),
               deviceInvalidCall);
+    EXPECT_EQ(device_->createVertexBuffer(0xFFFFFFFFu, 0, screenFormat, Pool::Managed, empty),
+              deviceOutOfMemory);
     EXPECT_EQ(empty, nullptr);
 }
 

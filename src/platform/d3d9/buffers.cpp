@@ -97,8 +97,11 @@ DeviceResult Device::createVertexBuffer(std::uint32_t bytes, std::uint32_t usage
     if (!isLive()) {
         return deviceNotAvailable;
     }
-    if (bytes == 0 || bytes > maxBufferBytes) {
+    if (bytes == 0) {
         return deviceInvalidCall;
+    }
+    if (bytes > maxBufferBytes) {
+        return deviceOutOfMemory;
     }
     out.reset(new VertexBuffer(makeBuffer(GL_ARRAY_BUFFER, bytes), bytes, format));
     return deviceOk;
@@ -111,8 +114,11 @@ DeviceResult Device::createIndexBuffer(std::uint32_t bytes, std::uint32_t usage,
     if (!isLive()) {
         return deviceNotAvailable;
     }
-    if (bytes == 0 || bytes > maxBufferBytes) {
+    if (bytes == 0) {
         return deviceInvalidCall;
+    }
+    if (bytes > maxBufferBytes) {
+        return deviceOutOfMemory;
     }
     out.reset(new IndexBuffer(makeBuffer(GL_ARRAY_BUFFER, bytes), bytes, format));
     return deviceOk;
