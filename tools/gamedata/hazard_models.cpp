@@ -51,7 +51,11 @@ Mesh oilPatch() {
         p.x *= k;
         p.z *= k;
     }
-    b.cap(outline, m);
+    // The ragged edge is not convex, so the patch fans out from its middle.
+    const Vec3 middle{0, 0.3f, 0};
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        b.polygon({middle, outline[(i + 1) % outline.size()], outline[i]}, m);
+    }
     b.cap(circleOutline({4, 0.4f, -3}, 6, 4, 10), sheen);
     return b.take();
 }

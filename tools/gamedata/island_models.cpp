@@ -50,7 +50,8 @@ struct IslandShape {
             return 1.5f;
         }
         const float t = ring / 0.88f;
-        const float ridge = 1.0f + 0.3f * std::sin(2 * angle + float(seed % 5));
+        // The ridge fades towards the centre, where every angle meets one point.
+        const float ridge = 1.0f + 0.3f * t * std::sin(2 * angle + float(seed % 5));
         return 1.5f + peak * ridge * std::pow(1.0f - t * t, 1.6f);
     }
 

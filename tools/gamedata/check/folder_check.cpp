@@ -113,6 +113,7 @@ class Checker {
                 if (m.normals.empty() || m.textureCoords.empty()) {
                     fault(file, "mesh '" + m.name + "' lacks normals or texture coordinates");
                 }
+                checkWinding(file, m);
                 for (const XMaterial& mat : m.materials) {
                     if (!mat.textureFilename.empty()) {
                         checkTexture(mat.textureFilename);
@@ -120,6 +121,37 @@ class Checker {
                 }
             }
             visit(file, f.children, faces);
+        }
+    }
+
+    // The device culls faces by their winding, the light uses the normals: a
+    // face wound against its normals is lit as seen from one side and drawn
+    // only from the other.
+    void checkWinding(const std::string& file, const XMesh& m) {
+        for (std::size_t f = 0; f < m.faces.size() && f < m.normalFaces.size(); ++f) {
+            const XFace& face = m.faces[f];
+            if (face.size() < 3) {
+                continue;
+            }
+            const XVector& a = m.positions[face[0]];
+            const XVector& b = m.positions[face[1]];
+            const XVector& c = m.positions[face[2]];
+            const XVector u{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+            const XVector v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            const XVector n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                            u[0] * v[1] - u[1] * v[0]};
+            const float area = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+            if (area < 1e-8f) {
+                continue;  // degenerate faces have no side
+            }
+            for (std::uint32_t corner : m.normalFaces[f]) {
+                const XVector& normal = m.normals[corner];
+                if (n[0] * normal[0] + n[1] * normal[1] + n[2] * normal[2] <= 0.0f) {
+                    fault(file, "mesh '" + m.name + "' face " + std::to_string(f) +
+                                    " is wound against its normals");
+                    return;
+                }
+            }
         }
     }
 
