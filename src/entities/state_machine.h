@@ -16,18 +16,16 @@ class StateMachine {
         previous_ = current_;
         current_ = &state;
     }
-    bool isSet() const { return current_ != nullptr; }
     void run(float dt) {
         if (current_ != nullptr) {
             (owner_->*(current_->handler))(dt);
         }
     }
     const char* currentName() const { return current_ != nullptr ? current_->name : ""; }
-    const State* current() const { return current_; }
-    const State* previous() const { return previous_; }
 
   private:
     Owner* owner_;
     const State* current_ = nullptr;
+    // Recorded on every transition; nothing returns to it.
     const State* previous_ = nullptr;
 };

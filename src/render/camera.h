@@ -22,7 +22,6 @@ class Camera {
     const Vector3& getVelocity() const { return velocity_; }
     void setVelocity(const Vector3& v) { velocity_ = v; }
     void setTarget(const Vector3& t) { target_ = t; }
-    void setFixedUp(bool fixed) { fixedUp_ = fixed; }
 
     void follow(const Vector3& player1, const Vector3& player2);
     void update(float dt);
