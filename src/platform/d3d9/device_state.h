@@ -18,6 +18,11 @@ void forgetResource(const void* resource);
 
 inline constexpr int renderStateCount = static_cast<int>(RenderState::ColorWriteEnable) + 1;
 
+inline std::uint32_t& stateOf(std::array<std::uint32_t, renderStateCount>& states,
+                              RenderState state) {
+    return states[static_cast<int>(state)];
+}
+
 struct Device::State {
     std::uint64_t generation = 0;
     GLuint framebuffer = 0;

@@ -61,3 +61,10 @@ GLenum polygonMode(std::uint32_t fillValue) {
             return GL_FILL;
     }
 }
+
+void argbToFloats(std::uint32_t argb, float out[4]) {
+    out[0] = float((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = float((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = float(argb & 0xFF) / 255.0f;
+    out[3] = float(argb >> 24) / 255.0f;
+}

@@ -19,3 +19,5 @@ GLenum compareFunction(std::uint32_t value);
 GLenum blendFactor(std::uint32_t value);
 GLenum stencilOperation(std::uint32_t value);
 GLenum polygonMode(std::uint32_t fillValue);
+// An ARGB word as red, green, blue and alpha in 0..1.
+void argbToFloats(std::uint32_t argb, float out[4]);
