@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -70,6 +71,8 @@ constexpr Glyph glyphs[] = {
 
 constexpr int advance = 6;  // glyph columns plus one of spacing
 
+int missingGlyphs = 0;
+
 const Glyph* find(char c) {
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (const Glyph& g : glyphs) {
@@ -114,6 +117,10 @@ void drawText(Image& image, float x, float y, const std::string& text, const Tex
     std::vector<const Glyph*> glyphsOfText;
     for (char c : text) {
         glyphsOfText.push_back(find(c));
+        if (glyphsOfText.back() == nullptr && c != ' ') {
+            std::fprintf(stderr, "keelar-gamedata: no glyph for '%c' in \"%s\"\n", c, text.c_str());
+            ++missingGlyphs;
+        }
     }
     // Coverage of the letters, sampled four by four per picture pixel.
     std::vector<float> fill(static_cast<std::size_t>(w) * h, 0.0f);
@@ -171,6 +178,10 @@ void drawTextCentred(Image& image, float cx, float cy, const std::string& text,
                      const TextStyle& style) {
     drawText(image, cx - textWidth(text, style.pixel) / 2, cy - textHeight(style.pixel) / 2, text,
              style);
+}
+
+int missingGlyphCount() {
+    return missingGlyphs;
 }
 
 float fittingPixel(const std::string& text, float width, float height, float outlineWidth) {

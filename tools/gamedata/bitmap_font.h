@@ -23,5 +23,9 @@ void drawText(Image& image, float x, float y, const std::string& text, const Tex
 void drawTextCentred(Image& image, float cx, float cy, const std::string& text,
                      const TextStyle& style);
 
+// How many characters drawn so far had no glyph (spaces aside); they print as
+// gaps, so the generator treats any as a fault.
+int missingGlyphCount();
+
 // The largest font pixel at which the text and its outline fit in width by height.
 float fittingPixel(const std::string& text, float width, float height, float outlineWidth);

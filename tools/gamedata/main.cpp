@@ -3,6 +3,7 @@
 #include <string>
 
 #include "asset_names.h"
+#include "bitmap_font.h"
 #include "dds_writer.h"
 #include "ico_writer.h"
 #include "icon_picture.h"
@@ -45,5 +46,5 @@ int main(int argc, char** argv) {
     ok &= writeTextures(folder);
     ok &= writeOutputFile(folder + "/" + requiredAssets().icon,
                           encodeIco({iconPicture(32), iconPicture(16)}));
-    return ok ? 0 : 1;
+    return ok && missingGlyphCount() == 0 ? 0 : 1;
 }
