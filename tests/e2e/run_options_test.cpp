@@ -30,8 +30,9 @@ std::vector<int> randomCrateTypes(unsigned seed) {
         folder, startGameScript,
         {"--until", "0.8", "--no-draw", "--seed", std::to_string(seed), "--dump", "end.json"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
+    const JsonValue end = folder.dump("end.json");
     std::vector<int> types;
-    for (const JsonValue& entity : folder.dump("end.json")["entities"].items) {
+    for (const JsonValue& entity : end["entities"].items) {
         if (entity["modelName"].text == "random_crate.x") {
             types.push_back(static_cast<int>(entity["type"].number));
         }
