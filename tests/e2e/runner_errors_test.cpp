@@ -18,6 +18,7 @@ TEST(RunnerErrors, EachFaultEndsTheRunWithOneLineNamingIt) {
     const Case cases[] = {
         {{"bad.txt"}, "bad.txt: line 2"},
         {{"absent.txt"}, "absent.txt"},
+        {{"World"}, "World: is a folder"},
         {{"good.txt", "--data", "no-such-folder"}, "no-such-folder"},
         {{"good.txt", "--dump", "no-such-folder/end.json"}, "no-such-folder/end.json"},
         {{"good.txt", "--dump-at", "1:World"}, "World: is a folder"},

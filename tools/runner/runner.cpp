@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 
@@ -20,10 +21,21 @@
 
 namespace {
 
+// A folder opens like a file but throws on the first read.
 bool loadScript(const std::string& path, InputScript& script) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        std::cerr << path << ": is a folder, not an input script\n";
+        return false;
+    }
     ScriptError error;
-    if (loadInputScript(path, script, error)) {
-        return true;
+    try {
+        if (loadInputScript(path, script, error)) {
+            return true;
+        }
+    } catch (const std::exception& failure) {
+        std::cerr << path << ": cannot be read (" << failure.what() << ")\n";
+        return false;
     }
     std::cerr << path << ": " << (error.line > 0 ? error.message() : error.reason) << "\n";
     return false;
