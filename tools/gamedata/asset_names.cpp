@@ -68,6 +68,7 @@ AssetNames gather() {
         a.textures.push_back(std::string("Textures/") + name);
     }
     a.icon = "Keelar.ico";
+    a.video = "Intro.avi";
     return a;
 }
 

@@ -10,6 +10,7 @@ struct AssetNames {
     std::vector<std::string> models;
     std::vector<std::string> textures;
     std::string icon;
+    std::string video;
 };
 
 const AssetNames& requiredAssets();

@@ -1,12 +1,14 @@
-// Makes the default game folder: models, textures and the window icon.
+// Makes the default game folder: models, textures, the intro video and the window icon.
 #include <cstdio>
 #include <string>
 
 #include "asset_names.h"
+#include "avi_writer.h"
 #include "bitmap_font.h"
 #include "dds_writer.h"
 #include "ico_writer.h"
 #include "icon_picture.h"
+#include "intro_video.h"
 #include "jpeg_writer.h"
 #include "model_catalogue.h"
 #include "output_file.h"
@@ -44,6 +46,9 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     bool ok = writeModels(folder);
     ok &= writeTextures(folder);
+    constexpr int introFramesPerSecond = 12;
+    ok &= writeOutputFile(folder + "/" + requiredAssets().video,
+                          encodeMjpegAvi(introFrames(introFramesPerSecond), introFramesPerSecond));
     ok &= writeOutputFile(folder + "/" + requiredAssets().icon,
                           encodeIco({iconPicture(32), iconPicture(16)}));
     return ok && missingGlyphCount() == 0 ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "check/folder_check.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
@@ -49,6 +50,47 @@ bool jpegReadable(const std::vector<std::uint8_t>& bytes, std::string& error) {
     return ok;
 }
 
+std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
+}
+
+bool codeAt(const std::vector<std::uint8_t>& b, std::size_t at, const char* code) {
+    return at + 4 <= b.size() && std::equal(code, code + 4, b.begin() + at);
+}
+
+// A video file whose first frame is a readable JPEG.
+bool aviReadable(const std::vector<std::uint8_t>& bytes, std::string& error) {
+    if (!codeAt(bytes, 0, "RIFF") || !codeAt(bytes, 8, "AVI ")) {
+        error = "not an AVI file";
+        return false;
+    }
+    for (std::size_t at = 12; at + 12 <= bytes.size();) {
+        const std::uint32_t size = le32(bytes, at + 4);
+        if (codeAt(bytes, at, "LIST") && codeAt(bytes, at + 8, "movi")) {
+            const std::size_t frame = at + 12;
+            if (frame + 8 > bytes.size() || !codeAt(bytes, frame, "00dc")) {
+                error = "the movie list does not start with a video frame";
+                return false;
+            }
+            const std::uint32_t frameSize = le32(bytes, frame + 4);
+            if (frame + 8 + frameSize > bytes.size()) {
+                error = "the first frame runs past the end of the file";
+                return false;
+            }
+            const std::vector<std::uint8_t> jpeg(bytes.begin() + frame + 8,
+                                                 bytes.begin() + frame + 8 + frameSize);
+            if (!jpegReadable(jpeg, error)) {
+                error = "the first frame is " + error;
+                return false;
+            }
+            return true;
+        }
+        at += 8 + size + (size % 2);
+    }
+    error = "has no movie list";
+    return false;
+}
+
 class Checker {
   public:
     explicit Checker(std::string folder) : folder_(std::move(folder)) {}
@@ -65,6 +107,9 @@ class Checker {
         std::string error;
         if (exists(names.icon) && !loadIcon(path(names.icon), 32, icon, error)) {
             fault(names.icon, error);
+        }
+        if (exists(names.video) && !aviReadable(readAll(path(names.video)), error)) {
+            fault(names.video, error);
         }
         checkChambers();
         return faults_;
