@@ -72,7 +72,8 @@ class StageReader {
     // rejected here and does not end the section.
     using LineReader = void (StageReader::*)(StageFields&);
     void untilEmptyLine(LineReader readOne);
-    // One data line for an exactly-one section; false at the end of the file.
+    // One data line for an exactly-one section; false at the end of the file
+    // or for a rejected over-long line, which still uses up its place.
     bool dataLine(std::string& line);
     void reject(const std::string& section, const std::string& fault) const;
     bool check(StageFields& f, const char* section) const;
@@ -182,7 +183,7 @@ bool StageReader::dataLine(std::string& line) {
     }
     if (lineTooLong_) {
         reject("data", "longer than 255 characters");
-        line.clear();
+        return false;
     }
     return true;
 }

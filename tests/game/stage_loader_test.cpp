@@ -241,6 +241,15 @@ TEST_F(StageLoaderTest, CarriageReturnsAreStrippedAndABlankLineEndsASection) {
     EXPECT_EQ(hazards[0]->getModelName(), "mine.x");
 }
 
+TEST_F(StageLoaderTest, OverLongSeafloorLineMakesNoSeaFloor) {
+    ::testing::internal::CaptureStderr();
+    start("[Seafloor]\n" + std::string(300, 'x') + "\n" + playersOnly());
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+                ::testing::HasSubstr("World/stage1.map:2: data line rejected: longer than 255"));
+    EXPECT_EQ(world->seaFloor(), nullptr);
+    EXPECT_NE(world->player1(), nullptr);
+}
+
 TEST_F(StageLoaderTest, TransitionWithoutFileCreatesNothing) {
     ::testing::internal::CaptureStderr();
     start("[Transitions]\n0 0 10 10 0\n\n" + playersOnly());
