@@ -119,3 +119,15 @@ TEST_F(CollisionTest, SinkingPlayerMeetsOnlyHazardsAndLand) {
     EXPECT_EQ(enemy.getVelocity(), Vector3::ZERO) << "no bounce off a sinking player";
     EXPECT_EQ(enemy.getPosition(), (Vector3{20, 0, 0})) << "pushed off the hazard's point";
 }
+
+TEST_F(CollisionTest, HealthIsReadForEveryPairSoAShipSunkEarlierInThePassIsSkipped) {
+    start(playersOnly(0, 0, 300, 0));
+    StaticEntity& boss = spawnAs<StaticEntity>(OverboardType, "Overboard");
+    boss.setPosition({50, 0, 0});
+    StaticEntity& crate = spawnAs<StaticEntity>(HealthPickupType, "Health");
+    crate.setPosition({5, 0, 0});
+    p1().setHealth(30);
+    world->runCollisions();
+    EXPECT_FLOAT_EQ(p1().getHealth(), 0.0f) << "the boss's contact sank it";
+    EXPECT_FALSE(crate.isInactive()) << "so the crate after the boss is not collected";
+}
