@@ -41,4 +41,33 @@ TEST(Screenshots, ShowTheFrameOfTheirTimeEvenWithoutDrawing) {
     expectColourNear(game.pixel(400, 300), 128, 153, 255);
 }
 
+// Options, screen resolution, 1024x768, back to the main menu and into the game:
+// the window is made anew in that size and the shot is taken from its device.
+TEST(Screenshots, FollowTheWindowIntoTheDisplayModeChosenInTheMenu) {
+    GameFolder folder;
+    folder.write("World/stage1.map", openSeaStage);
+    const std::string script =
+        "0.10 key tap DOWN\n"
+        "0.20 key tap RETURN\n"
+        "0.30 key tap DOWN\n"
+        "0.40 key tap RETURN\n"
+        "0.50 key tap DOWN\n"
+        "0.60 key tap RETURN\n"
+        "0.70 key tap ESCAPE\n"
+        "0.80 key tap RETURN\n"
+        "1.00 key down U\n"
+        "1.00 key down NUMPAD3\n"
+        "1.10 key up U\n"
+        "1.10 key up NUMPAD3\n";
+    const ProcessResult result = runScript(
+        folder, script,
+        {"--until", "1.6", "--no-draw", "--shot-at", "1.5:game.png", "--dump", "end.json"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(folder.dump("end.json")["mode"].text, "game");
+    const RgbaImage game = readShot(folder, "game.png");
+    ASSERT_EQ(game.width, 1024);
+    ASSERT_EQ(game.height, 768);
+    expectColourNear(game.pixel(512, 384), 128, 153, 255);
+}
+
 }  // namespace
