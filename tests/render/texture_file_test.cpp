@@ -67,7 +67,10 @@ class TextureFiles : public DeviceTest {
   protected:
     void SetUp() override {
         DeviceTest::SetUp();
-        folder_ = fs::path(testing::TempDir()) / "texture_files";
+        // One folder per test: ctest runs them side by side.
+        folder_ = fs::path(testing::TempDir()) /
+                  ("texture_files_" +
+                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(folder_);
     }
     void TearDown() override {
