@@ -4,11 +4,25 @@
 
 namespace {
 
-TEST(MenuStart, EnterOpensTheStartScreenAndBothPlayersReadyStartStageOne) {
+// The same way through the menu by controllers: pad 0's A chooses, then each
+// pad's A gets its player ready.
+constexpr const char* padsStartGameScript =
+    "0.05 pad 0 connect\n"
+    "0.05 pad 1 connect\n"
+    "0.20 pad 0 button A down\n"
+    "0.30 pad 0 button A up\n"
+    "0.50 pad 0 button A down\n"
+    "0.50 pad 1 button A down\n"
+    "0.60 pad 0 button A up\n"
+    "0.60 pad 1 button A up\n";
+
+class MenuStart : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MenuStart, ChoosingStartThenBothPlayersReadyStartsStageOne) {
     GameFolder folder;
     folder.write("World/stage1.map", openSeaStage);
     const ProcessResult result =
-        runScript(folder, startGameScript,
+        runScript(folder, GetParam(),
                   {"--until", "1.0", "--no-draw", "--dump-at", "0.1:main.json", "--dump-at",
                    "0.4:start.json", "--dump", "end.json"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -54,5 +68,8 @@ TEST(MenuStart, EnterOpensTheStartScreenAndBothPlayersReadyStartStageOne) {
     EXPECT_GE(end["clock"].number, 1.0);
     EXPECT_LT(end["clock"].number, 1.1);
 }
+
+INSTANTIATE_TEST_SUITE_P(KeyboardAndPads, MenuStart,
+                         ::testing::Values(startGameScript, padsStartGameScript));
 
 }  // namespace
