@@ -12,13 +12,14 @@ list(REMOVE_ITEM KEELAR_GAMEDATA_SOURCES ${KEELAR_GAMEDATA_DIR}/asset_names.cpp)
 add_executable(keelar-gamedata ${KEELAR_GAMEDATA_SOURCES})
 target_link_libraries(keelar-gamedata PRIVATE keelar_gamedata_names PkgConfig::JPEG)
 
-# Regenerated only when the generator changes.
-set(KEELAR_GAMEDATA_STAMP ${CMAKE_BINARY_DIR}/gamedata.stamp)
+# Regenerated only when the generator changes; the stamp lives in the game
+# folder so that removing the folder brings the data back.
+set(KEELAR_GAMEDATA_STAMP ${KEELAR_GAME_DIR}/.generated)
 add_custom_command(OUTPUT ${KEELAR_GAMEDATA_STAMP}
   COMMAND keelar-gamedata ${KEELAR_GAME_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${KEELAR_GAMEDATA_STAMP}
   DEPENDS keelar-gamedata
-  COMMENT "Generating the game's models, textures and icon"
+  COMMENT "Generating the game's models, textures, intro and icon"
   VERBATIM)
 
 add_custom_target(gamedata ALL
