@@ -154,6 +154,11 @@ TEST_F(TextureFiles, UnreadableFilesFailWithOneLineNamingThem) {
     std::memcpy(&cube[112], &cubeCaps, 4);
     writeFile(path("cube.dds"), cube);
     writeFile(path("empty.jpg"), {});
+    std::vector<std::uint8_t> wide = solidDds(1, 1, 0xFFFFFFFF);
+    const std::uint32_t wideWidth = 9000;  // a valid file, beyond what the device makes
+    std::memcpy(&wide[16], &wideWidth, 4);
+    wide.resize(128 + 9000 * 4, 0);
+    writeFile(path("wide.dds"), wide);
 
     struct Case {
         std::string name;
@@ -164,6 +169,7 @@ TEST_F(TextureFiles, UnreadableFilesFailWithOneLineNamingThem) {
         {"cut.jpg", "bad JPEG"},
         {"cube.dds", "cube maps"},
         {"empty.jpg", "neither a DDS nor a JPEG"},
+        {"wide.dds", "cannot make a 9000x1 texture"},
     };
     for (const Case& c : cases) {
         std::unique_ptr<Texture> texture;

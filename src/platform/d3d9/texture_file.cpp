@@ -16,6 +16,16 @@ DeviceResult refuse(const std::string& path, const std::string& fault, DeviceRes
     return code;
 }
 
+DeviceResult uploaded(const std::string& path, int width, int height, DeviceResult result) {
+    if (result != deviceOk) {
+        return refuse(path,
+                      "the device cannot make a " + std::to_string(width) + "x" +
+                          std::to_string(height) + " texture",
+                      result);
+    }
+    return result;
+}
+
 }  // namespace
 
 DeviceResult createTextureFromFile(Device& device, const std::string& path,
@@ -45,7 +55,8 @@ DeviceResult createTextureFromFile(Device& device, const std::string& path,
         if (!readDds(bytes.data(), bytes.size(), image, error)) {
             return refuse(path, "bad DDS texture: " + error, deviceInvalidCall);
         }
-        return TextureUploader::fromDds(device, image, out);
+        return uploaded(path, image.width, image.height,
+                        TextureUploader::fromDds(device, image, out));
     }
     if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
         int width = 0;
@@ -54,7 +65,8 @@ DeviceResult createTextureFromFile(Device& device, const std::string& path,
         if (!decodeJpeg(bytes.data(), bytes.size(), width, height, rgba, error)) {
             return refuse(path, "bad JPEG texture: " + error, deviceInvalidCall);
         }
-        return TextureUploader::fromRgba(device, width, height, rgba.data(), out);
+        return uploaded(path, width, height,
+                        TextureUploader::fromRgba(device, width, height, rgba.data(), out));
     }
     return refuse(path, "neither a DDS nor a JPEG texture", deviceInvalidCall);
 }
