@@ -129,7 +129,9 @@ The calendar time the game sees is fixed at 2007-04-01 09:05:00 local time.
 Paths are taken relative to the folder the runner was started in. Dumps and
 screenshots asked for a time the run does not reach (it ended first) are
 written when it ends.
-The exit code is 0 after a clean run, 1 after a fault (one line on stderr).
+The exit code is 0 after a clean run, 1 when the script, the game folder or an
+output fails, 2 for a command line it cannot use; each fault is one line on
+standard error.
 
 Script lines (one event each; '#' starts a comment):
   0.50 key down RETURN     key down/up/tap NAME: A..Z 0..9 SPACE RETURN ESCAPE
@@ -138,6 +140,8 @@ Script lines (one event each; '#' starts a comment):
   2.00 pad 0 button A down   buttons A B X Y START BACK LB RB LS RS UP DOWN LEFT RIGHT
   2.00 pad 0 lx -32768       axes lx ly rx ry -32768..32767, triggers lt rt 0..255
   9.00 key tap T           down now, up one clock step later
+  9.50 window close        window close/activate/deactivate/minimize/restore,
+                             move begin/end
 
 Example:
   keelar-run start.txt --data build/game --dump end.json --shot-at 5:menu.png
