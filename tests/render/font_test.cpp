@@ -130,6 +130,14 @@ TEST_F(FontTest, AFailedFontKeepsItsTextAndDrawsNothing) {
     EXPECT_LT(noDevice.create("Times New Roman", 12), 0);
 }
 
+TEST_F(FontTest, EveryGlyphOfTheLargestHeightFitsItsAtlas) {
+    std::unique_ptr<ScreenFont> font;
+    EXPECT_EQ(ScreenFont::create(*device_, 128, "Times New Roman", font), deviceOk);
+    testing::internal::CaptureStderr();
+    EXPECT_LT(ScreenFont::create(*device_, 129, "Times New Roman", font), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("height 129"), std::string::npos);
+}
+
 TEST_F(FontTest, NewLineWrapsInSixteenBits) {
     D3DFont font(device_.get(), std::uint16_t(width), std::uint16_t(height));
     ASSERT_GE(font.create("Times New Roman", 12), 0);

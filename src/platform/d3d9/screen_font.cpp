@@ -12,7 +12,8 @@
 namespace {
 
 constexpr int atlasWidth = 512;
-constexpr int maxHeight = 512;
+// Keeps the atlas of every glyph within one texture.
+constexpr int maxHeight = 128;
 
 struct GlyphVertex {
     float x, y, z, rhw;
@@ -174,6 +175,8 @@ DeviceResult ScreenFont::create(Device& device, int height, const std::string& f
     const DeviceResult made =
         device.createTextureRgba(font->atlasWidth_, font->atlasHeight_, rgba.data(), font->atlas_);
     if (made != deviceOk) {
+        std::fprintf(stderr, "%s: no texture for the glyphs at %d pixels\n", location.file.c_str(),
+                     height);
         return made;
     }
     out = std::move(font);
