@@ -176,3 +176,19 @@ TEST_F(BuildingTest, OverboardLeavesTheChestOnlyForALivePlayerAfterSinking) {
         }
     }
 }
+
+TEST_F(BuildingTest, BossesChooseByFormBAndReturnToSearchWhenTheTargetLeaves) {
+    start(playersOnly(0, -100, 0, -50));
+    p1().setHealth(0);  // sunk: form B takes player 2 only because it is nearer
+    auto& fortress = buildingAt(FortressType, "Fortress", {0, 0, 0});
+    fortress.update(0.0f);
+    EXPECT_STREQ(fortress.stateName(), "Attack");
+    EXPECT_EQ(fortress.getTargetId(), p2().getId());
+
+    p2().setPosition({0, 0, -251});
+    pass(100);  // past the launch timer, which must not matter once the target is gone
+    fortress.update(0.0f);
+    EXPECT_STREQ(fortress.stateName(), "Search");
+    EXPECT_EQ(fortress.getTargetId(), 0);
+    EXPECT_EQ(activeCount(EnemyType), 0u) << "first frame launched nothing yet";
+}
