@@ -41,10 +41,6 @@ constexpr KeyBinding keyBindings[] = {
     {'G', key::Numpad0, BoostAction, 0.0f, 0},
 };
 
-Quaternion headingRotation(float heading) {
-    return Quaternion(Vector3::UNIT_Y, heading);
-}
-
 }  // namespace
 
 GameWorld::GameWorld(RenderSystem* renderSystem, std::uint16_t width, std::uint16_t height,
@@ -203,7 +199,7 @@ void GameWorld::restartBothPlayers() {
         p->setHealth(500.0f);
         p->setStamina(100.0f);
         p->setPosition(startPosition(which));
-        p->setOrientation(headingRotation(startHeading(which)));
+        p->setOrientation(Quaternion(Vector3::UNIT_Y, startHeading(which)));
         p->activate();
         registerEntity(*p);
     }
