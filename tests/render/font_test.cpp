@@ -130,6 +130,13 @@ TEST_F(FontTest, AFailedFontKeepsItsTextAndDrawsNothing) {
     EXPECT_LT(noDevice.create("Times New Roman", 12), 0);
 }
 
+TEST_F(FontTest, CharactersTheFaceLacksDrawNothing) {
+    std::unique_ptr<ScreenFont> font;
+    ASSERT_EQ(ScreenFont::create(*device_, 20, "Times New Roman", font), deviceOk);
+    font->drawText("\x81\x8d\t", -1, TextRect{0, 0, width, height}, 0xFFFFFFFF);
+    EXPECT_EQ(litPixels().count, 0);
+}
+
 TEST_F(FontTest, EveryGlyphOfTheLargestHeightFitsItsAtlas) {
     std::unique_ptr<ScreenFont> font;
     EXPECT_EQ(ScreenFont::create(*device_, 128, "Times New Roman", font), deviceOk);

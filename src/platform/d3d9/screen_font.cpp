@@ -129,7 +129,9 @@ DeviceResult ScreenFont::create(Device& device, int height, const std::string& f
     int penY = 1;
     int rowHeight = 0;
     for (int code = 32; code < 256; ++code) {
-        if (FT_Load_Char(face, FT_ULong(code), FT_LOAD_RENDER) != 0) {
+        // Characters the face lacks draw nothing rather than its missing-glyph box.
+        if (FT_Get_Char_Index(face, FT_ULong(code)) == 0 ||
+            FT_Load_Char(face, FT_ULong(code), FT_LOAD_RENDER) != 0) {
             continue;
         }
         const FT_GlyphSlot slot = face->glyph;
