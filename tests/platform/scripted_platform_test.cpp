@@ -47,6 +47,7 @@ class ScriptedPlatformTest : public ::testing::Test {
 // What one pass of a game records: every source of input and time it reads.
 struct Sample {
     std::int64_t counter;
+    double clock;  // the same instant as the counter, in script seconds
     bool w, space, grave;
     std::uint32_t pad0Result, pad1Result;
     ControllerState pad0, pad1;
@@ -86,6 +87,7 @@ TEST_F(ScriptedPlatformTest, TheSameScriptGivesTheSameRunTwice) {
             pass();
             Sample s{};
             s.counter = performanceCounter();
+            s.clock = virtualClockSeconds();
             s.w = held('W');
             s.space = held(' ');
             s.grave = held(0xC0);
@@ -106,7 +108,7 @@ TEST_F(ScriptedPlatformTest, TheSameScriptGivesTheSameRunTwice) {
     int spacePasses = 0;
     bool sawPadState = false;
     for (const Sample& s : run) {
-        const double t = static_cast<double>(s.counter) / performanceFrequency();
+        const double t = s.clock;
         if (t < 0.55) {
             EXPECT_EQ(s.w, t >= 0.1 && t < 0.5) << t;
             EXPECT_EQ(s.pad0Result == ControllerOk, t >= 0.2) << t;
@@ -143,6 +145,14 @@ TEST_F(ScriptedPlatformTest, AnOrdinaryPassMeasuresExactlyOneStep) {
     }
     EXPECT_EQ(scriptedPassCount(), 5);
     EXPECT_NEAR(virtualClockSeconds(), 5 * step, 1e-9);
+}
+
+// Timers the game never starts measure from the counter's zero and must read
+// as long expired from the first pass, as on a machine that has been running.
+TEST_F(ScriptedPlatformTest, TheCounterStartsAnHourIntoTheMachinesUptime) {
+    enter("0 key down A\n");
+    EXPECT_EQ(virtualClockSeconds(), 0.0);
+    EXPECT_GE(static_cast<double>(performanceCounter()) / performanceFrequency(), 3600.0);
 }
 
 TEST_F(ScriptedPlatformTest, AWaitForAKeyReleaseEndsAtTheScriptsReleaseTime) {

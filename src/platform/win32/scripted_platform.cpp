@@ -229,7 +229,10 @@ std::uint32_t scriptedControllerState(std::uint32_t index, ControllerState* stat
 }
 
 std::int64_t scriptedTicks() {
-    return session.now;
+    // The counter counts from the machine's start, an hour before the script's:
+    // a timer the game never started then reads as long expired, as it would
+    // on a real machine.
+    return session.now + toTicks(3600.0);
 }
 
 std::time_t scriptedCalendarTime() {

@@ -17,6 +17,7 @@
 // Events apply once the clock reaches their time, equal times in file order. A
 // tap releases one step after it presses. From the end time on, every key and
 // button is released and every stick centred, so no wait outlives the script.
+// The performance counter reads the clock plus one hour of machine uptime.
 // The calendar time is fixed at 2007-04-01 09:05:00 local time.
 
 inline constexpr int scriptedFreePollsPerPass = 1024;
