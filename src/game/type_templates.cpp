@@ -17,51 +17,52 @@ namespace {
 // C(d, s, l) cannons fire this model; S and F have their own built in.
 constexpr const char* cannonBall = "Cannon_Ball.X";
 
-struct WeaponSpec {
+struct WeaponRecipe {
     enum Kind { None, InfiniteCannon, Shotgun, Flamethrower } kind = None;
     float damage = 0.0f;
     float speed = 0.0f;
     float lifetime = 0.0f;
 };
 
-constexpr WeaponSpec C(float damage, float speed, float lifetime) {
-    return {WeaponSpec::InfiniteCannon, damage, speed, lifetime};
+constexpr WeaponRecipe C(float damage, float speed, float lifetime) {
+    return {WeaponRecipe::InfiniteCannon, damage, speed, lifetime};
 }
-constexpr WeaponSpec S{WeaponSpec::Shotgun};
-constexpr WeaponSpec F{WeaponSpec::Flamethrower};
-constexpr WeaponSpec noWeapon{};
+constexpr WeaponRecipe S{WeaponRecipe::Shotgun};
+constexpr WeaponRecipe F{WeaponRecipe::Flamethrower};
+constexpr WeaponRecipe noWeapon{};
 
-struct MountSpec {
+struct MountRecipe {
     Vector3 offset;
     // About +Y; empty for the identity.
     std::optional<float> rotation;
-    WeaponSpec weapon;
+    WeaponRecipe weapon;
 };
 
 constexpr std::nullopt_t straight = std::nullopt;
 
-Weapon* makeWeapon(GameWorld* world, const WeaponSpec& spec) {
-    switch (spec.kind) {
-        case WeaponSpec::InfiniteCannon:
-            return new Cannon(world, true, spec.damage, spec.speed, spec.lifetime, cannonBall);
-        case WeaponSpec::Shotgun:
+Weapon* makeWeapon(GameWorld* world, const WeaponRecipe& recipe) {
+    switch (recipe.kind) {
+        case WeaponRecipe::InfiniteCannon:
+            return new Cannon(world, true, recipe.damage, recipe.speed, recipe.lifetime,
+                              cannonBall);
+        case WeaponRecipe::Shotgun:
             return new Shotgun(world);
-        case WeaponSpec::Flamethrower:
+        case WeaponRecipe::Flamethrower:
             return new Flamethrower(world, true);
-        case WeaponSpec::None:
+        case WeaponRecipe::None:
             break;
     }
     return nullptr;
 }
 
-Quaternion mountRotation(const MountSpec& m) {
+Quaternion mountRotation(const MountRecipe& m) {
     return m.rotation ? Quaternion(Vector3::UNIT_Y, *m.rotation) : Quaternion::IDENTITY;
 }
 
 // Each weapon is created just before its mount is added.
 template <class Carrier>
-void addMounts(GameWorld* world, Carrier& carrier, std::span<const MountSpec> mounts) {
-    for (const MountSpec& m : mounts) {
+void addMounts(GameWorld* world, Carrier& carrier, std::span<const MountRecipe> mounts) {
+    for (const MountRecipe& m : mounts) {
         carrier.addMount(m.offset, mountRotation(m), makeWeapon(world, m.weapon));
     }
 }
@@ -100,12 +101,12 @@ constexpr GateTemplate gateTemplates[] = {
 };
 
 constexpr Vector3 towerGun{0.0f, 33.239f, 0.0f};
-constexpr MountSpec basicTowerMounts[] = {{towerGun, straight, C(10, 200, 0.75f)}};
-constexpr MountSpec cannonTowerMounts[] = {{towerGun, straight, C(15, 200, 0.75f)}};
-constexpr MountSpec fireTowerMounts[] = {{towerGun, straight, C(35, 200, 0.75f)}};
-constexpr MountSpec waterTowerMounts[] = {{towerGun, straight, C(15, 200, 0.75f)}};
-constexpr MountSpec fortressMounts[] = {{{0.0f, 61.0f, -73.0f}, straight, C(40, 250, 1)}};
-constexpr MountSpec potshotMounts[] = {
+constexpr MountRecipe basicTowerMounts[] = {{towerGun, straight, C(10, 200, 0.75f)}};
+constexpr MountRecipe cannonTowerMounts[] = {{towerGun, straight, C(15, 200, 0.75f)}};
+constexpr MountRecipe fireTowerMounts[] = {{towerGun, straight, C(35, 200, 0.75f)}};
+constexpr MountRecipe waterTowerMounts[] = {{towerGun, straight, C(15, 200, 0.75f)}};
+constexpr MountRecipe fortressMounts[] = {{{0.0f, 61.0f, -73.0f}, straight, C(40, 250, 1)}};
+constexpr MountRecipe potshotMounts[] = {
     {{-39.524f, 15.029f, 5.543f}, 1.5707964f, C(15, 200, 1)},
     {{-39.524f, 15.029f, -8.908f}, 1.5707964f, C(15, 200, 1)},
     {{-39.524f, 15.029f, -22.67f}, 1.5707964f, C(15, 200, 1)},
@@ -122,7 +123,7 @@ constexpr MountSpec potshotMounts[] = {
     {{37.598f, 15.029f, -8.908f}, 4.712389f, C(15, 200, 1)},
     {{37.598f, 15.029f, 5.543f}, 4.712389f, C(15, 200, 1)},
 };
-constexpr MountSpec overboardMounts[] = {
+constexpr MountRecipe overboardMounts[] = {
     {{0.0f, 48.751f, -4.028f}, straight, C(15, 200, 1)},
     {{-1.611f, 6.835f, -46.566f}, straight, C(200, 150, 1.5f)},
     {{2.354f, 6.835f, -46.566f}, straight, C(15, 200, 1)},
@@ -132,7 +133,7 @@ struct BuildingTemplate {
     std::string_view name;
     const char* model;
     float radius;
-    std::span<const MountSpec> mounts;
+    std::span<const MountRecipe> mounts;
     float health;
     float range;
 };
@@ -149,7 +150,7 @@ constexpr BuildingTemplate buildingTemplates[] = {
 
 constexpr float starboard = -1.5707964f;
 constexpr float port = 1.5707964f;
-constexpr MountSpec playerMounts[] = {
+constexpr MountRecipe playerMounts[] = {
     {{9.551f, 7.385f, -3.429f}, starboard, C(30, 250, 0.8f)},
     {{9.551f, 7.385f, 1.891f}, starboard, C(30, 250, 0.8f)},
     {{9.551f, 7.385f, 7.115f}, starboard, C(30, 250, 0.8f)},
@@ -171,24 +172,24 @@ constexpr PlayerTemplate playerTemplates[] = {
 
 constexpr Vector3 smallBow{0.0f, 6.103f, -11.177f};
 constexpr Vector3 bigBow{0.0f, 7.712f, -24.109f};
-constexpr MountSpec basicShipSMounts[] = {{smallBow, straight, C(10, 300, 1)}};
-constexpr MountSpec basicShipBMounts[] = {{bigBow, straight, C(20, 250, 1)}};
-constexpr MountSpec cannonShipSMounts[] = {{smallBow, straight, C(10, 300, 1)}};
-constexpr MountSpec cannonShipBMounts[] = {{bigBow, straight, C(30, 250, 1)}};
-constexpr MountSpec fireShipAMounts[] = {{smallBow, straight, F}};
-constexpr MountSpec fireShipBMounts[] = {{bigBow, straight, C(50, 250, 1)}};
-constexpr MountSpec waterShipAMounts[] = {{smallBow, straight, C(30, 350, 1)},
-                                          {zero, straight, C(15, 200, 1)}};
-constexpr MountSpec waterShipBMounts[] = {{{0.0f, 43.215f, -111.11f}, straight, C(15, 200, 1)},
-                                          {zero, straight, C(15, 200, 1)}};
-constexpr MountSpec incinerateMounts[] = {{{-1.891f, 7.801f, -41.317f}, straight, F},
-                                          {{2.575f, 7.941f, -44.272f}, straight, F}};
+constexpr MountRecipe basicShipSMounts[] = {{smallBow, straight, C(10, 300, 1)}};
+constexpr MountRecipe basicShipBMounts[] = {{bigBow, straight, C(20, 250, 1)}};
+constexpr MountRecipe cannonShipSMounts[] = {{smallBow, straight, C(10, 300, 1)}};
+constexpr MountRecipe cannonShipBMounts[] = {{bigBow, straight, C(30, 250, 1)}};
+constexpr MountRecipe fireShipAMounts[] = {{smallBow, straight, F}};
+constexpr MountRecipe fireShipBMounts[] = {{bigBow, straight, C(50, 250, 1)}};
+constexpr MountRecipe waterShipAMounts[] = {{smallBow, straight, C(30, 350, 1)},
+                                            {zero, straight, C(15, 200, 1)}};
+constexpr MountRecipe waterShipBMounts[] = {{{0.0f, 43.215f, -111.11f}, straight, C(15, 200, 1)},
+                                            {zero, straight, C(15, 200, 1)}};
+constexpr MountRecipe incinerateMounts[] = {{{-1.891f, 7.801f, -41.317f}, straight, F},
+                                            {{2.575f, 7.941f, -44.272f}, straight, F}};
 
 struct EnemyTemplate {
     std::string_view name;
     const char* model;
     float radius;
-    std::span<const MountSpec> mounts;
+    std::span<const MountRecipe> mounts;
     float health;
     float speed;
     float sight;
