@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "util/file_names.h"
+
 namespace {
 
 bool isBlank(char c) {
@@ -134,19 +136,5 @@ bool isBlankLine(const std::string& line) {
 }
 
 bool isSafeStageName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.front() == '\\') {
-        return false;
-    }
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos) {
-            end = name.size();
-        }
-        if (name.compare(start, end - start, "..") == 0) {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
+    return !name.empty() && isInsideGameFolder(name);
 }

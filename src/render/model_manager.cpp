@@ -1,14 +1,13 @@
 #include "render/model_manager.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <utility>
 
 #include "platform/d3d9/device.h"
 #include "render/texture_manager.h"
+#include "util/file_names.h"
 
 namespace {
 
@@ -25,21 +24,10 @@ char* copyName(const char* name) {
     return copy;
 }
 
-// Names come from data files and must stay inside the models folder.
-bool leavesTheFolder(const std::string& name) {
-    const std::filesystem::path path(name);
-    return path.has_root_directory() ||
-           std::any_of(path.begin(), path.end(), [](const auto& part) { return part == ".."; });
-}
-
 }  // namespace
 
 std::string ModelManager::cacheKey(const std::string& name) {
-    std::string lower = name;
-    for (char& c : lower) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return lower;
+    return lowerCased(name);
 }
 
 DeviceResult KeelarAllocateHierarchy::CreateFrame(const char* name, Frame** newFrame) {
@@ -156,7 +144,7 @@ bool ModelManager::load(const std::string& name) {
     if (find(name) != nullptr) {
         return true;
     }
-    if (leavesTheFolder(name)) {
+    if (!isInsideGameFolder(name)) {
         std::fprintf(stderr, "%s: model name leaves the models folder\n", name.c_str());
         return false;
     }

@@ -1,39 +1,10 @@
 #include "render/texture_manager.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "platform/d3d9/device.h"
-
-namespace {
-
-std::string lowerCased(const std::string& name) {
-    std::string lower = name;
-    for (char& c : lower) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return lower;
-}
-
-// Names from data files stay inside the game's folders.
-bool escapesTheGameFolder(const std::string& name) {
-    if (!name.empty() && (name[0] == '/' || name[0] == '\\')) {
-        return true;
-    }
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t end = name.find_first_of("/\\", start);
-        const std::size_t stop = end == std::string::npos ? name.size() : end;
-        if (name.compare(start, stop - start, "..") == 0) {
-            return true;
-        }
-        start = stop + 1;
-    }
-    return false;
-}
-
-}  // namespace
+#include "util/file_names.h"
 
 TextureEntry::TextureEntry() = default;
 TextureEntry::~TextureEntry() = default;
@@ -63,7 +34,7 @@ bool TextureManager::load(const std::string& name) {
     if (find(name) != nullptr) {
         return true;
     }
-    if (escapesTheGameFolder(name)) {
+    if (!isInsideGameFolder(name)) {
         std::fprintf(stderr, "%s: texture name leaves the game folder\n", name.c_str());
         return false;
     }
