@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "ui/menu.h"
 #include "ui/pixel_fixture.h"
@@ -9,21 +12,61 @@ namespace {
 
 using pixels::rgbOf;
 
-// Each picture its own colour, so a pixel tells which one was drawn there.
-const std::vector<std::pair<std::string, std::uint32_t>> pictures = {
-    {"main_menu_tit.dds", 0xFF202020}, {"start_game.dds", 0xFF400000},
-    {"start_gameb.dds", 0xFFFF0000},   {"options.dds", 0xFF004000},
-    {"optionsb.dds", 0xFF00FF00},      {"credits.dds", 0xFF000040},
-    {"creditsb.dds", 0xFF0000FF},      {"quit.dds", 0xFF404000},
-    {"quitb.dds", 0xFFFFFF00},         {"start_game_tit.dds", 0xFF606060},
-    {"player1.dds", 0xFF400040},       {"player1ready.dds", 0xFFFF00FF},
-    {"player2.dds", 0xFF004040},       {"player2ready.dds", 0xFF00FFFF},
-};
+// Every picture the menu loads, each its own colour (no two closer than 60 on
+// every channel, none black), so a pixel tells which one was drawn there.
+const std::vector<std::string> pictureNames = {"menu_back.jpg",
+                                               "menu2_back.jpg",
+                                               "credits_back.jpg",
+                                               "control_back.jpg",
+                                               "xboxcontrol_back.jpg",
+                                               "main_menu_tit.dds",
+                                               "start_game_tit.dds",
+                                               "options_tit.dds",
+                                               "credits_tit.dds",
+                                               "quit_tit.dds",
+                                               "controls_tit.dds",
+                                               "resolution_tit.dds",
+                                               "videomode_tit.dds",
+                                               "start_game.dds",
+                                               "start_gameb.dds",
+                                               "options.dds",
+                                               "optionsb.dds",
+                                               "credits.dds",
+                                               "creditsb.dds",
+                                               "quit.dds",
+                                               "quitb.dds",
+                                               "player1.dds",
+                                               "player1ready.dds",
+                                               "player2.dds",
+                                               "player2ready.dds",
+                                               "view_controls.dds",
+                                               "view_controlsb.dds",
+                                               "screenres.dds",
+                                               "screenresb.dds",
+                                               "video_mode.dds",
+                                               "video_modeb.dds",
+                                               "yes.dds",
+                                               "yesb.dds",
+                                               "no.dds",
+                                               "nob.dds",
+                                               "800x600.dds",
+                                               "800x600b.dds",
+                                               "1024x768.dds",
+                                               "1024x768b.dds",
+                                               "1280x960.dds",
+                                               "1280x960b.dds",
+                                               "1280x1024.dds",
+                                               "1280x1024b.dds",
+                                               "fullscreen.dds",
+                                               "fullscreenb.dds",
+                                               "windowed.dds",
+                                               "windowedb.dds"};
 
 std::uint32_t colourOf(const std::string& name) {
-    for (const auto& [picture, colour] : pictures) {
-        if (picture == name) {
-            return colour;
+    constexpr std::uint32_t levels[4] = {40, 100, 160, 220};
+    for (std::size_t i = 0; i < pictureNames.size(); ++i) {
+        if (pictureNames[i] == name) {
+            return 0xFF000000u | levels[i % 4] << 16 | levels[i / 4 % 4] << 8 | levels[i / 16 % 4];
         }
     }
     return 0;
@@ -33,8 +76,8 @@ class MenuPixels : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         screen = new pixels::Screen(800, 600);
-        for (const auto& [name, colour] : pictures) {
-            screen->texture(name, colour);
+        for (const std::string& name : pictureNames) {
+            screen->texture(name, colourOf(name));
         }
     }
     static void TearDownTestSuite() { delete screen; }
@@ -110,5 +153,157 @@ TEST_F(MenuPixels, ControlsShowTheControllerPictureOnceSelected) {
     expectPictures(draw(menu), {{400, 100, "xboxcontrol_back.jpg"}});
     menu.release();
 }
+
+struct Rect {
+    int left;
+    int top;
+    int right;  // exclusive, as the quad's far edge
+    int bottom;
+
+    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+struct Item {
+    Rect quad;
+    const char* normal;
+    const char* highlighted;
+};
+
+struct ScreenCase {
+    const char* name;
+    std::vector<MenuInput> path;  // from Main with item 0 highlighted
+    MenuScreen screen;
+    const char* background;
+    const char* title;
+    std::vector<Item> items;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const Rect backgroundQuad{0, 0, 799, 599};
+const Rect titleQuad{240, 352, 560, 427};
+
+// What the screen should show at a pixel: the last of its quads that covers it.
+std::string expectedAt(const ScreenCase& c, int selected, int x, int y) {
+    std::string picture;
+    if (backgroundQuad.contains(x, y)) {
+        picture = c.background;
+    }
+    if (titleQuad.contains(x, y)) {
+        picture = c.title;
+    }
+    for (std::size_t i = 0; i < c.items.size(); ++i) {
+        const Item& item = c.items[i];
+        if (item.quad.contains(x, y)) {
+            picture = static_cast<int>(i) == selected ? item.highlighted : item.normal;
+        }
+    }
+    return picture;
+}
+
+// Inside each edge and just beyond it, keeping off the edge pixels themselves,
+// which rasterisation may give either way.
+std::vector<std::pair<int, int>> probesOf(const Rect& r) {
+    const int cx = (r.left + r.right) / 2;
+    const int cy = (r.top + r.bottom) / 2;
+    return {{r.left + 1, r.top + 1},
+            {r.right - 2, r.bottom - 2},
+            {cx, r.top + 1},
+            {cx, r.bottom - 2},
+            {cx, cy},
+            {r.left - 1, cy},
+            {r.right + 1, cy},
+            {cx, r.top - 1},
+            {cx, r.bottom + 1}};
+}
+
+class MenuScreens : public MenuPixels, public testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(MenuScreens, DrawEveryQuadWithTheSelectedItemHighlighted) {
+    const ScreenCase& c = GetParam();
+    Menu menu(screen->device(), input);
+    for (MenuInput code : c.path) {
+        menu.handleInput(code);
+    }
+    ASSERT_EQ(menu.screen(), c.screen);
+    const int choices = std::max<int>(1, static_cast<int>(c.items.size()));
+    for (int selected = 0; selected < choices; ++selected) {
+        ASSERT_EQ(menu.selected(), selected);
+        const pixels::Frame frame = draw(menu);
+        std::vector<std::pair<int, int>> probes = probesOf(titleQuad);
+        probes.insert(probes.end(), {{10, 10}, {790, 590}});
+        for (const Item& item : c.items) {
+            const auto more = probesOf(item.quad);
+            probes.insert(probes.end(), more.begin(), more.end());
+        }
+        for (auto [x, y] : probes) {
+            const std::string picture = expectedAt(c, selected, x, y);
+            EXPECT_TRUE(pixels::near(frame.at(x, y), rgbOf(colourOf(picture))))
+                << "selected " << selected << ": " << picture << " expected at " << x << ", " << y
+                << ", found " << frame.at(x, y);
+        }
+        menu.handleInput(MenuInput::Down);
+    }
+    menu.release();
+}
+
+using In = MenuInput;
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuScreens,
+    testing::Values(ScreenCase{"Main",
+                               {},
+                               MenuScreen::Main,
+                               "menu_back.jpg",
+                               "main_menu_tit.dds",
+                               {{{322, 447, 482, 485}, "start_game.dds", "start_gameb.dds"},
+                                {{322, 476, 482, 514}, "options.dds", "optionsb.dds"},
+                                {{322, 506, 482, 544}, "credits.dds", "creditsb.dds"},
+                                {{361, 534, 441, 571}, "quit.dds", "quitb.dds"}}},
+                    ScreenCase{"Options",
+                               {In::Down, In::Select},
+                               MenuScreen::Options,
+                               "menu_back.jpg",
+                               "options_tit.dds",
+                               {{{322, 447, 482, 485}, "view_controls.dds", "view_controlsb.dds"},
+                                {{245, 476, 564, 514}, "screenres.dds", "screenresb.dds"},
+                                {{322, 506, 482, 544}, "video_mode.dds", "video_modeb.dds"}}},
+                    ScreenCase{"Credits",
+                               {In::Down, In::Down, In::Select},
+                               MenuScreen::Credits,
+                               "credits_back.jpg",
+                               "credits_tit.dds",
+                               {}},
+                    ScreenCase{"QuitConfirm",
+                               {In::Up, In::Select},
+                               MenuScreen::QuitConfirm,
+                               "menu_back.jpg",
+                               "quit_tit.dds",
+                               {{{361, 447, 441, 485}, "no.dds", "nob.dds"},
+                                {{361, 476, 441, 514}, "yes.dds", "yesb.dds"}}},
+                    ScreenCase{"Controls",
+                               {In::Down, In::Select, In::Select},
+                               MenuScreen::Controls,
+                               "control_back.jpg",
+                               "controls_tit.dds",
+                               {}},
+                    ScreenCase{"Resolution",
+                               {In::Down, In::Select, In::Down, In::Select},
+                               MenuScreen::Resolution,
+                               "menu_back.jpg",
+                               "resolution_tit.dds",
+                               {{{322, 447, 482, 485}, "800x600.dds", "800x600b.dds"},
+                                {{322, 476, 482, 514}, "1024x768.dds", "1024x768b.dds"},
+                                {{322, 506, 482, 544}, "1280x960.dds", "1280x960b.dds"},
+                                {{322, 536, 482, 574}, "1280x1024.dds", "1280x1024b.dds"}}},
+                    ScreenCase{"VideoMode",
+                               {In::Down, In::Select, In::Down, In::Down, In::Select},
+                               MenuScreen::VideoMode,
+                               "menu_back.jpg",
+                               "videomode_tit.dds",
+                               {{{322, 447, 482, 485}, "fullscreen.dds", "fullscreenb.dds"},
+                                {{322, 476, 482, 514}, "windowed.dds", "windowedb.dds"}}}),
+    [](const testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
 
 }  // namespace
