@@ -175,8 +175,7 @@ bool circleTouchesBox(StaticEntity& c, const StaticEntity& b) {
         return true;
     }
     const float dist = std::sqrt(s);
-    const float push = (r - dist) / dist;
-    c.setPosition({cx + push * dx, c.getPosition().y, cz + push * dz});
+    c.setPosition({cx + (r - dist) * dx / dist, c.getPosition().y, cz + (r - dist) * dz / dist});
     return true;
 }
 

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "game/game_world.h"
 #include "game/stage_fields.h"
 #include "game/type_templates.h"
+#include "util/engine_string.h"
 
 namespace {
 
@@ -41,8 +41,6 @@ constexpr NamedCode pickupCodes[] = {
     {"TreasureChest", TreasureChestPickupType},
     {"Ram", RamPickupType},
 };
-
-constexpr const char* dropWords[] = {"none", "Health", "Stamina", "Ammo", "TreasureChest"};
 
 Quaternion headingRotation(float heading) {
     return Quaternion(Vector3::UNIT_Y, heading);
@@ -269,9 +267,6 @@ void StageReader::island(StageFields& f) {
     f.real(bx, "bx");
     f.real(bz, "bz");
     f.flag(persistent, "persistent");
-    if (f.ok() && model.size() < 2) {
-        f.fail("model name \"" + model + "\" too short to name its vegetation");
-    }
     if (f.ok() && (ax > bx || az > bz)) {
         f.fail("box corner (ax, az) is not the smaller one");
     }
@@ -285,7 +280,10 @@ void StageReader::island(StageFields& f) {
     obstacle->setBox(Vector3{ax, 0.0f, az} - p, Vector3{bx, 0.0f, bz} - p);
     obstacle->setModelName(model.c_str());
     obstacle->setPersistent(persistent);
-    const std::string vegetation = model.substr(0, model.size() - 2) + "T.X";
+    // A name shorter than its extension yields "Error" here, which simply
+    // fails to load.
+    const EngineString vegetation =
+        EngineString(model.c_str()).left(static_cast<int>(model.size()) - 2) + "T.X";
     scenery->setPosition(p + offset_);
     scenery->setModelName(vegetation.c_str());
     scenery->setPersistent(persistent);
@@ -353,10 +351,6 @@ void StageReader::enemy(StageFields& f) {
     f.number(gateNumber, "gate number");
     f.word(drop, "drop");
     f.flag(randomDrop, "random-drop");
-    if (f.ok() &&
-        std::find(std::begin(dropWords), std::end(dropWords), drop) == std::end(dropWords)) {
-        f.fail("unknown drop word \"" + drop + "\"");
-    }
     // The boss ship belongs in [Bosses].
     if (!check(f, "[Enemies]") || !fitsClass(word, TemplateClass::Enemy, "[Enemies]")) {
         return;
@@ -518,8 +512,8 @@ void GameWorld::loadStage(const std::string& name) {
     } else if (std::ifstream in(path, std::ios::binary); !in) {
         std::fprintf(stderr, "%s: cannot open the stage file\n", path.c_str());
     } else {
-        setStart(1, Vector3::ZERO, 0.0f);
-        setStart(2, Vector3::ZERO, 0.0f);
+        setStart(1, Vector3::ZERO, startHeading(1));
+        setStart(2, Vector3::ZERO, startHeading(2));
         StageReader(*this, path, in).run();
     }
     if (player1_ == nullptr || player2_ == nullptr) {

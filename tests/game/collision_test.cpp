@@ -131,3 +131,25 @@ TEST_F(CollisionTest, HealthIsReadForEveryPairSoAShipSunkEarlierInThePassIsSkipp
     EXPECT_FLOAT_EQ(p1().getHealth(), 0.0f) << "the boss's contact sank it";
     EXPECT_FALSE(crate.isInactive()) << "so the crate after the boss is not collected";
 }
+
+TEST_F(CollisionTest, PushIsComputedInItsOwnOrderOfOperations) {
+    start(playersOnly());
+    auto box = shape(0, 0, 0);
+    box->setBox({0, 0, 0}, {10, 0, 10});
+    // (0.25, 0.75) off the corner: scaling by (r - dist) / dist first would
+    // round z differently.
+    auto ship = shape(10.25f, 10.75f, 10);
+    ASSERT_TRUE(circleTouchesBox(*ship, *box));
+    const float dist = std::sqrt(0.25f * 0.25f + 0.75f * 0.75f);
+    EXPECT_EQ(ship->getPosition().x, 10.25f + (10 - dist) * 0.25f / dist);
+    EXPECT_EQ(ship->getPosition().z, 10.75f + (10 - dist) * 0.75f / dist);
+}
+
+TEST_F(CollisionTest, BossInsideAnIslandIsPushedOutInTheFirstPass) {
+    start("[Islands]\nisland01.x 0 0 -50 -50 50 50 0\n\n[Bosses]\nPotshot 40 5 0 0\n\n" +
+          playersOnly(500, 500, 600, 500));
+    StaticEntity& boss = *world->pool(PoolKind::PickupsAndBosses).at(0);
+    ASSERT_EQ(boss.getType(), PotshotType);
+    world->runCollisions();
+    EXPECT_EQ(boss.getPosition(), (Vector3{50 + 80, 0, 5})) << "out through the near east side";
+}

@@ -1,9 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <set>
+#include <vector>
+
 #include "entities/building.h"
 #include "entities/enemy.h"
 #include "entities/gate.h"
 #include "entities/obstacle.h"
+#include "entities/weapon.h"
 #include "world_fixture.h"
 
 namespace {
@@ -189,12 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"TowerInGates", "[Gates]\n1 BasicTower 0 0 0 1 0 0\n\n", "unknown type word"},
         BadLineCase{"UnknownBoss", "[Bosses]\nKraken 0 0 0 0\n\n", "unknown type word"},
         BadLineCase{"UnknownPickup", "[Pickups]\nGold 0 0 0\n\n", "unknown type word"},
-        BadLineCase{"UnknownDrop", "[Enemies]\nBasicShipS 0 0 0 0 Gold 0\n\n", "unknown drop word"},
         BadLineCase{"FlagOutOfRange", "[Islands]\nisland01.x 0 0 -1 -1 1 1 2\n\n",
                     "persistent is not a whole number"},
         BadLineCase{"IslandCornersSwapped", "[Islands]\nisland01.x 0 0 1 -1 -1 1 0\n\n",
                     "not the smaller one"},
-        BadLineCase{"ShortIslandName", "[Islands]\nx 0 0 -1 -1 1 1 0\n\n", "too short"},
+        BadLineCase{"LockCountAbove32767", "[Gates]\n1 BasicGate 0 0 0 32768 0 0\n\n",
+                    "above 32767"},
         BadLineCase{"TooLong", "[Pickups]\nHealth 0 0 0 " + std::string(250, '9') + "\n\n",
                     "longer than 255"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -255,4 +260,112 @@ TEST_F(StageLoaderTest, TransitionWithoutFileCreatesNothing) {
     start("[Transitions]\n0 0 10 10 0\n\n" + playersOnly());
     EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("missing field"));
     EXPECT_TRUE(active(TransitionType).empty());
+}
+
+TEST_F(StageLoaderTest, OddDropWordsAndShortIslandNamesAreBuiltAsWritten) {
+    ::testing::internal::CaptureStderr();
+    start(
+        "[Enemies]\nBasicShipS 0 0 0 0 Gold 1\n\n[Islands]\nx 0 0 -1 -1 1 1 0\nab 9 0 8 -1 10 1 "
+        "0\n\n" +
+        playersOnly());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    auto& enemy = static_cast<Enemy&>(only(EnemyType));
+    EXPECT_EQ(enemy.getDropType(), "Gold");
+    EXPECT_TRUE(enemy.getRandomDrop());
+
+    const auto islands = active(ObstacleType);
+    const auto vegetation = active(SceneryType);
+    ASSERT_EQ(islands.size(), 2u);
+    ASSERT_EQ(vegetation.size(), 2u);
+    EXPECT_EQ(islands[0]->getModelName(), "x");
+    expectBox(*islands[0], -1, -1, 1, 1);
+    EXPECT_EQ(vegetation[0]->getModelName(), "ErrorT.X") << "the left part of a too-short name";
+    EXPECT_EQ(vegetation[1]->getModelName(), "T.X");
+}
+
+TEST_F(StageLoaderTest, AStageWithoutPlayersKeepsTheStartHeadingsButNotThePositions) {
+    useScript("");
+    start("[Players]\n10 20 1.25\n30 40 -2.5\n\n");
+    writeStage("stage2.map", "[Environment]\nMine 1 2 0\n\n");
+    world->loadStage("stage2.map");
+    EXPECT_EQ(world->startPosition(1), Vector3::ZERO);
+    EXPECT_EQ(world->startPosition(2), Vector3::ZERO);
+    EXPECT_FLOAT_EQ(world->startHeading(1), 1.25f);
+    EXPECT_FLOAT_EQ(world->startHeading(2), -2.5f);
+
+    p1().deactivate();
+    p2().deactivate();
+    frame();
+    for (auto [player, heading] : {std::pair{&p1(), 1.25f}, std::pair{&p2(), -2.5f}}) {
+        EXPECT_FALSE(player->isInactive());
+        EXPECT_EQ(player->getPosition(), Vector3::ZERO);
+        EXPECT_EQ(player->getOrientation(), Quaternion(Vector3::UNIT_Y, heading));
+    }
+}
+
+TEST_F(StageLoaderTest, LineEndsAtTheEndOfTheFile) {
+    const struct {
+        const char* name;
+        std::string stage;
+        std::size_t hazards;
+        bool playersRead;
+    } cases[] = {
+        {"section ends at the end of the file", playersOnly() + "[Environment]\nMine 1 2 0\n", 1,
+         true},
+        {"last data line without a line feed",
+         playersOnly() + "[Environment]\nMine 1 2 0\nRock 3 4 0", 2, true},
+        {"header on the unterminated last line", "[Environment]\nMine 1 2 0\n\n[Players]", 1,
+         false},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        start(c.stage);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(active(HazardType).size(), c.hazards) << c.name;
+        EXPECT_EQ(err.find("no [Players] section") == std::string::npos, c.playersRead)
+            << c.name << ": " << err;
+        world->teardown();
+        world.reset();
+    }
+}
+
+TEST_F(StageLoaderTest, ALaterPlayersSectionMovesThePlayersButKeepsTheirState) {
+    start(playersOnly());
+    p1().setHealth(123);
+    p2().setStamina(12);
+    Weapon* gun = p1().mount(0)->getWeapon();
+    gun->setAmmo(7);
+    p1().setVelocity({5, 0, 5});
+    writeStage("stage2.map", "[Offset]\n1 2\n\n[Players]\n10 20 0\n30 40 0\n\n");
+    world->loadStage("stage2.map");
+    EXPECT_EQ(p1().getPosition(), (Vector3{11, 0, 22}));
+    EXPECT_EQ(p2().getPosition(), (Vector3{31, 0, 42}));
+    EXPECT_EQ(p1().getVelocity(), Vector3::ZERO);
+    EXPECT_FLOAT_EQ(p1().getHealth(), 123);
+    EXPECT_FLOAT_EQ(p2().getStamina(), 12);
+    EXPECT_EQ(p1().mount(0)->getWeapon(), gun);
+    EXPECT_EQ(gun->getAmmo(), 7);
+}
+
+TEST_F(StageLoaderTest, RandomCrateIsHealthStaminaOrAmmoByTheNextRandomDraw) {
+    start(playersOnly());
+    writeStage("stage2.map", "[Pickups]\nRandom 0 0 0\n\n");
+    constexpr int byDraw[] = {HealthPickupType, StaminaPickupType, AmmoPickupType};
+    std::set<int> seen;
+    for (unsigned seed = 1; seen.size() < 3 && seed < 100; ++seed) {
+        std::srand(seed);
+        const int draw = std::rand() % 3;
+        std::srand(seed);
+        world->loadStage("stage2.map");
+        std::vector<StaticEntity*> crates;
+        for (int code : byDraw) {
+            for (StaticEntity* e : active(code)) {
+                crates.push_back(e);
+            }
+        }
+        ASSERT_EQ(crates.size(), 1u) << "seed " << seed;
+        EXPECT_EQ(crates[0]->getType(), byDraw[draw]) << "seed " << seed;
+        seen.insert(draw);
+    }
+    EXPECT_EQ(seen.size(), 3u);
 }
