@@ -223,20 +223,45 @@ int textPixels(const pixels::Frame& frame, int left, int top, int right, int bot
     return count;
 }
 
-TEST_F(HudPixels, NumbersShowKillsAlwaysAndAmmoOnlyWithAWeapon) {
+struct NumbersCase {
+    std::uint16_t width;
+    std::uint16_t height;
+    int rightColumn;  // where player 2's numbers start
+};
+
+void PrintTo(const NumbersCase& c, std::ostream* out) {
+    *out << c.width << " by " << c.height;
+}
+
+// Its own window per mode, made while no other suite holds one.
+class HudNumbers : public testing::TestWithParam<NumbersCase> {};
+
+TEST_P(HudNumbers, ShowKillsAlwaysAndAmmoOnlyWithAWeapon) {
+    const NumbersCase& c = GetParam();
+    pixels::Screen screen(c.width, c.height);
+    ASSERT_NE(screen.device(), nullptr);
+    Hud hud(c.width, c.height, screen.device());
     HudPlayerStatus p1 = withHealth(0, 0);
     p1.weaponKind = 2;
     p1.ammo = 17;
     HudPlayerStatus p2 = withHealth(0, 0);
     p2.ammo = 55;  // no weapon: not shown
-    const auto frame = draw(p1, p2);
+    screen.clear();
+    hud.draw(*screen.device(), p1, p2);
+    const auto frame = screen.read();
+    hud.release();
+    const int right = c.rightColumn;
     EXPECT_GT(textPixels(frame, 100, 80, 200, 130), 20) << "player 1 kills";
-    EXPECT_GT(textPixels(frame, 660, 80, 760, 130), 20) << "player 2 kills";
+    EXPECT_GT(textPixels(frame, right, 80, right + 100, 130), 20) << "player 2 kills";
     EXPECT_GT(textPixels(frame, 100, 37, 200, 75), 20) << "player 1 ammo";
-    EXPECT_EQ(textPixels(frame, 660, 30, 800, 75), 0) << "player 2 ammo";
-    EXPECT_EQ(textPixels(frame, 0, 0, 100, 600), 0) << "player 1's numbers start at 100";
-    EXPECT_EQ(textPixels(frame, 400, 0, 660, 600), 0) << "player 2's numbers start at 660";
+    EXPECT_EQ(textPixels(frame, right, 30, c.width, 75), 0) << "player 2 ammo";
+    EXPECT_EQ(textPixels(frame, 0, 0, 100, c.height), 0) << "player 1's numbers start at 100";
+    EXPECT_EQ(textPixels(frame, 400, 0, right, c.height), 0)
+        << "player 2's numbers start at " << right;
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, HudNumbers,
+                         testing::Values(NumbersCase{800, 600, 660}, NumbersCase{1024, 768, 884}));
 
 TEST_F(HudPixels, WinPictureCoversEverythingOnceWon) {
     HudPlayerStatus p1 = withHealth(500, 100);
