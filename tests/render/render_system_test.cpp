@@ -311,6 +311,44 @@ TEST_F(RenderSystemTest, WindowProcedureTracksFocusSizingAndTheVideo) {
     EXPECT_EQ(backBuffer->releaseDC(context), deviceOk);
 }
 
+// Counts the presents the window's own message handling asks for.
+class CountingWindow : public D3DRenderWindow {
+  public:
+    void present(std::uint8_t flag) override {
+        ++presents;
+        D3DRenderWindow::present(flag);
+    }
+    int presents = 0;
+};
+
+TEST(RenderWindowPaint, PresentsOnlyWhileActiveAndNotBeingDragged) {
+    CountingWindow window;
+    window.create("PaintTest", 64, 48, 32, 0, 0, 0, 1, 0, 0, 0, 0);
+    ASSERT_NE(window.getDevice().device, nullptr);
+    struct Step {
+        const char* what;
+        std::uint32_t message;  // 0: paint with nothing before it
+        std::uint64_t wParam;
+        bool presents;
+    };
+    const Step steps[] = {
+        {"fresh window", 0, 0, true},
+        {"drag starts", msg::EnterSizeMove, 0, false},
+        {"drag ends", msg::ExitSizeMove, 0, true},
+        {"minimised", msg::Size, sizeType::Minimized, false},
+        {"restored", msg::Size, sizeType::Restored, true},
+    };
+    for (const Step& step : steps) {
+        if (step.message != 0) {
+            D3DRenderWindow::windowProcedure(window.getWindowHandle(), step.message, step.wParam,
+                                             0);
+        }
+        const int before = window.presents;
+        D3DRenderWindow::windowProcedure(window.getWindowHandle(), msg::Paint, 0, 0);
+        EXPECT_EQ(window.presents - before, step.presents ? 1 : 0) << step.what;
+    }
+}
+
 TEST_F(RenderSystemTest, ClosingPostsQuitOnceAndLeavesAnInertDevice) {
     Message message;
     while (peekMessage(message)) {
