@@ -191,6 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"NotFinite", "[Pickups]\nHealth nan 0 0\n\n", "x is not a number"},
         BadLineCase{"UnknownEnemyWord", "[Enemies]\nPirateShip 0 0 0 0 none 0\n\n",
                     "unknown type word"},
+        BadLineCase{"BossShipInEnemies", "[Enemies]\nIncinerate 0 0 0 0 none 0\n\n",
+                    "unknown type word"},
+        BadLineCase{"GateInBuildings", "[Buildings]\nBasicGate 0 0 0 0 0\n\n", "unknown type word"},
+        BadLineCase{"UnknownHazard", "[Environment]\nVolcano 0 0 0\n\n", "unknown type word"},
         BadLineCase{"TowerInGates", "[Gates]\n1 BasicTower 0 0 0 1 0 0\n\n", "unknown type word"},
         BadLineCase{"UnknownBoss", "[Bosses]\nKraken 0 0 0 0\n\n", "unknown type word"},
         BadLineCase{"UnknownPickup", "[Pickups]\nGold 0 0 0\n\n", "unknown type word"},
@@ -368,4 +372,32 @@ TEST_F(StageLoaderTest, RandomCrateIsHealthStaminaOrAmmoByTheNextRandomDraw) {
         seen.insert(draw);
     }
     EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(StageLoaderTest, OnlyTheFourCrateNamesDropACrateWhenTheShipSinks) {
+    useScript("");
+    const struct {
+        const char* drop;
+        int crate;
+    } cases[] = {{"Gold", 0}, {"health", 0}, {"Health", HealthPickupType}};
+    for (const auto& c : cases) {
+        start(std::string("[Enemies]\nBasicShipS 0 0 0 0 ") + c.drop + " 0\n\n" +
+              playersOnly(500, 500, 600, 500));
+        only(EnemyType);
+        static_cast<Enemy&>(*world->pool(PoolKind::Enemies).at(0)).setHealth(0);
+        for (int i = 0; i < 240 && !active(EnemyType).empty(); ++i) {
+            frame();
+        }
+        EXPECT_TRUE(active(EnemyType).empty()) << c.drop << ": still sinking";
+        std::size_t crates = 0;
+        for (const auto& [id, e] : world->activeEntities()) {
+            crates += isPickupType(e->getType()) ? 1 : 0;
+        }
+        EXPECT_EQ(crates, c.crate == 0 ? 0u : 1u) << c.drop;
+        if (c.crate != 0) {
+            EXPECT_EQ(active(c.crate).size(), 1u) << c.drop;
+        }
+        world->teardown();
+        world.reset();
+    }
 }
