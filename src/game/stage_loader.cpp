@@ -280,7 +280,7 @@ void StageReader::island(StageFields& f) {
     obstacle->setBox(Vector3{ax, 0.0f, az} - p, Vector3{bx, 0.0f, bz} - p);
     obstacle->setModelName(model.c_str());
     obstacle->setPersistent(persistent);
-    // A name shorter than its extension yields "Error" here, which simply
+    // A name of fewer than two characters yields "Error" here, which simply
     // fails to load.
     const EngineString vegetation =
         EngineString(model.c_str()).left(static_cast<int>(model.size()) - 2) + "T.X";
