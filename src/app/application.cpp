@@ -76,6 +76,13 @@ void Application::run() {
 }
 
 void Application::runPass() {
+    beginPass();
+    renderFrame();
+    updateFrame();
+    endPass();
+}
+
+void Application::beginPass() {
     frameTimer_.start();
     if (peekMessage(message_)) {
         if (message_.message == msg::Quit) {
@@ -84,8 +91,9 @@ void Application::runPass() {
         translateMessage(message_);
         dispatchMessage(message_);
     }
-    renderFrame();
-    updateFrame();
+}
+
+void Application::endPass() {
     soundEngine().doWork();
 }
 

@@ -28,10 +28,16 @@ class Application {
 
     // Passes until quit is set; quit is tested only between passes.
     void run();
-    // One pass: one message at most, render, update, sound work.
+    // One pass: beginPass, renderFrame, updateFrame, endPass. The steps are
+    // public so that a driver can skip or time them apart.
     void runPass();
+    // Starts the frame timer and takes one message at most, setting quit on
+    // the quit message.
+    void beginPass();
     void renderFrame();
     void updateFrame();
+    // The sound engine's work that closes every pass.
+    void endPass();
     // Releases the menu, the game world and the render system; a second call
     // only unloads the (already unloaded) sound banks.
     void shutdown();

@@ -4,12 +4,8 @@
 #include <iostream>
 
 #include "app/application.h"
-#include "app/program_objects.h"
 #include "formats/png_writer.h"
-#include "game/game_world.h"
-#include "media/sound_engine.h"
 #include "platform/d3d9/device.h"
-#include "platform/win32/messages.h"
 #include "platform/win32/scripted_platform.h"
 #include "state_dump.h"
 
@@ -55,7 +51,7 @@ ScriptedRun::ScriptedRun(const RunnerOptions& options, double untilSeconds)
 bool ScriptedRun::run(Application& app) {
     const RealClock::time_point start = RealClock::now();
     bool ok = true;
-    while (!quit_ && virtualClockSeconds() < until_) {
+    while (!app.isQuitSet() && virtualClockSeconds() < until_) {
         runPass(app);
         // The shots show the frame drawn this pass; the dumps the state after it.
         ok = writeDueOutputs(app, lastDrawClock_, virtualClockSeconds()) && ok;
@@ -69,18 +65,9 @@ bool ScriptedRun::run(Application& app) {
     return ok;
 }
 
-// The application's own pass, taken apart so that drawing can be skipped and
-// timed on its own.
+// The application's own pass, with drawing skipped or timed on its own.
 void ScriptedRun::runPass(Application& app) {
-    frameTimer_.start();
-    Message message;
-    if (peekMessage(message)) {
-        if (message.message == msg::Quit) {
-            quit_ = true;
-        }
-        translateMessage(message);
-        dispatchMessage(message);
-    }
+    app.beginPass();
     ++passes_;
     const double clock = virtualClockSeconds();
     if (!options_.noDraw || anyDue(options_.shotsAt, shotWritten_, clock)) {
@@ -90,23 +77,9 @@ void ScriptedRun::runPass(Application& app) {
         lastDrawClock_ = clock;
     }
     const RealClock::time_point updateStart = RealClock::now();
-    update(app);
-    updateSeconds_.push_back(secondsSince(updateStart));
-    soundEngine().doWork();
-}
-
-// As the application's update, but the frame time comes from this pass's timer.
-void ScriptedRun::update(Application& app) {
-    if (GameWorld* world = app.gameWorld(); app.isInGame() && world != nullptr) {
-        if (world->isQuitRequested()) {
-            quit_ = true;
-        } else {
-            world->update(frameTimer_.elapsed());
-        }
-        return;
-    }
     app.updateFrame();
-    quit_ = quit_ || app.isQuitSet();
+    updateSeconds_.push_back(secondsSince(updateStart));
+    app.endPass();
 }
 
 bool ScriptedRun::writeDueOutputs(Application& app, double shotClock, double dumpClock) {
@@ -130,7 +103,7 @@ bool ScriptedRun::writeDump(Application& app, const std::string& path) {
     DumpSource source;
     source.clock = virtualClockSeconds();
     source.pass = passes_;
-    source.ended = quit_;
+    source.ended = app.isQuitSet();
     source.inGame = app.isInGame();
     source.menu = app.menu();
     source.world = app.gameWorld();

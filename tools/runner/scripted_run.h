@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/frame_timer.h"
 #include "runner_options.h"
 
 class Application;
@@ -26,14 +25,11 @@ class ScriptedRun {
 
   private:
     void runPass(Application& app);
-    void update(Application& app);
     bool writeDueOutputs(Application& app, double shotClock, double dumpClock);
     bool writeDump(Application& app, const std::string& path);
 
     const RunnerOptions& options_;
     double until_;
-    FrameTimer frameTimer_;
-    bool quit_ = false;
     double lastDrawClock_ = -1.0;
     std::int64_t passes_ = 0;
     std::vector<bool> dumpWritten_;
