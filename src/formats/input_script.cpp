@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "platform/win32/virtual_keys.h"
@@ -127,7 +127,10 @@ constexpr AxisName axes[] = {
 };
 
 std::string quoted(std::string_view word) {
-    return "\"" + std::string(word) + "\"";
+    std::string out;
+    out.reserve(word.size() + 2);
+    out.append(1, '"').append(word).append(1, '"');
+    return out;
 }
 
 // Parses the words after the time; returns the reason on failure.
@@ -290,9 +293,22 @@ bool parseInputScript(std::string_view text, InputScript& out, ScriptError& erro
 bool loadInputScript(const std::string& path, InputScript& out, ScriptError& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = ScriptError{0, "cannot be opened"};
+        error = ScriptError{0, path + ": cannot be opened"};
         return false;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // A folder opens like a file and fails on the first read; read() turns
+    // that failure into badbit where a stream buffer iterator would throw.
+    std::string text;
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        std::error_code ignored;
+        const bool folder = std::filesystem::is_directory(path, ignored);
+        error = ScriptError{
+            0, path + (folder ? ": is a folder, not an input script" : ": cannot be read")};
+        return false;
+    }
     return parseInputScript(text, out, error);
 }

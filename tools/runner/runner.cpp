@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <filesystem>
 #include <iostream>
 
@@ -21,23 +20,13 @@
 
 namespace {
 
-// A folder opens like a file but throws on the first read.
 bool loadScript(const std::string& path, InputScript& script) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        std::cerr << path << ": is a folder, not an input script\n";
-        return false;
-    }
     ScriptError error;
-    try {
-        if (loadInputScript(path, script, error)) {
-            return true;
-        }
-    } catch (const std::exception& failure) {
-        std::cerr << path << ": cannot be read (" << failure.what() << ")\n";
-        return false;
+    if (loadInputScript(path, script, error)) {
+        return true;
     }
-    std::cerr << path << ": " << (error.line > 0 ? error.message() : error.reason) << "\n";
+    // A file's own faults name it already; a line's fault does not.
+    std::cerr << (error.line > 0 ? path + ": " + error.message() : error.reason) << "\n";
     return false;
 }
 
