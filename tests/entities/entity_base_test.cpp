@@ -82,6 +82,8 @@ struct TargetCase {
     const char* name;
     bool p1Inactive;
     float p1Health;
+    bool p2Inactive;
+    float p2Health;
     float d1;  // distance along x
     float d2;
     float range;
@@ -95,8 +97,12 @@ TEST_P(TargetSearchTest, FindsTheNearestLivingPlayerInRange) {
     const TargetCase& c = GetParam();
     start(playersOnly(c.d1, 0, c.d2, 0));
     p1().setHealth(c.p1Health);
+    p2().setHealth(c.p2Health);
     if (c.p1Inactive) {
         p1().deactivate();
+    }
+    if (c.p2Inactive) {
+        p2().deactivate();
     }
     for (auto [form, expected] : {std::pair{TargetSearch::FormA, c.formAChoice},
                                   std::pair{TargetSearch::FormB, c.formBChoice}}) {
@@ -109,11 +115,16 @@ TEST_P(TargetSearchTest, FindsTheNearestLivingPlayerInRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TargetSearchTest,
-    ::testing::Values(TargetCase{"InactiveNearerPlayer1", true, 500, 10, 20, 30, 2, 0},
-                      TargetCase{"SunkPlayer1", false, 0, 10, 20, 30, 2, 0},
-                      TargetCase{"BothAliveTwoNearer", false, 500, 20, 10, 30, 2, 2},
-                      TargetCase{"BothAliveOneNearer", false, 500, 10, 20, 30, 1, 1},
-                      TargetCase{"OnlyTwoInRange", false, 500, 40, 20, 30, 2, 2},
-                      TargetCase{"NoneInRange", false, 500, 40, 50, 30, 0, 0},
-                      TargetCase{"ExactlyAtRange", false, 500, 30, 30, 30, 0, 0}),
+    ::testing::Values(TargetCase{"InactiveNearerPlayer1", true, 500, false, 500, 10, 20, 30, 2, 0},
+                      TargetCase{"SunkPlayer1", false, 0, false, 500, 10, 20, 30, 2, 0},
+                      TargetCase{"BothAliveTwoNearer", false, 500, false, 500, 20, 10, 30, 2, 2},
+                      TargetCase{"BothAliveOneNearer", false, 500, false, 500, 10, 20, 30, 1, 1},
+                      TargetCase{"OnlyTwoInRange", false, 500, false, 500, 40, 20, 30, 2, 2},
+                      TargetCase{"NoneInRange", false, 500, false, 500, 40, 50, 30, 0, 0},
+                      TargetCase{"ExactlyAtRange", false, 500, false, 500, 30, 30, 30, 0, 0},
+                      TargetCase{"SunkNearerPlayer2", false, 500, false, 0, 20, 10, 30, 1, 1},
+                      TargetCase{"InactiveNearerPlayer2", false, 500, true, 500, 20, 10, 30, 1, 1},
+                      TargetCase{"SunkPlayer2OnlyInRange", false, 500, false, 0, 40, 10, 30, 0, 0},
+                      TargetCase{"InactivePlayer2OnlyInRange", false, 500, true, 500, 40, 10, 30, 0,
+                                 0}),
     [](const auto& info) { return std::string(info.param.name); });
