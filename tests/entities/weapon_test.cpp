@@ -1,6 +1,7 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <utility>
 
 #include "entities/building.h"
 #include "entities/bullet.h"
@@ -151,6 +152,25 @@ class BulletHitTest : public WeaponTest, public ::testing::WithParamInterface<Hi
         return spawnAs<StaticEntity>(code, name);
     }
 
+    static int spawnCodeOf(const std::string& name) {
+        if (name.starts_with("Player")) {
+            return PlayerType;
+        }
+        if (name.ends_with("Tower")) {
+            return BuildingType;
+        }
+        const std::pair<const char*, int> bosses[] = {{"Fortress", FortressType},
+                                                      {"Potshot", PotshotType},
+                                                      {"Overboard", OverboardType},
+                                                      {"Incinerate", IncinerateType}};
+        for (const auto& [boss, code] : bosses) {
+            if (name == boss) {
+                return code;
+            }
+        }
+        return EnemyType;
+    }
+
     static float healthOf(StaticEntity& e) {
         if (isBuildingType(e.getType())) {
             return static_cast<Building&>(e).getHealth();
@@ -161,16 +181,7 @@ class BulletHitTest : public WeaponTest, public ::testing::WithParamInterface<Hi
 
 TEST_P(BulletHitTest, TheShooterAndTargetDecideWhetherTheHitCounts) {
     const HitCase& c = GetParam();
-    const std::string shooterName = c.shooter;
-    int shooterCode = EnemyType;
-    if (shooterName.starts_with("Player")) {
-        shooterCode = PlayerType;
-    } else if (shooterName.ends_with("Tower")) {
-        shooterCode = BuildingType;
-    } else if (shooterName == "Potshot") {
-        shooterCode = PotshotType;
-    }
-    StaticEntity& shooter = make(shooterCode, c.shooter);
+    StaticEntity& shooter = make(spawnCodeOf(c.shooter), c.shooter);
     StaticEntity& target = make(c.targetCode, c.target);
     const float before = healthOf(target);
 
@@ -200,6 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"TowerOnEnemy", "BasicTower", EnemyType, "BasicShipB", 10, 0},
                       HitCase{"TowerOnPlayer", "BasicTower", PlayerType, "Player1", 10, 10},
                       HitCase{"PotshotOnEnemy", "Potshot", EnemyType, "BasicShipB", 15, 15},
+                      HitCase{"FortressOnEnemy", "Fortress", EnemyType, "BasicShipB", 15, 0},
+                      HitCase{"OverboardOnEnemy", "Overboard", EnemyType, "BasicShipB", 15, 0},
+                      HitCase{"BossShipOnEnemy", "Incinerate", EnemyType, "BasicShipB", 2, 0},
+                      HitCase{"BossShipOnTower", "Incinerate", BuildingType, "BasicTower", 2, 2},
                       HitCase{"PlayerOnTower", "Player2", BuildingType, "BasicTower", 30, 30},
                       HitCase{"EnemyOnBossShip", "BasicShipS", IncinerateType, "Incinerate", 10, 0},
                       HitCase{"PlayerOnBossShip", "Player1", IncinerateType, "Incinerate", 30, 30}),
@@ -221,4 +236,24 @@ TEST_F(WeaponTest, ShotsPassTheirOwnCarrierAndShotsOfTheDeadPassAllButLand) {
     EXPECT_FLOAT_EQ(p2().getHealth(), 500);
     b.collide(&spawnAs<StaticEntity>(ObstacleType));
     EXPECT_TRUE(b.isInactive());
+}
+
+// A live shooter's shot, so only the target's kind decides.
+TEST_F(WeaponTest, ShotsFlyOverWaterThingsAndStopAtWallsAndLand) {
+    const struct {
+        int code;
+        const char* templateName;
+        bool consumed;
+    } cases[] = {{SceneryType, nullptr, false}, {HazardType, "CoralReef", false},
+                 {HazardType, "Rock", false},   {TransitionType, nullptr, false},
+                 {GateType, "BasicGate", true}, {ObstacleType, nullptr, true}};
+    for (const auto& c : cases) {
+        auto& b = spawnAs<Bullet>(BulletType, "Bullet");
+        b.setDamage(30);
+        b.setLinkedId(p1().getId());
+        b.collide(&spawnAs<StaticEntity>(c.code, c.templateName));
+        EXPECT_EQ(b.isInactive(), c.consumed)
+            << c.code << " " << (c.templateName ? c.templateName : "");
+        b.deactivate();
+    }
 }
