@@ -1,9 +1,12 @@
 #include <cmath>
+#include <vector>
 
 #include "entities/building.h"
+#include "entities/bullet.h"
 #include "entities/enemy.h"
 #include "entities/gate.h"
 #include "entities/pickups.h"
+#include "entities/weapon.h"
 #include "game/world_fixture.h"
 
 using ShipTest = WorldFixture;
@@ -121,13 +124,15 @@ TEST_F(ShipTest, BothPlayersSunkRestartTogetherAtTheStartPoints) {
 struct DropCase {
     const char* drop;
     int crateCode;  // 0: nothing
+    const char* ship = "BasicShipS";
 };
 
 class CrateDropTest : public WorldFixture, public ::testing::WithParamInterface<DropCase> {};
 
 TEST_P(CrateDropTest, SunkEnemyLeavesItsCrateAtTheSurface) {
     start(playersOnly(0, 0, 100, 0));
-    auto& enemy = spawnAs<Enemy>(EnemyType, "BasicShipS");
+    const std::string ship = GetParam().ship;
+    auto& enemy = spawnAs<Enemy>(ship == "Incinerate" ? IncinerateType : EnemyType, ship.c_str());
     enemy.setDropType(GetParam().drop);
     enemy.setLastAttackerId(p2().getId());
     enemy.setPosition({300, -30, 400});
@@ -151,13 +156,14 @@ TEST_P(CrateDropTest, SunkEnemyLeavesItsCrateAtTheSurface) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drops, CrateDropTest,
-                         ::testing::Values(DropCase{"Health", HealthPickupType},
-                                           DropCase{"Stamina", StaminaPickupType},
-                                           DropCase{"Ammo", AmmoPickupType},
-                                           DropCase{"TreasureChest", TreasureChestPickupType},
-                                           DropCase{"none", 0}, DropCase{"", 0},
-                                           DropCase{"Gold", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Drops, CrateDropTest,
+    ::testing::Values(DropCase{"Health", HealthPickupType}, DropCase{"Stamina", StaminaPickupType},
+                      DropCase{"Ammo", AmmoPickupType},
+                      DropCase{"TreasureChest", TreasureChestPickupType}, DropCase{"none", 0},
+                      DropCase{"", 0}, DropCase{"Gold", 0}, DropCase{"Health", 0, "Incinerate"},
+                      DropCase{"Stamina", 0, "Incinerate"}, DropCase{"Ammo", 0, "Incinerate"},
+                      DropCase{"TreasureChest", 0, "Incinerate"}));
 
 TEST_F(ShipTest, RandomDropLeavesACrateAboutHalfTheTime) {
     start(playersOnly());
@@ -220,4 +226,60 @@ TEST_F(ShipTest, RammingWithTheRamHurtsWhatItHitsAndBouncesBack) {
     enemy.setPosition(p1().getPosition());
     p1().collide(&enemy);
     EXPECT_EQ(p1().getVelocity(), (Vector3{0, 0, -100})) << "same point: velocity kept";
+}
+
+TEST_F(ShipTest, ShipAtRestBanksToItsRudderWithoutTurning) {
+    start(playersOnly());
+    for (float rudder : {0.3f, -0.3f}) {
+        p1().setOrientation(Quaternion::IDENTITY);
+        p1().setVelocity(Vector3::ZERO);
+        p1().setRudder(rudder);
+        p1().update(1.0f / 60);
+        const Quaternion q = p1().getOrientation();
+        EXPECT_NEAR(q.forward().x, 0.0f, 1e-5) << rudder;
+        EXPECT_NEAR(q.forward().z, -1.0f, 1e-5) << rudder;
+        EXPECT_NEAR(angleBetween(Vector3::UNIT_Y, q.up()), std::fabs(rudder) * 0.99f, 1e-4)
+            << rudder;
+        EXPECT_EQ((q.right().y < 0.0f), (rudder > 0.0f))
+            << "a positive rudder lowers the right side";
+    }
+}
+
+TEST_F(ShipTest, FireGroupsFireTheirOwnMountsInOrderAndOnlyWhileAfloat) {
+    useScript("", 0.1);
+    start(playersOnly(0, 0, 5000, 0));
+    ASSERT_EQ(p1().mountCount(), 7u);
+    const struct {
+        int group;
+        float health;
+        std::vector<int> mounts;
+    } cases[] = {{StarboardGroup, 500, {0, 1, 2}},
+                 {PortGroup, 500, {3, 4, 5}},
+                 {SpecialGroup, 500, {6}},
+                 {3, 500, {}},
+                 {-1, 500, {}},
+                 {StarboardGroup, 0, {}},
+                 {SpecialGroup, 0, {}}};
+    for (const auto& c : cases) {
+        // Each mount's shots carry its index as their damage.
+        for (std::size_t i = 0; i < 7; ++i) {
+            p1().mount(i)->setWeapon(
+                new Cannon(world.get(), true, static_cast<float>(i), 100, 1, "Cannon_Ball.X"));
+        }
+        pass(6);
+        p1().setHealth(c.health);
+        p1().fire(c.group);
+        std::vector<int> fired;
+        std::vector<StaticEntity*> shots;
+        for (const auto& [id, e] : world->activeEntities()) {
+            if (e->getType() == BulletType) {
+                fired.push_back(static_cast<int>(static_cast<Bullet*>(e)->getDamage()));
+                shots.push_back(e);
+            }
+        }
+        EXPECT_EQ(fired, c.mounts) << "group " << c.group << " health " << c.health;
+        for (StaticEntity* shot : shots) {
+            shot->deactivate();
+        }
+    }
 }
