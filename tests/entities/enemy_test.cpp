@@ -132,3 +132,67 @@ TEST_F(EnemyTest, BossShipLaunchesAFireShipOnItsFirstAttackFrameThenOilEveryFive
         }
     }
 }
+
+TEST_F(EnemyTest, SinkingEnemyKeepsItsStateButNeitherSteersNorFires) {
+    start(playersOnly(0, -100, 0, 5000));
+    p1().setPosition({0, 6.103f, -100});  // on the aim line
+    Enemy& e = enemyAt("BasicShipS", {0, 0, 0});
+    pass(6);
+    e.update(0.0f);
+    ASSERT_STREQ(e.stateName(), "Attack");
+    e.setHealth(0);
+    e.update(0.1f);
+    EXPECT_STREQ(e.stateName(), "Attack");
+    EXPECT_EQ(e.getTargetId(), p1().getId());
+    EXPECT_EQ(e.getRudder(), 0.0f);
+    EXPECT_EQ(activeCount(BulletType), 0u);
+    EXPECT_NEAR(e.getPosition().y, -1.0f, 1e-6) << "it only sinks";
+}
+
+TEST_F(EnemyTest, EnemyFromThePoolStartsAfreshButKeepsItsDropType) {
+    start(playersOnly(0, -50, 0, 5000));
+    Enemy& e = enemyAt("BasicShipS", {0, 0, 0});
+    e.setDropType("Ammo");
+    e.setRandomDrop(true);
+    e.setLastAttackerId(p2().getId());
+    e.update(0.0f);
+    ASSERT_STREQ(e.stateName(), "Attack");
+    e.deactivate();
+
+    auto& again = spawnAs<Enemy>(EnemyType);
+    ASSERT_EQ(&again, &e);
+    EXPECT_STREQ(again.stateName(), "Search");
+    EXPECT_EQ(again.getTargetId(), 0);
+    EXPECT_EQ(again.getSightRangeSq(), 0.0f);
+    EXPECT_FALSE(again.getRandomDrop());
+    EXPECT_EQ(again.mountCount(), 0u);
+    EXPECT_EQ(again.getLastAttackerId(), 0);
+    EXPECT_EQ(again.getDropType(), "Ammo");
+    again.update(0.0f);
+    EXPECT_STREQ(again.stateName(), "Search") << "blind until a template gives it sight";
+}
+
+TEST_F(EnemyTest, BouncesOffBuildingsAndShipsOnly) {
+    start(playersOnly(0, 0, 0, 5000));
+    const struct {
+        int code;
+        const char* templateName;
+        bool bounces;
+    } cases[] = {{BuildingType, "BasicTower", true},   {FortressType, "Fortress", true},
+                 {PotshotType, "Potshot", true},       {OverboardType, "Overboard", true},
+                 {PlayerType, nullptr, true},          {EnemyType, "BasicShipB", true},
+                 {IncinerateType, "Incinerate", true}, {KeyPickupType, "Key", false},
+                 {GateType, "BasicGate", false},       {ObstacleType, nullptr, false},
+                 {HazardType, "Rock", false},          {TransitionType, nullptr, false},
+                 {BulletType, "Bullet", false},        {SceneryType, nullptr, false}};
+    Enemy& e = enemyAt("BasicShipS", {0, 0, 0});
+    for (const auto& c : cases) {
+        StaticEntity& other =
+            c.code == PlayerType ? p1() : spawnAs<StaticEntity>(c.code, c.templateName);
+        other.setPosition({10, 0, 0});
+        e.setVelocity({1, 2, 3});
+        e.collide(&other);
+        const Vector3 expected = c.bounces ? Vector3{-100, 0, 0} : Vector3{1, 2, 3};
+        EXPECT_EQ(e.getVelocity(), expected) << c.code;
+    }
+}
