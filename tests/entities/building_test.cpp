@@ -152,22 +152,33 @@ TEST_F(BuildingTest, OverboardPullsHurtsRaisesWhirlpoolsAndFiresItsGun) {
 
 TEST_F(BuildingTest, OverboardLeavesTheChestOnlyForALivePlayerAfterSinking) {
     start(playersOnly(5000, 0, 6000, 0));
-    for (bool playerShotLast : {true, false}) {
+    enum class LastHit { Player1, Player2SunkSince, Tower };
+    for (LastHit hit : {LastHit::Player1, LastHit::Player2SunkSince, LastHit::Tower}) {
         auto& gate = spawnAs<Gate>(GateType, "BasicGate");
         auto& boss = buildingAt<Overboard>(OverboardType, "Overboard", {30, 0, 40});
         boss.setLinkedId(gate.getId());
         Building& tower = buildingAt(BuildingType, "BasicTower", {9000, 0, 9000});
-        boss.setLastAttackerId(playerShotLast ? p1().getId() : tower.getId());
+        const int attacker = hit == LastHit::Player1            ? p1().getId()
+                             : hit == LastHit::Player2SunkSince ? p2().getId()
+                                                                : tower.getId();
+        boss.setLastAttackerId(attacker);
         boss.setHealth(0);
         const std::size_t chestsBefore = activeCount(TreasureChestPickupType);
+        const int killsBefore = p1().getKills() + p2().getKills();
         int frames = 0;
         while (!boss.isInactive() && frames < 100) {
             boss.update(0.5f);
             ++frames;
+            if (frames == 2 && hit == LastHit::Player2SunkSince) {
+                p2().setHealth(0);
+                p2().deactivate();
+            }
         }
+        const bool credited = hit == LastHit::Player1;
         EXPECT_EQ(frames, 5) << "down 15 per update to -50, then gone";
         EXPECT_EQ(gate.getLockCount(), 0);
-        EXPECT_EQ(activeCount(TreasureChestPickupType) - chestsBefore, playerShotLast ? 1u : 0u);
+        EXPECT_EQ(activeCount(TreasureChestPickupType) - chestsBefore, credited ? 1u : 0u);
+        EXPECT_EQ(p1().getKills() + p2().getKills() - killsBefore, credited ? 1 : 0);
     }
     EXPECT_EQ(p1().getKills(), 1);
     for (const auto& [id, e] : world->activeEntities()) {
@@ -191,4 +202,87 @@ TEST_F(BuildingTest, BossesChooseByFormBAndReturnToSearchWhenTheTargetLeaves) {
     EXPECT_STREQ(fortress.stateName(), "Search");
     EXPECT_EQ(fortress.getTargetId(), 0);
     EXPECT_EQ(activeCount(EnemyType), 0u) << "first frame launched nothing yet";
+}
+
+TEST_F(BuildingTest, TowerGunTakesTheAbsoluteHeadingOfItsTarget) {
+    const struct {
+        const char* name;
+        Vector3 target;
+        float heading;
+    } cases[] = {{"west", {-100, 0, 0}, std::numbers::pi_v<float> / 2},
+                 {"along -z", {0, 0, -100}, 0.0f},
+                 {"along +z", {0, 0, 100}, std::numbers::pi_v<float>}};
+    start(playersOnly(0, 0, 5000, 0));
+    for (const auto& c : cases) {
+        Building& tower = buildingAt(BuildingType, "BasicTower", Vector3::ZERO);
+        p1().setPosition(c.target);
+        tower.update(0.0f);
+        ASSERT_STREQ(tower.stateName(), "Attack") << c.name;
+        tower.update(0.0f);
+        const Quaternion expected(Vector3::UNIT_Y, c.heading);
+        const Quaternion got = tower.mount(0)->getRotation();
+        EXPECT_NEAR(got.x, expected.x, 1e-5) << c.name;
+        EXPECT_NEAR(got.y, expected.y, 1e-5) << c.name;
+        EXPECT_NEAR(got.z, expected.z, 1e-5) << c.name;
+        EXPECT_NEAR(got.w, expected.w, 1e-5) << c.name;
+        const Vector3 gun = got.forward();
+        const Vector3 toTarget = c.target * 0.01f;
+        EXPECT_NEAR(gun.x, toTarget.x, 1e-5) << c.name;
+        EXPECT_NEAR(gun.z, toTarget.z, 1e-5) << c.name;
+        tower.deactivate();
+    }
+}
+
+TEST_F(BuildingTest, TowerKeepsATargetAtExactlyItsRangeAndLosesItBeyond) {
+    start(playersOnly(100, 0, 5000, 0));
+    Building& tower = buildingAt(BuildingType, "BasicTower", Vector3::ZERO);
+    tower.update(0.0f);
+    ASSERT_STREQ(tower.stateName(), "Attack");
+    p1().setPosition({150, 0, 0});
+    tower.update(0.0f);
+    EXPECT_STREQ(tower.stateName(), "Attack") << "150 is still in range";
+    EXPECT_EQ(tower.getTargetId(), p1().getId());
+    p1().setPosition({150.01f, 0, 0});
+    tower.update(0.0f);
+    EXPECT_STREQ(tower.stateName(), "Search");
+    EXPECT_EQ(tower.getTargetId(), 0);
+}
+
+TEST_F(BuildingTest, RammingDownATowerLeavesTheKillToWhoeverShotItLast) {
+    start(playersOnly(0, 0, 5000, 0));
+    for (bool shotByPlayer2 : {false, true}) {
+        Building& tower = buildingAt(BuildingType, "BasicTower", {20, 0, 0});
+        if (shotByPlayer2) {
+            tower.setLastAttackerId(p2().getId());
+        }
+        p1().setHasRam(true);
+        for (int i = 0; i < 10 && tower.getHealth() > 0.0f; ++i) {
+            p1().setStamina(100);
+            p1().setVelocity({0, 0, -10});
+            p1().control(BoostAction, 0);
+            p1().collide(&tower);
+        }
+        ASSERT_FLOAT_EQ(tower.getHealth(), 0.0f);
+        tower.update(0.0f);
+        EXPECT_TRUE(tower.isInactive());
+        EXPECT_EQ(p1().getKills(), 0) << "ramming credits nobody";
+        EXPECT_EQ(p2().getKills(), shotByPlayer2 ? 1 : 0);
+    }
+}
+
+TEST_F(BuildingTest, FortressCreditsThePlayerWhoseShotLastHurtIt) {
+    start(playersOnly(5000, 0, -5000, 0));
+    Building& fortress = buildingAt(FortressType, "Fortress", Vector3::ZERO);
+    fortress.setHealth(40);
+    for (Player* shooter : {&p2(), &p1()}) {
+        auto& shot = spawnAs<Bullet>(BulletType, "Bullet");
+        shot.setDamage(30);
+        shot.setLinkedId(shooter->getId());
+        shot.collide(&fortress);
+    }
+    ASSERT_FLOAT_EQ(fortress.getHealth(), 0.0f);
+    fortress.update(0.0f);
+    EXPECT_TRUE(fortress.isInactive());
+    EXPECT_EQ(p1().getKills(), 1);
+    EXPECT_EQ(p2().getKills(), 0);
 }
