@@ -106,3 +106,48 @@ TEST_F(GateTest, TransitionClosesItsGateAndLoadsTheNextStage) {
     world->loadStage("stage3.map");
     EXPECT_TRUE(g->isInactive()) << "gone at the change after";
 }
+
+TEST_F(GateTest, GateFromThePoolHasOneLockNoFlagsAndNoShape) {
+    start(playersOnly());
+    Gate& g = gate("TransitionGate", 3, true, true);
+    g.setRadius(5);
+    g.deactivate();
+    auto& again = spawnAs<Gate>(GateType);
+    ASSERT_EQ(&again, &g);
+    EXPECT_EQ(again.getLockCount(), 1);
+    EXPECT_FALSE(again.getNeedsKey());
+    EXPECT_FALSE(again.getRamProof());
+    EXPECT_FALSE(again.isPersistent());
+    const EntityBounds b = again.getBounds();
+    EXPECT_EQ(b.boxMin, Vector3::ZERO);
+    EXPECT_EQ(b.boxMax, Vector3::ZERO);
+    EXPECT_EQ(b.radius, 0.0f);
+}
+
+TEST_F(GateTest, TransitionWithoutItsGateStillLoadsTheNextStage) {
+    start(playersOnly());
+    writeStage("stage2.map", "[Pickups]\nKey 900 900 0\n\n");
+    enum class Link { None, UnknownId, InactiveGate };
+    for (Link link : {Link::None, Link::UnknownId, Link::InactiveGate}) {
+        world->loadStage("stage1.map");
+        ASSERT_EQ(activeCount(KeyPickupType), 0u);
+        auto& t = spawnAs<Transition>(TransitionType);
+        t.setNextStage("stage2.map");
+        Gate* gone = nullptr;
+        if (link == Link::UnknownId) {
+            t.setLinkedId(9999);
+        } else if (link == Link::InactiveGate) {
+            gone = &gate("BasicGateOpen", 0, false, false);
+            gone->deactivate();
+            t.setLinkedId(gone->getId());
+        }
+        t.collide(&p1());
+        EXPECT_EQ(world->stageName(), "stage2.map") << static_cast<int>(link);
+        EXPECT_EQ(activeCount(KeyPickupType), 1u) << static_cast<int>(link);
+        if (gone != nullptr) {
+            EXPECT_TRUE(gone->isInactive());
+            EXPECT_EQ(gone->getModelName(), "basic_gate_dead.x") << "not closed while gone";
+            EXPECT_FALSE(gone->isPersistent());
+        }
+    }
+}
