@@ -311,13 +311,11 @@ TEST_F(RenderSystemTest, WindowProcedureTracksFocusSizingAndTheVideo) {
     EXPECT_EQ(backBuffer->releaseDC(context), deviceOk);
 }
 
-// Counts the presents the window's own message handling asks for.
+// Counts the presents the window's own message handling asks for, without
+// showing them: the decision is the window's, the showing the device's.
 class CountingWindow : public D3DRenderWindow {
   public:
-    void present(std::uint8_t flag) override {
-        ++presents;
-        D3DRenderWindow::present(flag);
-    }
+    void present(std::uint8_t) override { ++presents; }
     int presents = 0;
 };
 
