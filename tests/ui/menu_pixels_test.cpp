@@ -12,8 +12,8 @@ namespace {
 
 using pixels::rgbOf;
 
-// Every picture the menu loads, each its own colour (no two closer than 60 on
-// every channel, none black), so a pixel tells which one was drawn there.
+// Every picture the menu loads, each its own colour (any two at least 60 apart
+// on some channel, none black), so a pixel tells which one was drawn there.
 const std::vector<std::string> pictureNames = {"menu_back.jpg",
                                                "menu2_back.jpg",
                                                "credits_back.jpg",
