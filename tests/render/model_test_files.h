@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +14,8 @@ class ModelFiles {
     ModelFiles() {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         folder_ = std::filesystem::temp_directory_path() /
-                  ("keelar_models_" + std::string(info->test_suite_name()) + "_" + info->name());
+                  ("keelar_models_" + std::to_string(::getpid()) + "_" +
+                   std::string(info->test_suite_name()) + "_" + info->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
