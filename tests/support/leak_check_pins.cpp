@@ -1,40 +1,54 @@
-// Under AddressSanitizer: Mesa unloads its GL dispatch, EGL and software driver
-// libraries before the leak check runs, and the blocks they keep for the
+// Under AddressSanitizer: Mesa unloads its GL dispatch, EGL, GLX and software
+// driver libraries before the leak check runs, and the blocks they keep for the
 // life of the process would then come from unmapped code that no suppression in
 // tests/lsan.supp can name. Kept mapped, they stay nameable. Linked into every
 // test executable and into the runner the end-to-end tests start.
+//
+// Which libraries and when was found by trial: the leak check's thread tracer
+// crashes if the runner pins before main or leaves GLX's library out, and if a
+// test executable pins GLX's library before main.
 
-// The runner calls this itself; tests get it before main.
+// The runner calls this once it has chosen its drivers.
 void pinGraphicsDriversForLeakChecks();
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 
 #include <climits>
-#include <initializer_list>
 #include <string>
 
-void pinGraphicsDriversForLeakChecks() {
-    void* anyMesaLibrary = nullptr;
-    // Not GLX's: the offscreen video driver never uses it, and kept mapped it
-    // crashes the leak check's thread tracer.
-    for (const char* library : {"libglapi.so.0", "libEGL_mesa.so.0"}) {
-        // A library that is not there has nothing to pin.
-        if (void* handle = dlopen(library, RTLD_LAZY | RTLD_NODELETE); anyMesaLibrary == nullptr) {
-            anyMesaLibrary = handle;
-        }
+namespace {
+
+void* pin(const char* library) {
+    return dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+}
+
+void pinMesa(bool withGlx) {
+    // A library that is not there has nothing to pin.
+    void* dispatch = pin("libglapi.so.0");
+    void* egl = pin("libEGL_mesa.so.0");
+    if (withGlx) {
+        pin("libGLX_mesa.so.0");
     }
+    void* anyMesaLibrary = dispatch != nullptr ? dispatch : egl;
     // The drivers sit in dri/ beside Mesa's libraries, whichever folder the
     // architecture puts those in.
     char folder[PATH_MAX];
     if (anyMesaLibrary != nullptr && dlinfo(anyMesaLibrary, RTLD_DI_ORIGIN, folder) == 0) {
-        dlopen((std::string(folder) + "/dri/swrast_dri.so").c_str(), RTLD_LAZY | RTLD_NODELETE);
+        pin((std::string(folder) + "/dri/swrast_dri.so").c_str());
     }
 }
 
-namespace {
-[[maybe_unused]] const bool pinnedBeforeMain = (pinGraphicsDriversForLeakChecks(), true);
+#if defined(KEELAR_PIN_BEFORE_MAIN)
+// The tests have no call of their own.
+[[maybe_unused]] const bool pinnedBeforeMain = (pinMesa(false), true);
+#endif
+
 }  // namespace
+
+void pinGraphicsDriversForLeakChecks() {
+    pinMesa(true);
+}
 #else
 void pinGraphicsDriversForLeakChecks() {}
 #endif
