@@ -78,6 +78,17 @@ class StageReader {
     bool fitsClass(const std::string& word, TemplateClass wanted, const char* section) const;
     void linkToGate(StaticEntity& entity, std::uint32_t gateNumber) const;
 
+    // The leading type word, x, z and heading of enemy, boss, pickup and
+    // environment lines.
+    struct Placement {
+        std::string word;
+        float x = 0, z = 0, heading = 0;
+    };
+    static Placement readPlacement(StageFields& f);
+    // Spawns the code, applies the word's template and places the entity at
+    // the point plus the offset, turned by the heading.
+    StaticEntity* place(int code, const std::string& word, const Vector3& at, float heading);
+
     void offset();
     void seafloor();
     void players();
@@ -289,6 +300,24 @@ void StageReader::island(StageFields& f) {
     scenery->setPersistent(persistent);
 }
 
+StageReader::Placement StageReader::readPlacement(StageFields& f) {
+    Placement at;
+    f.word(at.word, "type");
+    f.real(at.x, "x");
+    f.real(at.z, "z");
+    f.real(at.heading, "heading");
+    return at;
+}
+
+StaticEntity* StageReader::place(int code, const std::string& word, const Vector3& at,
+                                 float heading) {
+    StaticEntity* entity = world_.spawn(code);
+    world_.applyType(word, entity);
+    entity->setPosition(at + offset_);
+    entity->setOrientation(headingRotation(heading));
+    return entity;
+}
+
 void StageReader::gate(StageFields& f) {
     std::uint32_t number = 0;
     std::string word;
@@ -309,11 +338,8 @@ void StageReader::gate(StageFields& f) {
     if (!check(f, "[Gates]") || !fitsClass(word, TemplateClass::Gate, "[Gates]")) {
         return;
     }
-    auto* g = static_cast<Gate*>(world_.spawn(GateType));
+    auto* g = static_cast<Gate*>(place(GateType, word, {x, 0.0f, z}, heading));
     gateIds_[number] = g->getId();
-    world_.applyType(word, g);
-    g->setPosition(Vector3{x, 0.0f, z} + offset_);
-    g->setOrientation(headingRotation(heading));
     g->setLockCount(static_cast<std::int16_t>(locks));
     g->setRamProof(ramProof);
     g->setNeedsKey(needsKey);
@@ -332,22 +358,15 @@ void StageReader::building(StageFields& f) {
     if (!check(f, "[Buildings]") || !fitsClass(word, TemplateClass::Building, "[Buildings]")) {
         return;
     }
-    StaticEntity* b = world_.spawn(BuildingType);
-    world_.applyType(word, b);
-    linkToGate(*b, gateNumber);
-    b->setPosition(Vector3{x, y, z} + offset_);
-    b->setOrientation(headingRotation(heading));
+    linkToGate(*place(BuildingType, word, {x, y, z}, heading), gateNumber);
 }
 
 void StageReader::enemy(StageFields& f) {
-    std::string word, drop;
-    float x = 0, z = 0, heading = 0;
+    const Placement at = readPlacement(f);
+    const std::string& word = at.word;
+    std::string drop;
     std::uint32_t gateNumber = 0;
     bool randomDrop = false;
-    f.word(word, "type");
-    f.real(x, "x");
-    f.real(z, "z");
-    f.real(heading, "heading");
     f.number(gateNumber, "gate number");
     f.word(drop, "drop");
     f.flag(randomDrop, "random-drop");
@@ -359,23 +378,16 @@ void StageReader::enemy(StageFields& f) {
         reject("[Enemies]", "unknown type word \"" + word + "\"");
         return;
     }
-    auto* e = static_cast<Enemy*>(world_.spawn(EnemyType));
-    world_.applyType(word, e);
+    auto* e = static_cast<Enemy*>(place(EnemyType, word, {at.x, 0.0f, at.z}, at.heading));
     linkToGate(*e, gateNumber);
-    e->setPosition(Vector3{x, 0.0f, z} + offset_);
-    e->setOrientation(headingRotation(heading));
     e->setDropType(drop);
     e->setRandomDrop(randomDrop);
 }
 
 void StageReader::boss(StageFields& f) {
-    std::string word;
-    float x = 0, z = 0, heading = 0;
+    const Placement at = readPlacement(f);
+    const std::string& word = at.word;
     std::uint32_t gateNumber = 0;
-    f.word(word, "type");
-    f.real(x, "x");
-    f.real(z, "z");
-    f.real(heading, "heading");
     f.number(gateNumber, "gate number");
     if (!check(f, "[Bosses]")) {
         return;
@@ -390,20 +402,12 @@ void StageReader::boss(StageFields& f) {
         reject("[Bosses]", "unknown type word \"" + word + "\"");
         return;
     }
-    StaticEntity* b = world_.spawn(found->code);
-    world_.applyType(word, b);
-    linkToGate(*b, gateNumber);
-    b->setPosition(Vector3{x, 0.0f, z} + offset_);
-    b->setOrientation(headingRotation(heading));
+    linkToGate(*place(found->code, word, {at.x, 0.0f, at.z}, at.heading), gateNumber);
 }
 
 void StageReader::pickup(StageFields& f) {
-    std::string word;
-    float x = 0, z = 0, heading = 0;
-    f.word(word, "type");
-    f.real(x, "x");
-    f.real(z, "z");
-    f.real(heading, "heading");
+    const Placement at = readPlacement(f);
+    const std::string& word = at.word;
     if (!check(f, "[Pickups]")) {
         return;
     }
@@ -421,26 +425,15 @@ void StageReader::pickup(StageFields& f) {
         reject("[Pickups]", "unknown type word \"" + word + "\"");
         return;
     }
-    StaticEntity* p = world_.spawn(code);
-    world_.applyType(word, p);
-    p->setPosition(Vector3{x, 0.0f, z} + offset_);
-    p->setOrientation(headingRotation(heading));
+    place(code, word, {at.x, 0.0f, at.z}, at.heading);
 }
 
 void StageReader::hazard(StageFields& f) {
-    std::string word;
-    float x = 0, z = 0, heading = 0;
-    f.word(word, "type");
-    f.real(x, "x");
-    f.real(z, "z");
-    f.real(heading, "heading");
-    if (!check(f, "[Environment]") || !fitsClass(word, TemplateClass::Hazard, "[Environment]")) {
+    const Placement at = readPlacement(f);
+    if (!check(f, "[Environment]") || !fitsClass(at.word, TemplateClass::Hazard, "[Environment]")) {
         return;
     }
-    StaticEntity* h = world_.spawn(HazardType);
-    world_.applyType(word, h);
-    h->setPosition(Vector3{x, 0.0f, z} + offset_);
-    h->setOrientation(headingRotation(heading));
+    place(HazardType, at.word, {at.x, 0.0f, at.z}, at.heading);
 }
 
 // A rejected start line leaves that start at the origin; the player still
