@@ -1,23 +1,27 @@
 #include "formats/dds.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
+
+#include "formats/dds_layouts.h"
+#include "formats/picture_limits.h"
 
 namespace {
 
 constexpr std::size_t headerSize = 128;  // magic and the fixed header
-constexpr int maxDimension = 16384;
+constexpr std::size_t dx10HeaderSize = 20;
 
 constexpr std::uint32_t flagMipMapCount = 0x20000;
 constexpr std::uint32_t flagDepth = 0x800000;
-constexpr std::uint32_t pixelAlphaPixels = 0x1;
-constexpr std::uint32_t pixelAlpha = 0x2;
 constexpr std::uint32_t pixelFourCC = 0x4;
-constexpr std::uint32_t pixelRgb = 0x40;
-constexpr std::uint32_t pixelLuminance = 0x20000;
+constexpr std::uint32_t pixelPalette8 = 0x20;
+constexpr std::uint32_t pixelYuv = 0x200;
+constexpr std::uint32_t pixelBump = 0x80000;
 constexpr std::uint32_t caps2Cubemap = 0x200;
 constexpr std::uint32_t caps2Volume = 0x200000;
+
+constexpr std::uint32_t dx10Texture2D = 3;
+constexpr std::uint32_t dx10Cube = 0x4;
 
 std::uint32_t readU32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
@@ -29,72 +33,152 @@ constexpr std::uint32_t fourCC(const char (&code)[5]) {
            std::uint32_t(std::uint8_t(code[2])) << 16 | std::uint32_t(std::uint8_t(code[3])) << 24;
 }
 
-struct Masks {
-    std::uint32_t red, green, blue, alpha;
-};
-
-struct PlainLayout {
-    DdsFormat format;
-    std::uint32_t kind;  // the pixel-format flag that names its channels
-    int bits;
-    Masks masks;
-};
-
-constexpr std::array<PlainLayout, 8> plainLayouts = {{
-    {DdsFormat::A8R8G8B8, pixelRgb, 32, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}},
-    {DdsFormat::X8R8G8B8, pixelRgb, 32, {0x00FF0000, 0x0000FF00, 0x000000FF, 0}},
-    {DdsFormat::R8G8B8, pixelRgb, 24, {0x00FF0000, 0x0000FF00, 0x000000FF, 0}},
-    {DdsFormat::R5G6B5, pixelRgb, 16, {0xF800, 0x07E0, 0x001F, 0}},
-    {DdsFormat::A1R5G5B5, pixelRgb, 16, {0x7C00, 0x03E0, 0x001F, 0x8000}},
-    {DdsFormat::A4R4G4B4, pixelRgb, 16, {0x0F00, 0x00F0, 0x000F, 0xF000}},
-    {DdsFormat::L8, pixelLuminance, 8, {0xFF, 0, 0, 0}},
-    {DdsFormat::A8, pixelAlpha, 8, {0, 0, 0, 0xFF}},
-}};
-
-const PlainLayout* plainLayout(DdsFormat format) {
-    for (const PlainLayout& layout : plainLayouts) {
-        if (layout.format == format) {
-            return &layout;
-        }
+std::string hex(std::uint32_t value) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out = "0x";
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        out += digits[(value >> shift) & 0xF];
     }
-    return nullptr;
+    return out;
 }
 
-std::optional<DdsFormat> identify(const std::uint8_t* pf, std::string& error) {
-    const std::uint32_t flags = readU32(pf + 4);
-    if (flags & pixelFourCC) {
-        const std::uint32_t code = readU32(pf + 8);
-        if (code == fourCC("DXT1"))
-            return DdsFormat::Dxt1;
-        if (code == fourCC("DXT3"))
-            return DdsFormat::Dxt3;
-        if (code == fourCC("DXT5"))
-            return DdsFormat::Dxt5;
-        error = "unsupported compression";
-        return std::nullopt;
+// Four printable characters as they are, anything else as its number.
+std::string describeFourCC(std::uint32_t code) {
+    std::string text;
+    for (int i = 0; i < 4; ++i) {
+        const char c = char((code >> (8 * i)) & 0xFF);
+        if (c < 0x20 || c > 0x7E) {
+            return std::to_string(code);
+        }
+        text += c;
     }
-    const int bits = int(readU32(pf + 12));
-    // Writers disagree on whether a colourless layout sets the alpha-pixels flag too.
-    const std::uint32_t kind = flags & (pixelRgb | pixelLuminance | pixelAlpha);
-    const Masks masks = {readU32(pf + 16), readU32(pf + 20), readU32(pf + 24),
-                         (flags & (pixelAlphaPixels | pixelAlpha)) ? readU32(pf + 28) : 0};
-    for (const PlainLayout& layout : plainLayouts) {
-        if (layout.kind == kind && layout.bits == bits && layout.masks.red == masks.red &&
-            layout.masks.green == masks.green && layout.masks.blue == masks.blue &&
-            layout.masks.alpha == masks.alpha) {
-            return layout.format;
+    return text;
+}
+
+struct CodeName {
+    std::uint32_t code;
+    DdsFormat format;
+};
+
+// The compressions by their four characters, and the layouts masks cannot
+// describe by the number the platform gives them.
+constexpr CodeName fourCCFormats[] = {
+    {fourCC("DXT1"), DdsFormat::Dxt1},
+    {fourCC("DXT2"), DdsFormat::Dxt2},
+    {fourCC("DXT3"), DdsFormat::Dxt3},
+    {fourCC("DXT4"), DdsFormat::Dxt4},
+    {fourCC("DXT5"), DdsFormat::Dxt5},
+    {36, DdsFormat::A16B16G16R16},
+    {111, DdsFormat::R16F},
+    {112, DdsFormat::G16R16F},
+    {113, DdsFormat::A16B16G16R16F},
+    {114, DdsFormat::R32F},
+    {115, DdsFormat::G32R32F},
+    {116, DdsFormat::A32B32G32R32F},
+};
+
+// The DX10 header's formats that mean one of the layouts above.
+constexpr CodeName dxgiFormats[] = {
+    {2, DdsFormat::A32B32G32R32F}, {10, DdsFormat::A16B16G16R16F}, {11, DdsFormat::A16B16G16R16},
+    {16, DdsFormat::G32R32F},      {24, DdsFormat::A2B10G10R10},   {28, DdsFormat::A8B8G8R8},
+    {34, DdsFormat::G16R16F},      {35, DdsFormat::G16R16},        {41, DdsFormat::R32F},
+    {54, DdsFormat::R16F},         {56, DdsFormat::L16},           {65, DdsFormat::A8},
+    {71, DdsFormat::Dxt1},         {74, DdsFormat::Dxt3},          {77, DdsFormat::Dxt5},
+    {85, DdsFormat::R5G6B5},       {86, DdsFormat::A1R5G5B5},      {87, DdsFormat::A8R8G8B8},
+    {88, DdsFormat::X8R8G8B8},     {115, DdsFormat::A4R4G4B4},
+};
+
+template <std::size_t N>
+std::optional<DdsFormat> lookUp(const CodeName (&table)[N], std::uint32_t code) {
+    for (const CodeName& entry : table) {
+        if (entry.code == code) {
+            return entry.format;
         }
     }
-    error = "unsupported pixel format (" + std::to_string(bits) + " bits)";
     return std::nullopt;
 }
 
-std::size_t levelBytes(DdsFormat format, int width, int height) {
-    if (isBlockCompressed(format)) {
-        const std::size_t blocks = std::size_t((width + 3) / 4) * std::size_t((height + 3) / 4);
-        return blocks * (format == DdsFormat::Dxt1 ? 8 : 16);
+std::optional<DdsFormat> byMasks(const std::uint8_t* pf, std::string& error) {
+    const std::uint32_t flags = readU32(pf + 4);
+    const std::uint32_t bits = readU32(pf + 12);
+    if (flags & (pixelBump | pixelYuv | pixelPalette8)) {
+        error = std::string("unsupported pixel format: ") +
+                ((flags & pixelBump)  ? "signed bump-map"
+                 : (flags & pixelYuv) ? "YUV"
+                                      : "palette") +
+                " layout of " + std::to_string(bits) + " bits";
+        return std::nullopt;
     }
-    return std::size_t(width) * std::size_t(height) * std::size_t(plainLayout(format)->bits / 8);
+    // Writers disagree on whether a layout of alpha alone says so or only that it has alpha.
+    std::uint32_t kind = flags & (ddsRgb | ddsLuminance | ddsAlphaOnly);
+    if (kind == 0 && (flags & ddsAlphaPixels)) {
+        kind = ddsAlphaOnly;
+    }
+    const bool hasAlpha = flags & (ddsAlphaPixels | ddsAlphaOnly);
+    const std::uint32_t masks[4] = {readU32(pf + 16), readU32(pf + 20), readU32(pf + 24),
+                                    hasAlpha ? readU32(pf + 28) : 0};
+    for (const DdsLayout& layout : ddsLayouts()) {
+        if (layout.encoding == DdsEncoding::Masked && layout.kind == kind &&
+            std::uint32_t(layout.bitsPerPixel) == bits &&
+            std::equal(masks, masks + 4, layout.masks)) {
+            return layout.format;
+        }
+    }
+    error = "unsupported pixel format: " + std::to_string(bits) + "-bit " +
+            (kind == ddsLuminance   ? "luminance"
+             : kind == ddsAlphaOnly ? "alpha"
+                                    : "RGB") +
+            " with masks " + hex(masks[0]) + " " + hex(masks[1]) + " " + hex(masks[2]) + " " +
+            hex(masks[3]);
+    return std::nullopt;
+}
+
+// The format after the DX10 extension, whose size is added to the header's.
+std::optional<DdsFormat> byDx10(const std::uint8_t* bytes, std::size_t size, std::size_t& offset,
+                                std::string& error) {
+    if (size < headerSize + dx10HeaderSize) {
+        error = "truncated DX10 header";
+        return std::nullopt;
+    }
+    const std::uint8_t* dx10 = bytes + headerSize;
+    const std::uint32_t dxgi = readU32(dx10);
+    if (readU32(dx10 + 4) != dx10Texture2D) {
+        error = "DX10 resource of dimension " + std::to_string(readU32(dx10 + 4)) +
+                " is not a 2D texture";
+        return std::nullopt;
+    }
+    if (readU32(dx10 + 8) & dx10Cube) {
+        error = "cube maps are not supported";
+        return std::nullopt;
+    }
+    if (readU32(dx10 + 12) > 1) {
+        error = "texture arrays are not supported";
+        return std::nullopt;
+    }
+    const std::optional<DdsFormat> format = lookUp(dxgiFormats, dxgi);
+    if (!format) {
+        error = "unsupported pixel format: DX10 format " + std::to_string(dxgi);
+        return std::nullopt;
+    }
+    offset += dx10HeaderSize;
+    return format;
+}
+
+std::optional<DdsFormat> identify(const std::uint8_t* bytes, std::size_t size, std::size_t& offset,
+                                  std::string& error) {
+    const std::uint8_t* pf = bytes + 4 + 72;
+    if (!(readU32(pf + 4) & pixelFourCC)) {
+        return byMasks(pf, error);
+    }
+    const std::uint32_t code = readU32(pf + 8);
+    if (code == fourCC("DX10")) {
+        return byDx10(bytes, size, offset, error);
+    }
+    const std::optional<DdsFormat> format = lookUp(fourCCFormats, code);
+    if (!format) {
+        error = "unsupported compression " + describeFourCC(code);
+    }
+    return format;
 }
 
 int fullChainLength(int width, int height) {
@@ -107,147 +191,7 @@ int fullChainLength(int width, int height) {
     return levels;
 }
 
-// Scales a masked channel to 0..255.
-std::uint8_t channel(std::uint32_t pixel, std::uint32_t mask) {
-    if (mask == 0) {
-        return 0;
-    }
-    int shift = 0;
-    while (!((mask >> shift) & 1)) {
-        ++shift;
-    }
-    const std::uint32_t maximum = mask >> shift;
-    return std::uint8_t(((pixel & mask) >> shift) * 255 / maximum);
-}
-
-void decodePlain(const PlainLayout& layout, const DdsLevel& level, std::uint8_t* out) {
-    const int bytesPerPixel = layout.bits / 8;
-    const std::size_t pixels = std::size_t(level.width) * std::size_t(level.height);
-    for (std::size_t i = 0; i < pixels; ++i) {
-        const std::uint8_t* p = level.bytes.data() + i * bytesPerPixel;
-        std::uint32_t pixel = 0;
-        for (int b = 0; b < bytesPerPixel; ++b) {
-            pixel |= std::uint32_t(p[b]) << (8 * b);
-        }
-        std::uint8_t* rgba = out + i * 4;
-        if (layout.kind == pixelLuminance) {
-            rgba[0] = rgba[1] = rgba[2] = channel(pixel, layout.masks.red);
-        } else {
-            rgba[0] = channel(pixel, layout.masks.red);
-            rgba[1] = channel(pixel, layout.masks.green);
-            rgba[2] = channel(pixel, layout.masks.blue);
-        }
-        rgba[3] = layout.masks.alpha ? channel(pixel, layout.masks.alpha) : 255;
-    }
-}
-
-using Rgba = std::array<std::uint8_t, 4>;
-
-Rgba expand565(std::uint16_t c) {
-    return {std::uint8_t(((c >> 11) & 0x1F) * 255 / 31), std::uint8_t(((c >> 5) & 0x3F) * 255 / 63),
-            std::uint8_t((c & 0x1F) * 255 / 31), 255};
-}
-
-Rgba mix(const Rgba& a, const Rgba& b, int weightA, int weightB) {
-    const int total = weightA + weightB;
-    Rgba out{};
-    for (int i = 0; i < 3; ++i) {
-        out[i] = std::uint8_t((a[i] * weightA + b[i] * weightB) / total);
-    }
-    out[3] = 255;
-    return out;
-}
-
-// The colour half of a block; the three-colour mode with transparent black only
-// exists in DXT1.
-std::array<Rgba, 16> decodeColourBlock(const std::uint8_t* block, bool allowThreeColour) {
-    const std::uint16_t c0 = std::uint16_t(block[0] | block[1] << 8);
-    const std::uint16_t c1 = std::uint16_t(block[2] | block[3] << 8);
-    std::array<Rgba, 4> palette = {expand565(c0), expand565(c1), {}, {}};
-    if (c0 > c1 || !allowThreeColour) {
-        palette[2] = mix(palette[0], palette[1], 2, 1);
-        palette[3] = mix(palette[0], palette[1], 1, 2);
-    } else {
-        palette[2] = mix(palette[0], palette[1], 1, 1);
-        palette[3] = {0, 0, 0, 0};
-    }
-    const std::uint32_t indices = readU32(block + 4);
-    std::array<Rgba, 16> out{};
-    for (int i = 0; i < 16; ++i) {
-        out[i] = palette[(indices >> (2 * i)) & 3];
-    }
-    return out;
-}
-
-std::array<std::uint8_t, 16> decodeExplicitAlpha(const std::uint8_t* block) {
-    std::array<std::uint8_t, 16> out{};
-    for (int i = 0; i < 16; ++i) {
-        const int nibble = (block[i / 2] >> (4 * (i % 2))) & 0xF;
-        out[i] = std::uint8_t(nibble * 17);
-    }
-    return out;
-}
-
-std::array<std::uint8_t, 16> decodeInterpolatedAlpha(const std::uint8_t* block) {
-    const int a0 = block[0];
-    const int a1 = block[1];
-    std::array<int, 8> palette = {a0, a1, 0, 0, 0, 0, 0, 255};
-    if (a0 > a1) {
-        for (int i = 1; i <= 6; ++i) {
-            palette[i + 1] = ((7 - i) * a0 + i * a1) / 7;
-        }
-    } else {
-        for (int i = 1; i <= 4; ++i) {
-            palette[i + 1] = ((5 - i) * a0 + i * a1) / 5;
-        }
-    }
-    std::uint64_t indices = 0;
-    for (int b = 0; b < 6; ++b) {
-        indices |= std::uint64_t(block[2 + b]) << (8 * b);
-    }
-    std::array<std::uint8_t, 16> out{};
-    for (int i = 0; i < 16; ++i) {
-        out[i] = std::uint8_t(palette[(indices >> (3 * i)) & 7]);
-    }
-    return out;
-}
-
-void decodeBlocks(DdsFormat format, const DdsLevel& level, std::uint8_t* out) {
-    const int blockBytes = format == DdsFormat::Dxt1 ? 8 : 16;
-    const int blocksWide = (level.width + 3) / 4;
-    const int blocksHigh = (level.height + 3) / 4;
-    for (int by = 0; by < blocksHigh; ++by) {
-        for (int bx = 0; bx < blocksWide; ++bx) {
-            const std::uint8_t* block =
-                level.bytes.data() + (std::size_t(by) * blocksWide + bx) * blockBytes;
-            std::array<Rgba, 16> texels;
-            if (format == DdsFormat::Dxt1) {
-                texels = decodeColourBlock(block, true);
-            } else {
-                texels = decodeColourBlock(block + 8, false);
-                const auto alpha = format == DdsFormat::Dxt3 ? decodeExplicitAlpha(block)
-                                                             : decodeInterpolatedAlpha(block);
-                for (int i = 0; i < 16; ++i) {
-                    texels[i][3] = alpha[i];
-                }
-            }
-            for (int i = 0; i < 16; ++i) {
-                const int x = bx * 4 + i % 4;
-                const int y = by * 4 + i / 4;
-                if (x < level.width && y < level.height) {
-                    std::copy(texels[i].begin(), texels[i].end(),
-                              out + (std::size_t(y) * level.width + x) * 4);
-                }
-            }
-        }
-    }
-}
-
 }  // namespace
-
-bool isBlockCompressed(DdsFormat format) {
-    return format == DdsFormat::Dxt1 || format == DdsFormat::Dxt3 || format == DdsFormat::Dxt5;
-}
 
 bool readDds(const std::uint8_t* bytes, std::size_t size, DdsImage& out, std::string& error) {
     if (size < 4 || readU32(bytes) != fourCC("DDS ")) {
@@ -275,11 +219,12 @@ bool readDds(const std::uint8_t* bytes, std::size_t size, DdsImage& out, std::st
     }
     const std::uint32_t height = readU32(header + 8);
     const std::uint32_t width = readU32(header + 12);
-    if (width == 0 || height == 0 || width > maxDimension || height > maxDimension) {
+    if (!pictureSizeAllowed(width, height)) {
         error = "bad size " + std::to_string(width) + "x" + std::to_string(height);
         return false;
     }
-    const std::optional<DdsFormat> format = identify(header + 72, error);
+    std::size_t offset = headerSize;
+    const std::optional<DdsFormat> format = identify(bytes, size, offset, error);
     if (!format) {
         return false;
     }
@@ -296,11 +241,10 @@ bool readDds(const std::uint8_t* bytes, std::size_t size, DdsImage& out, std::st
     image.format = *format;
     image.width = int(width);
     image.height = int(height);
-    std::size_t offset = headerSize;
     int w = image.width;
     int h = image.height;
     for (int i = 0; i < levels; ++i) {
-        const std::size_t needed = levelBytes(*format, w, h);
+        const std::size_t needed = ddsLevelBytes(*format, w, h);
         if (size - offset < needed) {
             error = "truncated at mip level " + std::to_string(i) + ": needs " +
                     std::to_string(needed) + " bytes, " + std::to_string(size - offset) + " left";
@@ -317,18 +261,4 @@ bool readDds(const std::uint8_t* bytes, std::size_t size, DdsImage& out, std::st
     }
     out = std::move(image);
     return true;
-}
-
-std::vector<std::uint8_t> decodeDdsLevel(DdsFormat format, const DdsLevel& level) {
-    if (level.width <= 0 || level.height <= 0 ||
-        level.bytes.size() < levelBytes(format, level.width, level.height)) {
-        return {};
-    }
-    std::vector<std::uint8_t> rgba(std::size_t(level.width) * std::size_t(level.height) * 4);
-    if (isBlockCompressed(format)) {
-        decodeBlocks(format, level, rgba.data());
-    } else {
-        decodePlain(*plainLayout(format), level, rgba.data());
-    }
-    return rgba;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -18,6 +20,8 @@ struct DdsFile {
     std::uint32_t bits = 32;
     std::uint32_t masks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0};
     std::uint32_t caps2 = 0;
+    // The DX10 extension, written when fourCC is "DX10".
+    std::uint32_t dx10[4] = {0, 3, 0, 1};  // format, dimension (2D), flags, array size
     std::vector<std::uint8_t> pixels;
 
     std::vector<std::uint8_t> bytes() const {
@@ -39,6 +43,12 @@ struct DdsFile {
         }
         put(108, 0x1000);
         put(112, caps2);
+        if (fourCC == 0x30315844) {
+            out.resize(148, 0);
+            for (int i = 0; i < 4; ++i) {
+                put(128 + 4 * i, dx10[i]);
+            }
+        }
         out.insert(out.end(), pixels.begin(), pixels.end());
         return out;
     }
@@ -55,20 +65,31 @@ bool read(const DdsFile& file, DdsImage& image, std::string& error) {
 }
 
 using Pixel = std::array<int, 4>;
+using Texel = std::array<float, 4>;
 
 Pixel pixelAt(const std::vector<std::uint8_t>& rgba, int width, int x, int y) {
     const std::uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
+template <typename T>
+std::vector<std::uint8_t> bytesOf(std::initializer_list<T> values) {
+    std::vector<std::uint8_t> out(values.size() * sizeof(T));
+    std::memcpy(out.data(), values.begin(), out.size());
+    return out;
+}
+
+// A layout described by masks (fourCC 0) or by its number in the fourCC field.
 struct PlainCase {
     const char* name;
     DdsFormat format;
     std::uint32_t pixelFlags;
+    std::uint32_t fourCC;
     std::uint32_t bits;
     std::uint32_t masks[4];
-    std::vector<std::uint8_t> firstPixel;  // little-endian bytes of pixel (0, 0)
-    Pixel expected;
+    std::vector<std::uint8_t> firstPixel;  // the stored bytes of pixel (0, 0)
+    Texel expected;
+    float zeroAlpha;  // what an all-zero pixel gives as alpha
 };
 
 class DdsPlainFormat : public testing::TestWithParam<PlainCase> {};
@@ -77,78 +98,330 @@ TEST_P(DdsPlainFormat, IdentifiesAndDecodesTheFirstPixel) {
     const PlainCase& c = GetParam();
     DdsFile file;
     file.pixelFlags = c.pixelFlags;
+    file.fourCC = c.fourCC;
     file.bits = c.bits;
     std::memcpy(file.masks, c.masks, sizeof file.masks);
     // Pixel (0, 0) carries the case's value, the other three are zero.
     file.pixels = c.firstPixel;
-    file.pixels.resize(4 * c.bits / 8, 0);
+    file.pixels.resize(4 * c.firstPixel.size(), 0);
 
     DdsImage image;
     std::string error;
     ASSERT_TRUE(read(file, image, error)) << error;
     EXPECT_EQ(image.format, c.format);
+    EXPECT_STREQ(ddsFormatName(image.format), c.name);
     ASSERT_EQ(image.levels.size(), 1u);
+    const std::vector<float> texels = decodeDdsLevelFloat(image.format, image.levels[0]);
+    ASSERT_EQ(texels.size(), 16u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(texels[i], c.expected[i], 0.002) << "channel " << i;
+    }
+    EXPECT_NEAR(texels[15], c.zeroAlpha, 0.002);
+    // The 8-bit decoding gives the same picture, clamped, to the nearest step.
     const std::vector<std::uint8_t> rgba = decodeDdsLevel(image.format, image.levels[0]);
     ASSERT_EQ(rgba.size(), 16u);
     const Pixel first = pixelAt(rgba, 2, 0, 0);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(first[i], c.expected[i], 1) << "channel " << i;
+        const float clamped = std::clamp(c.expected[i], 0.0f, 1.0f);
+        EXPECT_NEAR(first[i], clamped * 255, 1) << "channel " << i;
     }
-    // A zero pixel keeps the layout's idea of missing alpha.
-    EXPECT_EQ(pixelAt(rgba, 2, 1, 1)[3], c.masks[3] ? 0 : 255);
 }
+
+constexpr std::uint32_t rgb = 0x40;
+constexpr std::uint32_t rgba = 0x41;
+constexpr std::uint32_t byCode = 0x4;
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, DdsPlainFormat,
     testing::Values(
         PlainCase{"A8R8G8B8",
                   DdsFormat::A8R8G8B8,
-                  0x41,
+                  rgba,
+                  0,
                   32,
                   {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
                   {0x30, 0x20, 0x10, 0x80},
-                  {0x10, 0x20, 0x30, 0x80}},
+                  {0x10 / 255.f, 0x20 / 255.f, 0x30 / 255.f, 0x80 / 255.f},
+                  0},
         PlainCase{"X8R8G8B8",
                   DdsFormat::X8R8G8B8,
-                  0x40,
+                  rgb,
+                  0,
                   32,
                   {0x00FF0000, 0x0000FF00, 0x000000FF, 0},
                   {0x30, 0x20, 0x10, 0x00},
-                  {0x10, 0x20, 0x30, 255}},
+                  {0x10 / 255.f, 0x20 / 255.f, 0x30 / 255.f, 1},
+                  1},
+        PlainCase{"A8B8G8R8",
+                  DdsFormat::A8B8G8R8,
+                  rgba,
+                  0,
+                  32,
+                  {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000},
+                  {0x10, 0x20, 0x30, 0x80},
+                  {0x10 / 255.f, 0x20 / 255.f, 0x30 / 255.f, 0x80 / 255.f},
+                  0},
+        PlainCase{"X8B8G8R8",
+                  DdsFormat::X8B8G8R8,
+                  rgb,
+                  0,
+                  32,
+                  {0x000000FF, 0x0000FF00, 0x00FF0000, 0},
+                  {0x10, 0x20, 0x30, 0x99},
+                  {0x10 / 255.f, 0x20 / 255.f, 0x30 / 255.f, 1},
+                  1},
         PlainCase{"R8G8B8",
                   DdsFormat::R8G8B8,
-                  0x40,
+                  rgb,
+                  0,
                   24,
                   {0x00FF0000, 0x0000FF00, 0x000000FF, 0},
                   {0x03, 0x02, 0x01},
-                  {1, 2, 3, 255}},
+                  {1 / 255.f, 2 / 255.f, 3 / 255.f, 1},
+                  1},
         // Pure red 0xF800, stored low byte first.
         PlainCase{"R5G6B5",
                   DdsFormat::R5G6B5,
-                  0x40,
+                  rgb,
+                  0,
                   16,
                   {0xF800, 0x07E0, 0x001F, 0},
                   {0x00, 0xF8},
-                  {255, 0, 0, 255}},
-        // Alpha set, green at full: 0x83E0.
+                  {1, 0, 0, 1},
+                  1},
+        // Green at full and the unused top bit set: 0x83E0.
+        PlainCase{"X1R5G5B5",
+                  DdsFormat::X1R5G5B5,
+                  rgb,
+                  0,
+                  16,
+                  {0x7C00, 0x03E0, 0x001F, 0},
+                  {0xE0, 0x83},
+                  {0, 1, 0, 1},
+                  1},
         PlainCase{"A1R5G5B5",
                   DdsFormat::A1R5G5B5,
-                  0x41,
+                  rgba,
+                  0,
                   16,
                   {0x7C00, 0x03E0, 0x001F, 0x8000},
                   {0xE0, 0x83},
-                  {0, 255, 0, 255}},
+                  {0, 1, 0, 1},
+                  0},
         // Alpha 8/15, blue 15/15: 0x800F.
         PlainCase{"A4R4G4B4",
                   DdsFormat::A4R4G4B4,
-                  0x41,
+                  rgba,
+                  0,
                   16,
                   {0x0F00, 0x00F0, 0x000F, 0xF000},
                   {0x0F, 0x80},
-                  {0, 0, 255, 136}},
-        PlainCase{"L8", DdsFormat::L8, 0x20000, 8, {0xFF, 0, 0, 0}, {0x64}, {100, 100, 100, 255}},
-        PlainCase{"A8", DdsFormat::A8, 0x2, 8, {0, 0, 0, 0xFF}, {0x64}, {0, 0, 0, 100}}),
+                  {0, 0, 1, 8 / 15.f},
+                  0},
+        PlainCase{"X4R4G4B4",
+                  DdsFormat::X4R4G4B4,
+                  rgb,
+                  0,
+                  16,
+                  {0x0F00, 0x00F0, 0x000F, 0},
+                  {0x0F, 0x80},
+                  {0, 0, 1, 1},
+                  1},
+        // Red 7/7, green 0, blue 3/3: 0xE3.
+        PlainCase{
+            "R3G3B2", DdsFormat::R3G3B2, rgb, 0, 8, {0xE0, 0x1C, 0x03, 0}, {0xE3}, {1, 0, 1, 1}, 1},
+        // Alpha 0x40, green 7/7: 0x401C.
+        PlainCase{"A8R3G3B2",
+                  DdsFormat::A8R3G3B2,
+                  rgba,
+                  0,
+                  16,
+                  {0xE0, 0x1C, 0x03, 0xFF00},
+                  {0x1C, 0x40},
+                  {0, 1, 0, 0x40 / 255.f},
+                  0},
+        // Alpha 1/3, red 1023/1023, green 512/1023: 0x7FF80000.
+        PlainCase{"A2R10G10B10",
+                  DdsFormat::A2R10G10B10,
+                  rgba,
+                  0,
+                  32,
+                  {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000},
+                  {0x00, 0x00, 0xF8, 0x7F},
+                  {1, 512 / 1023.f, 0, 1 / 3.f},
+                  0},
+        // Alpha 3/3, blue 256/1023, red 1023/1023: 0xD00003FF.
+        PlainCase{"A2B10G10R10",
+                  DdsFormat::A2B10G10R10,
+                  rgba,
+                  0,
+                  32,
+                  {0x000003FF, 0x000FFC00, 0x3FF00000, 0xC0000000},
+                  {0xFF, 0x03, 0x00, 0xD0},
+                  {1, 0, 256 / 1023.f, 1},
+                  0},
+        // Red 0x8000, green 0xFFFF; the missing blue reads as 1.
+        PlainCase{"G16R16",
+                  DdsFormat::G16R16,
+                  rgb,
+                  0,
+                  32,
+                  {0x0000FFFF, 0xFFFF0000, 0, 0},
+                  {0x00, 0x80, 0xFF, 0xFF},
+                  {0x8000 / 65535.f, 1, 1, 1},
+                  1},
+        PlainCase{"A16B16G16R16",
+                  DdsFormat::A16B16G16R16,
+                  byCode,
+                  36,
+                  0,
+                  {},
+                  bytesOf<std::uint16_t>({0xFFFF, 0, 0x8000, 0x4000}),
+                  {1, 0, 0x8000 / 65535.f, 0x4000 / 65535.f},
+                  0},
+        PlainCase{"L8",
+                  DdsFormat::L8,
+                  0x20000,
+                  0,
+                  8,
+                  {0xFF, 0, 0, 0},
+                  {0x64},
+                  {100 / 255.f, 100 / 255.f, 100 / 255.f, 1},
+                  1},
+        PlainCase{"L16",
+                  DdsFormat::L16,
+                  0x20000,
+                  0,
+                  16,
+                  {0xFFFF, 0, 0, 0},
+                  {0x00, 0x40},
+                  {0x4000 / 65535.f, 0x4000 / 65535.f, 0x4000 / 65535.f, 1},
+                  1},
+        PlainCase{"A8L8",
+                  DdsFormat::A8L8,
+                  0x20001,
+                  0,
+                  16,
+                  {0xFF, 0, 0, 0xFF00},
+                  {0x64, 0x80},
+                  {100 / 255.f, 100 / 255.f, 100 / 255.f, 0x80 / 255.f},
+                  0},
+        // Alpha 5/15, luminance 10/15: 0x5A.
+        PlainCase{"A4L4",
+                  DdsFormat::A4L4,
+                  0x20001,
+                  0,
+                  8,
+                  {0x0F, 0, 0, 0xF0},
+                  {0x5A},
+                  {10 / 15.f, 10 / 15.f, 10 / 15.f, 5 / 15.f},
+                  0},
+        PlainCase{
+            "A8", DdsFormat::A8, 0x2, 0, 8, {0, 0, 0, 0xFF}, {0x64}, {0, 0, 0, 100 / 255.f}, 0},
+        // Missing channels of the float layouts read as 1.
+        PlainCase{"R16F",
+                  DdsFormat::R16F,
+                  byCode,
+                  111,
+                  0,
+                  {},
+                  bytesOf<std::uint16_t>({0x3800}),
+                  {0.5f, 1, 1, 1},
+                  1},
+        PlainCase{"G16R16F",
+                  DdsFormat::G16R16F,
+                  byCode,
+                  112,
+                  0,
+                  {},
+                  bytesOf<std::uint16_t>({0x3C00, 0xC000}),
+                  {1, -2, 1, 1},
+                  1},
+        PlainCase{"A16B16G16R16F",
+                  DdsFormat::A16B16G16R16F,
+                  byCode,
+                  113,
+                  0,
+                  {},
+                  bytesOf<std::uint16_t>({0x3400, 0x3800, 0x3A00, 0x3C00}),
+                  {0.25f, 0.5f, 0.75f, 1},
+                  0},
+        PlainCase{"R32F",
+                  DdsFormat::R32F,
+                  byCode,
+                  114,
+                  0,
+                  {},
+                  bytesOf<float>({0.75f}),
+                  {0.75f, 1, 1, 1},
+                  1},
+        PlainCase{"G32R32F",
+                  DdsFormat::G32R32F,
+                  byCode,
+                  115,
+                  0,
+                  {},
+                  bytesOf<float>({2, 0.125f}),
+                  {2, 0.125f, 1, 1},
+                  1},
+        PlainCase{"A32B32G32R32F",
+                  DdsFormat::A32B32G32R32F,
+                  byCode,
+                  116,
+                  0,
+                  {},
+                  bytesOf<float>({0.1f, 0.2f, 0.3f, 0.4f}),
+                  {0.1f, 0.2f, 0.3f, 0.4f},
+                  0}),
     [](const testing::TestParamInfo<PlainCase>& info) { return std::string(info.param.name); });
+
+TEST(DdsReader, PrecisionBeyondEightBitsAsksForFloatsOnTheDevice) {
+    const struct {
+        DdsFormat format;
+        DdsTexels texels;
+    } cases[] = {
+        {DdsFormat::A8R8G8B8, DdsTexels::Rgba8},         {DdsFormat::Dxt4, DdsTexels::Rgba8},
+        {DdsFormat::A2R10G10B10, DdsTexels::RgbaHalf},   {DdsFormat::L16, DdsTexels::RgbaHalf},
+        {DdsFormat::A16B16G16R16F, DdsTexels::RgbaHalf}, {DdsFormat::R32F, DdsTexels::RgbaFloat}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ddsTexels(c.format), c.texels) << ddsFormatName(c.format);
+    }
+}
+
+TEST(DdsReader, TheDx10HeaderNamesTheSameLayoutsAndItsPixelsFollowIt) {
+    DdsFile file;
+    file.pixelFlags = byCode;
+    file.fourCC = code("DX10");
+    file.dx10[0] = 28;  // 8-bit red, green, blue, alpha
+    file.pixels = {0x10, 0x20, 0x30, 0x80};
+    file.pixels.resize(16, 0);
+    DdsImage image;
+    std::string error;
+    ASSERT_TRUE(read(file, image, error)) << error;
+    EXPECT_EQ(image.format, DdsFormat::A8B8G8R8);
+    EXPECT_EQ(pixelAt(decodeDdsLevel(image.format, image.levels[0]), 2, 0, 0),
+              (Pixel{0x10, 0x20, 0x30, 0x80}));
+
+    const struct {
+        std::uint32_t dxgi;
+        DdsFormat format;
+    } equivalents[] = {{2, DdsFormat::A32B32G32R32F}, {10, DdsFormat::A16B16G16R16F},
+                       {11, DdsFormat::A16B16G16R16}, {16, DdsFormat::G32R32F},
+                       {24, DdsFormat::A2B10G10R10},  {34, DdsFormat::G16R16F},
+                       {35, DdsFormat::G16R16},       {41, DdsFormat::R32F},
+                       {54, DdsFormat::R16F},         {56, DdsFormat::L16},
+                       {65, DdsFormat::A8},           {71, DdsFormat::Dxt1},
+                       {74, DdsFormat::Dxt3},         {77, DdsFormat::Dxt5},
+                       {85, DdsFormat::R5G6B5},       {86, DdsFormat::A1R5G5B5},
+                       {87, DdsFormat::A8R8G8B8},     {88, DdsFormat::X8R8G8B8},
+                       {115, DdsFormat::A4R4G4B4}};
+    for (const auto& e : equivalents) {
+        file.dx10[0] = e.dxgi;
+        file.pixels.assign(2 * 2 * 16, 0);
+        ASSERT_TRUE(read(file, image, error)) << e.dxgi << ": " << error;
+        EXPECT_EQ(image.format, e.format) << e.dxgi;
+    }
+}
 
 // One 4x4 block of each compression, every texel on index 1 except texel 0 on index 0.
 struct BlockCase {
@@ -185,6 +458,9 @@ const std::vector<std::uint8_t> colourRedBlue = {0x00, 0xF8, 0x1F, 0x00, 0x54, 0
 const std::vector<std::uint8_t> colourBlueRedMode3 = {0x1F, 0x00, 0x00, 0xF8,
                                                       0xFC, 0xFF, 0xFF, 0xFF};
 
+const std::vector<std::uint8_t> colourHalfRedBlue = {0x00, 0x78, 0x1F, 0x00,
+                                                     0x54, 0x55, 0x55, 0x55};
+
 std::vector<std::uint8_t> concat(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -204,7 +480,18 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{"DXT5",
                               concat({200, 100, 0, 0, 0, 0, 0, 0x20}, colourRedBlue),
                               {255, 0, 0, 200},
-                              {0, 0, 255, 100}}),
+                              {0, 0, 255, 100}},
+                    // Premultiplied: half red (123) under alpha 136 is red 231 alone; under
+                    // alpha 0 no colour is left.
+                    BlockCase{"DXT2",
+                              concat({0x08, 0, 0, 0, 0, 0, 0, 0}, colourHalfRedBlue),
+                              {231, 0, 0, 136},
+                              {0, 0, 0, 0}},
+                    // Every texel under alpha 128: blue 255 divided out stays at 255.
+                    BlockCase{"DXT4",
+                              concat({128, 128, 0, 0, 0, 0, 0, 0}, colourHalfRedBlue),
+                              {245, 0, 0, 128},
+                              {0, 0, 255, 128}}),
     [](const testing::TestParamInfo<BlockCase>& info) {
         return std::string(info.param.name) + "_" + std::to_string(info.index);
     });
@@ -322,11 +609,75 @@ INSTANTIATE_TEST_SUITE_P(Files, DdsRefusal,
                                                          f.fourCC = code("ATI2");
                                                      },
                                                      "unsupported compression"},
+                                         RefusalCase{"NumberedCompression",
+                                                     [](DdsFile& f, std::vector<std::uint8_t>&) {
+                                                         f.pixelFlags = 0x4;
+                                                         f.fourCC = 117;
+                                                     },
+                                                     "unsupported compression 117"},
+                                         RefusalCase{"BumpLayout",
+                                                     [](DdsFile& f, std::vector<std::uint8_t>&) {
+                                                         f.pixelFlags = 0x80000;
+                                                         f.bits = 16;
+                                                     },
+                                                     "signed bump-map layout of 16 bits"},
+                                         RefusalCase{"PaletteLayout",
+                                                     [](DdsFile& f, std::vector<std::uint8_t>&) {
+                                                         f.pixelFlags = 0x20;
+                                                         f.bits = 8;
+                                                     },
+                                                     "palette layout of 8 bits"},
+                                         RefusalCase{"Dx10UnknownFormat",
+                                                     [](DdsFile& f, std::vector<std::uint8_t>&) {
+                                                         f.pixelFlags = 0x4;
+                                                         f.fourCC = code("DX10");
+                                                         f.dx10[0] = 98;
+                                                     },
+                                                     "DX10 format 98"},
+                                         RefusalCase{"Dx10Cube",
+                                                     [](DdsFile& f, std::vector<std::uint8_t>&) {
+                                                         f.pixelFlags = 0x4;
+                                                         f.fourCC = code("DX10");
+                                                         f.dx10[0] = 28;
+                                                         f.dx10[2] = 0x4;
+                                                     },
+                                                     "cube"},
+                                         RefusalCase{"Dx10Array",
+                                                     [](DdsFile& f, std::vector<std::uint8_t>&) {
+                                                         f.pixelFlags = 0x4;
+                                                         f.fourCC = code("DX10");
+                                                         f.dx10[0] = 28;
+                                                         f.dx10[3] = 6;
+                                                     },
+                                                     "arrays"},
+                                         RefusalCase{"Dx10Volume",
+                                                     [](DdsFile& f, std::vector<std::uint8_t>&) {
+                                                         f.pixelFlags = 0x4;
+                                                         f.fourCC = code("DX10");
+                                                         f.dx10[0] = 28;
+                                                         f.dx10[1] = 4;
+                                                     },
+                                                     "dimension 4 is not a 2D texture"},
+                                         RefusalCase{"Dx10Truncated",
+                                                     [](DdsFile& f, std::vector<std::uint8_t>& d) {
+                                                         f.pixelFlags = 0x4;
+                                                         f.fourCC = code("DX10");
+                                                         d = f.bytes();
+                                                         d.resize(140);
+                                                     },
+                                                     "truncated DX10 header"},
+                                         RefusalCase{"TooManyPixels",
+                                                     [](DdsFile& f, std::vector<std::uint8_t>&) {
+                                                         f.width = 8192;
+                                                         f.height = 4096;
+                                                     },
+                                                     "bad size 8192x4096"},
                                          RefusalCase{"UnknownMasks",
                                                      [](DdsFile& f, std::vector<std::uint8_t>&) {
                                                          f.masks[0] = 0xFF;
                                                      },
-                                                     "unsupported pixel format"},
+                                                     "32-bit RGB with masks 0x000000FF 0x0000FF00 "
+                                                     "0x000000FF 0x00000000"},
                                          RefusalCase{"TruncatedPixels",
                                                      [](DdsFile& f, std::vector<std::uint8_t>&) {
                                                          f.pixels.resize(15);

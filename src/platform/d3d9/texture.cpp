@@ -22,6 +22,7 @@ GLuint beginTexture(int levels) {
     return name;
 }
 
+// DXT2 and DXT4 store premultiplied colours, which the driver would not divide out.
 GLenum compressedFormat(DdsFormat format) {
     switch (format) {
         case DdsFormat::Dxt1:
@@ -81,17 +82,22 @@ DeviceResult TextureUploader::fromDds(Device& device, const DdsImage& image,
     }
     const int levels = int(image.levels.size());
     const GLuint name = beginTexture(levels);
-    const bool compressed = isBlockCompressed(image.format) && driverTakesBlocks();
+    const GLenum compressed = driverTakesBlocks() ? compressedFormat(image.format) : 0;
+    const DdsTexels texels = ddsTexels(image.format);
     for (int i = 0; i < levels; ++i) {
         const DdsLevel& level = image.levels[i];
-        if (compressed) {
-            glCompressedTexImage2D(GL_TEXTURE_2D, i, compressedFormat(image.format), level.width,
-                                   level.height, 0, GLsizei(level.bytes.size()),
-                                   level.bytes.data());
-        } else {
+        if (compressed != 0) {
+            glCompressedTexImage2D(GL_TEXTURE_2D, i, compressed, level.width, level.height, 0,
+                                   GLsizei(level.bytes.size()), level.bytes.data());
+        } else if (texels == DdsTexels::Rgba8) {
             const std::vector<std::uint8_t> rgba = decodeDdsLevel(image.format, level);
             glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
                          GL_UNSIGNED_BYTE, rgba.data());
+        } else {
+            const std::vector<float> rgba = decodeDdsLevelFloat(image.format, level);
+            const GLint storage = texels == DdsTexels::RgbaHalf ? GL_RGBA16F : GL_RGBA32F;
+            glTexImage2D(GL_TEXTURE_2D, i, storage, level.width, level.height, 0, GL_RGBA, GL_FLOAT,
+                         rgba.data());
         }
     }
     out.reset(new Texture(name, image.width, image.height, levels));
