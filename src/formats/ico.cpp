@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "formats/ico_png.h"
+#include "formats/picture.h"
 
 namespace {
 
@@ -172,10 +172,10 @@ bool decodeIcon(std::span<const std::uint8_t> file, int size, IconImage& out, st
         *std::min_element(entries.begin(), entries.end(),
                           [size](const Entry& a, const Entry& b) { return betterFor(size, a, b); });
 
-    const bool isPng = looksLikePng(best.data);
+    const bool isPng = pictureKind(best.data) == PictureKind::Png;
     IconImage image;
     const bool decoded =
-        isPng ? decodePngImage(best.data, image, error) : decodeBitmap(best.data, image, error);
+        isPng ? decodePicture(best.data, image, error) : decodeBitmap(best.data, image, error);
     if (!decoded) {
         error = "entry " + std::to_string(best.width) + "x" + std::to_string(best.height) + ": " +
                 error;

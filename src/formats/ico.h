@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
-// The picture of one icon entry, RGBA 8 bits a channel, top row first.
-struct IconImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-};
+#include "formats/picture.h"
+
+// The picture of one icon entry.
+using IconImage = Picture;
 
 // Decodes the entry of an .ico file best suited to a size by size picture: the
 // exact size with the most colours, else the nearest larger, else the largest.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// Encodes top-down RGBA rows, 4 bytes a pixel, as an 8-bit RGBA PNG.
+// Encodes top-down RGBA rows, 4 bytes a pixel, as an 8-bit RGBA PNG; empty if it cannot.
 std::vector<std::uint8_t> encodePng(int width, int height, const std::uint8_t* rgba);
 
 // False, with one line on stderr naming the file, when it cannot be written.

@@ -14,6 +14,5 @@ struct RgbaImage {
     }
 };
 
-// Reads back the 8-bit RGBA, unfiltered PNG files the screenshots are; false
-// with a reason for anything else.
+// Reads back a screenshot as 8-bit RGBA; false with a reason for anything else.
 bool readScreenshotPng(const std::string& bytes, RgbaImage& out, std::string& error);

@@ -317,6 +317,13 @@ TEST(IcoPng, ColourTypesDepthsAndFiltersExpandToRgba) {
     }
 }
 
+TEST(IcoPng, AnIndexPastAShortPaletteReadsBlack) {
+    const Bytes pastPalette = pngFile(2, 2, 8, 3, {{0, 5}, {0, 0}}, 1, {chunk("PLTE", {1, 2, 3})});
+    const IconImage image = decodeOk(iconFile({{2, 2, 8, pastPalette}}));
+    EXPECT_EQ(pixelAt(image, 0, 0), (Bytes{1, 2, 3, 255}));
+    EXPECT_EQ(pixelAt(image, 1, 0), (Bytes{0, 0, 0, 255}));
+}
+
 TEST(IcoErrors, BrokenFilesAreRefusedWithTheirReason) {
     const Bytes good = iconFile({solid(4, 32, 1)});
     Bytes wrongType = good;
@@ -340,7 +347,6 @@ TEST(IcoErrors, BrokenFilesAreRefusedWithTheirReason) {
     Bytes badDepth = pngFile(2, 2, 8, 0, {{1, 2}, {3, 4}}, 1);
     badDepth[8 + 8 + 8] = 3;
     const Bytes noPalette = pngFile(2, 2, 8, 3, {{0, 0}, {0, 0}}, 1);
-    const Bytes pastPalette = pngFile(2, 2, 8, 3, {{0, 5}, {0, 0}}, 1, {chunk("PLTE", {1, 2, 3})});
 
     const struct {
         const char* name;
@@ -357,10 +363,9 @@ TEST(IcoErrors, BrokenFilesAreRefusedWithTheirReason) {
         {"compressed bitmap", compressed, "compressed"},
         {"png checksum", iconFile({{2, 2, 8, badCrc}}), "checksum"},
         {"png cut", iconFile({{2, 2, 8, truncatedPng}}), "PNG"},
-        {"png interlaced", iconFile({{2, 2, 8, interlaced}}), "interlaced"},
+        {"png interlaced without interlaced rows", iconFile({{2, 2, 8, interlaced}}), "PNG"},
         {"png depth", iconFile({{2, 2, 8, badDepth}}), "checksum"},
-        {"png without palette", iconFile({{2, 2, 8, noPalette}}), "no palette"},
-        {"png past palette", iconFile({{2, 2, 8, pastPalette}}), "past the palette"},
+        {"png without palette", iconFile({{2, 2, 8, noPalette}}), "without a palette"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include "formats/png_writer.h"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -58,17 +59,15 @@ TEST(PngWriter, EncodesRowsTopDownWithValidChunks) {
     EXPECT_EQ(chunks[0].data[8], 8);  // bit depth
     EXPECT_EQ(chunks[0].data[9], 6);  // RGBA
 
-    std::vector<std::uint8_t> raw(height * (width * 4 + 1));
-    uLongf rawSize = raw.size();
-    ASSERT_EQ(uncompress(raw.data(), &rawSize, chunks[1].data.data(), chunks[1].data.size()), Z_OK);
-    ASSERT_EQ(rawSize, raw.size());
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = &raw[y * (width * 4 + 1)];
-        EXPECT_EQ(row[0], 0) << "filter of row " << y;
-        EXPECT_EQ(std::vector<std::uint8_t>(row + 1, row + 1 + width * 4),
-                  std::vector<std::uint8_t>(rgba.begin() + y * width * 4,
-                                            rgba.begin() + (y + 1) * width * 4));
-    }
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    stbi_uc* decoded = stbi_load_from_memory(png.data(), int(png.size()), &w, &h, &channels, 4);
+    ASSERT_NE(decoded, nullptr) << stbi_failure_reason();
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+    EXPECT_EQ(std::vector<std::uint8_t>(decoded, decoded + rgba.size()), rgba);
+    stbi_image_free(decoded);
 }
 
 TEST(PngWriter, WritesTheEncodingToAFileAndReportsAnUnwritablePath) {

@@ -5,6 +5,9 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include <stb_image_write.h>
+#include <zlib.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -61,6 +64,63 @@ std::vector<std::uint8_t> oneBlockDds(const char* fourCC, std::uint16_t rgb565,
     }
     out.insert(out.end(), {std::uint8_t(rgb565), std::uint8_t(rgb565 >> 8), 0, 0, 0, 0, 0, 0});
     return out;
+}
+
+// A DDS of one pixel value repeated, in a layout named by its number in the fourCC field.
+std::vector<std::uint8_t> numberedDds(int width, int height, std::uint32_t layout,
+                                      const std::vector<std::uint8_t>& pixel) {
+    std::vector<std::uint8_t> out = solidDds(width, height, 0);
+    out.resize(128);
+    const std::uint32_t flags = 0x4;
+    std::memcpy(&out[80], &flags, 4);
+    std::memcpy(&out[84], &layout, 4);
+    for (int i = 0; i < width * height; ++i) {
+        out.insert(out.end(), pixel.begin(), pixel.end());
+    }
+    return out;
+}
+
+template <typename T>
+std::vector<std::uint8_t> bytesOf(std::initializer_list<T> values) {
+    std::vector<std::uint8_t> out(values.size() * sizeof(T));
+    std::memcpy(out.data(), values.begin(), out.size());
+    return out;
+}
+
+void append(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    out->insert(out->end(), static_cast<std::uint8_t*>(data),
+                static_cast<std::uint8_t*>(data) + size);
+}
+
+enum class Kind { Png, Bmp, Tga };
+
+// A picture of one colour in a file of that kind.
+std::vector<std::uint8_t> solidPicture(Kind kind, int width, int height,
+                                       std::array<std::uint8_t, 4> rgba) {
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < width * height; ++i) {
+        pixels.insert(pixels.end(), rgba.begin(), rgba.end());
+    }
+    std::vector<std::uint8_t> out;
+    switch (kind) {
+        case Kind::Png:
+            stbi_write_png_to_func(append, &out, width, height, 4, pixels.data(), width * 4);
+            break;
+        case Kind::Bmp:
+            stbi_write_bmp_to_func(append, &out, width, height, 4, pixels.data());
+            break;
+        case Kind::Tga:
+            stbi_write_tga_to_func(append, &out, width, height, 4, pixels.data());
+            break;
+    }
+    return out;
+}
+
+void putBigEndian(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = std::uint8_t(v >> (24 - 8 * i));
+    }
 }
 
 class TextureFiles : public DeviceTest {
@@ -130,6 +190,32 @@ TEST_F(TextureFiles, CompressedAndPlainTexturesShowTheirColours) {
     EXPECT_THAT(drawn("photo.jpg"), NearColour(Pixel{200, 100, 50, 255}, 4));
 }
 
+TEST_F(TextureFiles, FinerLayoutsAndPremultipliedBlocksShowTheirColours) {
+    // Half floats: red 0.25, green 0.75, the missing blue 1.
+    writeFile(path("half.dds"), numberedDds(4, 4, 112, bytesOf<std::uint16_t>({0x3400, 0x3A00})));
+    writeFile(path("float.dds"), numberedDds(4, 4, 116, bytesOf<float>({0.5f, 0, 1, 1})));
+    writeFile(path("wide16.dds"),
+              numberedDds(4, 4, 36, bytesOf<std::uint16_t>({0x1000, 0xFFFF, 0x8000, 0xFFFF})));
+    // Half red (123) stored under alpha 0x88 comes back as red 231.
+    std::vector<std::uint8_t> dxt2 = oneBlockDds("DXT5", 0x7800, 0);
+    std::memcpy(&dxt2[84], "DXT2", 4);
+    std::fill(dxt2.begin() + 128, dxt2.begin() + 136, std::uint8_t(0x88));
+    writeFile(path("dxt2.dds"), dxt2);
+    EXPECT_THAT(drawn("half.dds"), NearColour(Pixel{64, 191, 255, 255}, 1));
+    EXPECT_THAT(drawn("float.dds"), NearColour(Pixel{128, 0, 255, 255}, 1));
+    EXPECT_THAT(drawn("wide16.dds"), NearColour(Pixel{16, 255, 128, 255}, 1));
+    EXPECT_THAT(drawn("dxt2.dds"), NearColour(Pixel{231 * 0x88 / 255, 0, 0, 255}, 2));
+}
+
+TEST_F(TextureFiles, PngBmpAndTgaAreKnownByTheirContentNotTheirName) {
+    writeFile(path("picture.tga"), solidPicture(Kind::Png, 5, 3, {10, 200, 30, 255}));
+    writeFile(path("picture.png"), solidPicture(Kind::Bmp, 5, 3, {40, 50, 220, 255}));
+    writeFile(path("picture.bmp"), solidPicture(Kind::Tga, 5, 3, {250, 120, 0, 255}));
+    EXPECT_THAT(drawn("picture.tga"), NearColour(Pixel{10, 200, 30, 255}, 0));
+    EXPECT_THAT(drawn("picture.png"), NearColour(Pixel{40, 50, 220, 255}, 0));
+    EXPECT_THAT(drawn("picture.bmp"), NearColour(Pixel{250, 120, 0, 255}, 0));
+}
+
 TEST_F(TextureFiles, MipChainsUploadWithEveryLevel) {
     std::vector<std::uint8_t> file = solidDds(4, 2, 0xFF00FF00);
     const std::uint32_t flags = 0x2100F;
@@ -159,6 +245,29 @@ TEST_F(TextureFiles, UnreadableFilesFailWithOneLineNamingThem) {
     std::memcpy(&wide[16], &wideWidth, 4);
     wide.resize(128 + 9000 * 4, 0);
     writeFile(path("wide.dds"), wide);
+    // Small files that declare 16384 by 16384 pixels are refused from their headers.
+    std::vector<std::uint8_t> hugeJpeg = solidJpeg(8, 8, 1, 2, 3);
+    for (std::size_t i = 2; i + 8 < hugeJpeg.size(); ++i) {
+        if (hugeJpeg[i] == 0xFF && hugeJpeg[i + 1] == 0xC0) {  // the frame header
+            hugeJpeg[i + 5] = hugeJpeg[i + 7] = 0x40;
+            hugeJpeg[i + 6] = hugeJpeg[i + 8] = 0x00;
+            break;
+        }
+    }
+    writeFile(path("huge.jpg"), hugeJpeg);
+    std::vector<std::uint8_t> hugePng = solidPicture(Kind::Png, 2, 2, {1, 2, 3, 4});
+    putBigEndian(hugePng, 16, 16384);
+    putBigEndian(hugePng, 20, 16384);
+    putBigEndian(hugePng, 29, std::uint32_t(crc32(0, &hugePng[12], 17)));
+    writeFile(path("huge.png"), hugePng);
+    std::vector<std::uint8_t> damagedPng = solidPicture(Kind::Png, 2, 2, {1, 2, 3, 4});
+    damagedPng[damagedPng.size() - 20] ^= 0x10;
+    writeFile(path("damaged.png"), damagedPng);
+    std::vector<std::uint8_t> hugeBmp = solidPicture(Kind::Bmp, 2, 2, {1, 2, 3, 4});
+    const std::uint32_t hugeSide = 16384;
+    std::memcpy(&hugeBmp[18], &hugeSide, 4);
+    std::memcpy(&hugeBmp[22], &hugeSide, 4);
+    writeFile(path("huge.bmp"), hugeBmp);
 
     struct Case {
         std::string name;
@@ -168,8 +277,12 @@ TEST_F(TextureFiles, UnreadableFilesFailWithOneLineNamingThem) {
         {"absent.dds", "cannot open"},
         {"cut.jpg", "bad JPEG"},
         {"cube.dds", "cube maps"},
-        {"empty.jpg", "neither a DDS nor a JPEG"},
+        {"empty.jpg", "not a DDS, JPEG, PNG, BMP or TGA"},
         {"wide.dds", "cannot make a 9000x1 texture"},
+        {"huge.jpg", "picture too large (16384x16384)"},
+        {"huge.png", "PNG: picture too large (16384x16384)"},
+        {"damaged.png", "PNG: checksum of chunk IDAT is wrong"},
+        {"huge.bmp", "BMP: picture too large (16384x16384)"},
     };
     for (const Case& c : cases) {
         std::unique_ptr<Texture> texture;

@@ -124,7 +124,7 @@ TEST_F(TextureManagerTest, BadFilesAndEscapingNamesAreRefusedWithOneLine) {
     };
     const Case cases[] = {
         {"truncated.dds", "truncated"},
-        {"junk.dds", "neither a DDS nor a JPEG"},
+        {"junk.dds", "not a DDS, JPEG, PNG, BMP or TGA"},
         {"../outside.dds", "leaves the game folder"},
         {"Textures/../../outside.dds", "leaves the game folder"},
         {"/etc/passwd", "leaves the game folder"},

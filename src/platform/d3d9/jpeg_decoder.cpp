@@ -7,9 +7,9 @@
 
 #include <csetjmp>
 
-namespace {
+#include "formats/picture_limits.h"
 
-constexpr JDIMENSION maxDimension = 16384;
+namespace {
 
 struct ErrorManager {
     jpeg_error_mgr base;
@@ -23,14 +23,11 @@ void onError(j_common_ptr info) {
     std::longjmp(manager->escape, 1);
 }
 
-// Warnings (a file cut short, damaged data) are counted, not printed.
+// A warning (a file cut short, damaged data) ends the decoding at once: the
+// rest of such a file is not worth the time.
 void onMessage(j_common_ptr info, int level) {
     if (level < 0) {
-        ++info->err->num_warnings;
-        ErrorManager* manager = reinterpret_cast<ErrorManager*>(info->err);
-        if (manager->message[0] == '\0') {
-            info->err->format_message(info, manager->message);
-        }
+        onError(info);
     }
 }
 
@@ -51,9 +48,10 @@ bool decodeInto(const std::uint8_t* bytes, std::size_t size, int& width, int& he
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
-    if (info.image_width > maxDimension || info.image_height > maxDimension) {
+    if (!pictureSizeAllowed(info.image_width, info.image_height)) {
+        std::snprintf(error, JMSG_LENGTH_MAX, "picture too large (%ux%u)",
+                      unsigned(info.image_width), unsigned(info.image_height));
         jpeg_destroy_decompress(&info);
-        std::snprintf(error, JMSG_LENGTH_MAX, "image too large");
         return false;
     }
     info.out_color_space = JCS_EXT_RGBA;
@@ -66,12 +64,7 @@ bool decodeInto(const std::uint8_t* bytes, std::size_t size, int& width, int& he
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
-    const bool damaged = manager.base.num_warnings > 0;
     jpeg_destroy_decompress(&info);
-    if (damaged) {
-        std::snprintf(error, JMSG_LENGTH_MAX, "%s", manager.message);
-        return false;
-    }
     return true;
 }
 

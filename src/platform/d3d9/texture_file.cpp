@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "formats/dds.h"
+#include "formats/picture.h"
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/jpeg_decoder.h"
 #include "platform/d3d9/texture_uploader.h"
@@ -68,5 +69,14 @@ DeviceResult createTextureFromFile(Device& device, const std::string& path,
         return uploaded(path, width, height,
                         TextureUploader::fromRgba(device, width, height, rgba.data(), out));
     }
-    return refuse(path, "neither a DDS nor a JPEG texture", deviceInvalidCall);
+    if (pictureKind(bytes) != PictureKind::Unknown) {
+        Picture picture;
+        if (!decodePicture(bytes, picture, error)) {
+            return refuse(path, "bad texture: " + error, deviceInvalidCall);
+        }
+        return uploaded(path, picture.width, picture.height,
+                        TextureUploader::fromRgba(device, picture.width, picture.height,
+                                                  picture.rgba.data(), out));
+    }
+    return refuse(path, "not a DDS, JPEG, PNG, BMP or TGA texture", deviceInvalidCall);
 }
