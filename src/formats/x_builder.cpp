@@ -1,5 +1,8 @@
 #include "formats/x_builder.h"
 
+#include "formats/x_values.h"
+#include "formats/x_vertex_data.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -14,81 +17,6 @@ bool is(std::string_view type, std::string_view wanted) {
     return std::equal(type.begin(), type.end(), wanted.begin(), wanted.end(),
                       [](char a, char b) { return (a | 0x20) == (b | 0x20); });
 }
-
-// Reads an object's values in template order and names the object in every error.
-class Values {
-  public:
-    Values(const XObject& object, const char* unit) : object_(object), unit_(unit) {}
-
-    [[noreturn]] void fail(const std::string& what) const {
-        std::string where = std::string(object_.type);
-        if (!object_.name.empty()) {
-            where += " '" + std::string(object_.name) + "'";
-        }
-        throw XFormatError(where + " at " + unit_ + " " + std::to_string(object_.where) + ": " +
-                           what);
-    }
-
-    std::uint32_t whole(const char* what) {
-        const XToken& t = take(what);
-        if (t.kind != XTokenKind::Integer || t.number < 0 || t.number > 4294967295.0) {
-            fail(std::string(what) + " is not a whole number");
-        }
-        return static_cast<std::uint32_t>(t.number);
-    }
-    // A count of items that take at least `valuesEach` values: one larger than
-    // what is left cannot be right, and is refused before anything is built.
-    std::uint32_t count(const char* what, std::size_t valuesEach) {
-        const std::uint32_t n = whole(what);
-        if (static_cast<std::uint64_t>(n) * valuesEach > left()) {
-            fail(std::string(what) + " " + std::to_string(n) + " exceeds the data that follows");
-        }
-        return n;
-    }
-    float real(const char* what) {
-        const XToken& t = take(what);
-        if (t.kind == XTokenKind::String) {
-            fail(std::string(what) + " is not a number");
-        }
-        if (std::fabs(t.number) > std::numeric_limits<float>::max()) {
-            fail(std::string(what) + " is out of a float's range");
-        }
-        return static_cast<float>(t.number);
-    }
-    template <std::size_t N>
-    std::array<float, N> reals(const char* what) {
-        std::array<float, N> out;
-        for (float& v : out) {
-            v = real(what);
-        }
-        return out;
-    }
-    std::string text(const char* what) {
-        const XToken& t = take(what);
-        if (t.kind != XTokenKind::String) {
-            fail(std::string(what) + " is not a string");
-        }
-        return std::string(t.text);
-    }
-    void end() const {
-        if (left() != 0) {
-            fail(std::to_string(left()) + " values more than its counts allow");
-        }
-    }
-    std::size_t left() const { return object_.values.size() - next_; }
-
-  private:
-    const XToken& take(const char* what) {
-        if (next_ >= object_.values.size()) {
-            fail("data ends before " + std::string(what));
-        }
-        return object_.values[next_++];
-    }
-
-    const XObject& object_;
-    const char* unit_;
-    std::size_t next_ = 0;
-};
 
 class Builder {
   public:
@@ -110,7 +38,7 @@ class Builder {
             } else if (is(o.type, "AnimationSet")) {
                 file.animationSets.push_back(animationSet(o));
             } else if (is(o.type, "AnimTicksPerSecond")) {
-                Values v(o, unit_);
+                XValues v(o, unit_);
                 file.ticksPerSecond = v.whole("ticks per second");
                 v.end();
             }
@@ -138,7 +66,7 @@ class Builder {
 
     // Meshes and keys may be referenced many times over; a small file must not
     // expand into an enormous one that way.
-    void spend(const Values& v, const XObject& o) {
+    void spend(const XValues& v, const XObject& o) {
         if (o.values.size() > budget_) {
             v.fail("referenced more often than the file can hold");
         }
@@ -152,7 +80,7 @@ class Builder {
         }
         const auto found = named_.find(child.name);
         if (found == named_.end()) {
-            Values(parent, unit_)
+            XValues(parent, unit_)
                 .fail("refers to unknown object '" + std::string(child.name) + "'");
         }
         referenced_.insert(found->second);
@@ -162,11 +90,11 @@ class Builder {
     XFrame frame(const XObject& o) {
         XFrame f;
         f.name = o.name;
-        Values(o, unit_).end();
+        XValues(o, unit_).end();
         for (const XObject& c : o.children) {
             const XObject& child = resolve(c, o);
             if (is(child.type, "FrameTransformMatrix")) {
-                Values v(child, unit_);
+                XValues v(child, unit_);
                 f.transform = v.reals<16>("matrix");
                 v.end();
             } else if (is(child.type, "Mesh")) {
@@ -178,7 +106,7 @@ class Builder {
         return f;
     }
 
-    std::vector<XFace> faces(Values& v, const char* what, std::size_t indexLimit) {
+    std::vector<XFace> faces(XValues& v, const char* what, std::size_t indexLimit) {
         const std::uint32_t n = v.count(what, 1);
         std::vector<XFace> out(n);
         for (std::uint32_t i = 0; i < n; ++i) {
@@ -195,7 +123,7 @@ class Builder {
         return out;
     }
 
-    std::vector<XVector> vectors(Values& v, const char* what) {
+    std::vector<XVector> vectors(XValues& v, const char* what) {
         std::vector<XVector> out(v.count(what, 3));
         for (XVector& p : out) {
             p = v.reals<3>(what);
@@ -206,17 +134,21 @@ class Builder {
     XMesh mesh(const XObject& o) {
         XMesh m;
         m.name = o.name;
-        Values v(o, unit_);
+        XValues v(o, unit_);
         spend(v, o);
         m.positions = vectors(v, "vertex count");
         m.faces = faces(v, "face count", m.positions.size());
         v.end();
+        // Vertex data fills in only what the other children leave out, whatever their order.
+        std::vector<const XObject*> vertexData;
         for (const XObject& c : o.children) {
             const XObject& child = resolve(c, o);
-            if (is(child.type, "MeshNormals")) {
+            if (is(child.type, "DeclData") || is(child.type, "FVFData")) {
+                vertexData.push_back(&child);
+            } else if (is(child.type, "MeshNormals")) {
                 normals(child, m);
             } else if (is(child.type, "MeshTextureCoords")) {
-                Values t(child, unit_);
+                XValues t(child, unit_);
                 m.textureCoords.resize(t.count("coordinate count", 2));
                 if (m.textureCoords.size() != m.positions.size()) {
                     t.fail(std::to_string(m.textureCoords.size()) + " coordinates for " +
@@ -232,11 +164,18 @@ class Builder {
                 materialList(child, m);
             }
         }
+        for (const XObject* data : vertexData) {
+            if (is(data->type, "DeclData")) {
+                readDeclData(*data, unit_, m);
+            } else {
+                readFvfData(*data, unit_, m);
+            }
+        }
         return m;
     }
 
     void normals(const XObject& o, XMesh& m) {
-        Values v(o, unit_);
+        XValues v(o, unit_);
         m.normals = vectors(v, "normal count");
         m.normalFaces = faces(v, "normal face count", m.normals.size());
         if (m.normalFaces.size() != m.faces.size()) {
@@ -254,7 +193,7 @@ class Builder {
     }
 
     void vertexColors(const XObject& o, XMesh& m) {
-        Values v(o, unit_);
+        XValues v(o, unit_);
         const std::uint32_t n = v.count("colour count", 5);
         m.vertexColors.assign(m.positions.size(), XColor{1, 1, 1, 1});
         for (std::uint32_t i = 0; i < n; ++i) {
@@ -270,7 +209,7 @@ class Builder {
     }
 
     void materialList(const XObject& o, XMesh& m) {
-        Values v(o, unit_);
+        XValues v(o, unit_);
         const std::uint32_t materialCount = v.whole("material count");
         const std::uint32_t indexCount = v.count("face index count", 1);
         if (indexCount > m.faces.size()) {
@@ -306,7 +245,7 @@ class Builder {
     XMaterial material(const XObject& o) {
         XMaterial mat;
         mat.name = o.name;
-        Values v(o, unit_);
+        XValues v(o, unit_);
         const auto face = v.reals<4>("face colour");
         mat.diffuse = {face[0], face[1], face[2], face[3]};
         mat.power = v.real("power");
@@ -318,7 +257,7 @@ class Builder {
         for (const XObject& c : o.children) {
             const XObject& child = resolve(c, o);
             if (is(child.type, "TextureFilename")) {
-                Values t(child, unit_);
+                XValues t(child, unit_);
                 mat.textureFilename = t.text("file name");
                 t.end();
             }
@@ -351,7 +290,7 @@ class Builder {
             } else if (is(child.type, "AnimationKey")) {
                 keys(child, a);
             } else if (is(child.type, "AnimationOptions")) {
-                Values v(child, unit_);
+                XValues v(child, unit_);
                 v.whole("open or closed");
                 v.whole("position quality");
                 v.end();
@@ -361,7 +300,7 @@ class Builder {
     }
 
     template <std::size_t N>
-    void readKeys(Values& v, std::vector<XTimedKey<N>>& out) {
+    void readKeys(XValues& v, std::vector<XTimedKey<N>>& out) {
         const std::uint32_t n = v.count("key count", 2 + N);
         const std::size_t first = out.size();
         out.resize(first + n);
@@ -379,7 +318,7 @@ class Builder {
     }
 
     void keys(const XObject& o, XAnimation& a) {
-        Values v(o, unit_);
+        XValues v(o, unit_);
         spend(v, o);
         const std::uint32_t type = v.whole("key type");
         switch (type) {

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 
 #include "formats/x_tokens.h"
@@ -9,6 +10,8 @@
 namespace {
 
 constexpr std::size_t headerSize = 16;
+// Deflate refers back at most this far, across as many blocks as that takes.
+constexpr std::size_t windowSize = std::size_t(1) << MAX_WBITS;
 
 std::uint16_t u16(std::span<const std::uint8_t> s, std::size_t at) {
     return static_cast<std::uint16_t>(s[at] | (s[at + 1] << 8));
@@ -47,7 +50,6 @@ std::vector<std::uint8_t> inflateXBody(std::span<const std::uint8_t> in) {
     const std::uint32_t total = in[0] | (in[1] << 8) | (in[2] << 16) | (std::uint32_t(in[3]) << 24);
     std::vector<std::uint8_t> body;
     std::size_t pos = 4;
-    std::size_t previousStart = 0;
     while (pos < in.size()) {
         const std::size_t blockAt = headerSize + pos;
         if (in.size() - pos < 6) {
@@ -69,11 +71,10 @@ std::vector<std::uint8_t> inflateXBody(std::span<const std::uint8_t> in) {
         }
         const std::size_t start = body.size();
         body.resize(start + plainSize);
-        const std::span<const std::uint8_t> dictionary(body.data() + previousStart,
-                                                       start - previousStart);
+        const std::size_t reach = std::min(start, windowSize);
+        const std::span<const std::uint8_t> dictionary(body.data() + start - reach, reach);
         inflateBlock(in.subspan(pos + 6, packedSize - 2), dictionary, body.data() + start,
                      plainSize, blockAt);
-        previousStart = start;
         pos += 4 + packedSize;
     }
     // Writers disagree on whether the total counts the header.

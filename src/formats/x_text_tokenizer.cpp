@@ -27,8 +27,18 @@ std::string at(std::uint32_t line) {
     return " at line " + std::to_string(line);
 }
 
+bool hasNameChar(std::string_view word) {
+    for (char c : word) {
+        if (isNameStart(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A word is a number when all of it reads as one; exporters write integers
-// where floats belong and the reader accepts either.
+// where floats belong and the reader accepts either. Any other word with a
+// letter in it is a name, even one that starts with a digit ("1Box").
 XToken classifyWord(std::string_view word, std::uint32_t line) {
     if (isNameStart(word.front())) {
         return {XTokenKind::Name, line, 0.0, word};
@@ -48,7 +58,40 @@ XToken classifyWord(std::string_view word, std::uint32_t line) {
     if (realError == std::errc() && realEnd == end && std::isfinite(real)) {
         return {XTokenKind::Float, line, real, word};
     }
+    if (realError != std::errc::result_out_of_range && hasNameChar(word)) {
+        return {XTokenKind::Name, line, 0.0, word};
+    }
     throw XFormatError("bad number '" + std::string(word) + "'" + at(line));
+}
+
+// A string from its opening quote; \" and \\ stand for the quote and the
+// backslash, and any other backslash is kept, since file names are written
+// with single ones too.
+std::size_t readString(std::string_view body, std::size_t open, std::uint32_t& line,
+                       XTokenStream& stream) {
+    const std::uint32_t startLine = line;
+    std::string text;
+    bool escaped = false;
+    for (std::size_t i = open + 1; i < body.size(); ++i) {
+        const char c = body[i];
+        if (c == '\n') {
+            ++line;
+        }
+        if (c == '\\' && i + 1 < body.size() && (body[i + 1] == '"' || body[i + 1] == '\\')) {
+            escaped = true;
+            text += body[++i];
+        } else if (c == '"') {
+            std::string_view view = body.substr(open + 1, i - open - 1);
+            if (escaped) {
+                view = stream.unescaped.emplace_back(std::move(text));
+            }
+            stream.tokens.push_back({XTokenKind::String, startLine, 0.0, view});
+            return i + 1;
+        } else {
+            text += c;
+        }
+    }
+    throw XFormatError("unterminated string" + at(startLine));
 }
 
 }  // namespace
@@ -61,13 +104,14 @@ XTokenStream tokenizeXText(std::string_view body) {
     const std::size_t n = body.size();
     while (i < n) {
         const char c = body[i];
-        if (c == '\n') {
+        if (c == '\n' || c == '\r') {
+            // "\r\n", "\n" and a lone "\r" each end one line.
             ++line;
-            ++i;
-        } else if (c == ' ' || c == '\t' || c == '\r' || c == ',' || c == ';' || c == '\0') {
+            i += (c == '\r' && i + 1 < n && body[i + 1] == '\n') ? 2 : 1;
+        } else if (c == ' ' || c == '\t' || c == ',' || c == ';' || c == '\0') {
             ++i;
         } else if (c == '#' || (c == '/' && i + 1 < n && body[i + 1] == '/')) {
-            while (i < n && body[i] != '\n') {
+            while (i < n && body[i] != '\n' && body[i] != '\r') {
                 ++i;
             }
         } else if (c == '{' || c == '}') {
@@ -75,16 +119,7 @@ XTokenStream tokenizeXText(std::string_view body) {
                 {c == '{' ? XTokenKind::OpenBrace : XTokenKind::CloseBrace, line, 0.0, {}});
             ++i;
         } else if (c == '"') {
-            const std::size_t close = body.find('"', i + 1);
-            if (close == std::string_view::npos) {
-                throw XFormatError("unterminated string" + at(line));
-            }
-            const std::string_view text = body.substr(i + 1, close - i - 1);
-            stream.tokens.push_back({XTokenKind::String, line, 0.0, text});
-            for (char s : text) {
-                line += s == '\n' ? 1 : 0;
-            }
-            i = close + 1;
+            i = readString(body, i, line, stream);
         } else if (c == '<') {
             const std::size_t close = body.find('>', i + 1);
             if (close == std::string_view::npos || close - i > 64) {

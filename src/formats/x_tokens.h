@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -27,12 +28,15 @@ struct XToken {
     // Where the token starts, for error messages: a line for text, a byte for binary.
     std::uint32_t where;
     double number = 0.0;
-    // Points into the decoded file or at a static keyword.
+    // Points into the decoded file, at a static keyword or at the stream's own
+    // copy of a string that had escapes.
     std::string_view text;
 };
 
 struct XTokenStream {
     std::vector<XToken> tokens;
+    // Strings with their escapes resolved; a deque keeps each in place.
+    std::deque<std::string> unescaped;
     // "line" or "byte", naming what XToken::where counts.
     const char* unit = "line";
 };

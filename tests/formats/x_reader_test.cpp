@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 
 #include "formats/x_test_files.h"
@@ -288,6 +289,16 @@ TEST(XReader, DamagedDataFailsWithItsReason) {
         {"unbalanced brace", "Frame F { Frame G { }", "file ends inside Frame F"},
         {"object without brace", "Frame F 5 { }", "lacks its '{'"},
         {"template without class id", "template T { DWORD x; }", "lacks its class id"},
+        {"vertex data of the wrong length",
+         withMesh(triangle + "DeclData { 1; 2;0;3;0;; 8; 0,0,0,0,0,0,0,0; }"),
+         "8 words for 3 vertices of 3"},
+        {"unknown vertex element", withMesh(triangle + "DeclData { 1; 17;0;3;0;; 0; }"),
+         "unknown vertex element type 17"},
+        {"vertex data not a number",
+         withMesh(triangle + "DeclData { 1; 0;0;5;0;; 3; 2143289344, 0, 0; }"),
+         "not a finite number"},
+        {"vertex format with blend weights", withMesh(triangle + "FVFData { 6; 0; }"),
+         "has blend weights"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,6 +404,93 @@ TEST(XReader, AcceptsWhatExportersWrite) {
         EXPECT_EQ(m.positions, (std::vector<XVector>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
         EXPECT_EQ(m.faces, (std::vector<XFace>{{0, 1, 2}}));
     }
+}
+
+TEST(XReader, NamesStringsAndLineEndsAsExportersWriteThem) {
+    const std::string body =
+        "Frame 1Box {\r  // comment ends at a lone CR\r  Mesh 2nd_mesh { 3; 0;0;0;, 1;0;0;, "
+        "0;1;0;;\r\n 1; 3;0,1,2;;\r\n"
+        "  MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;;\r"
+        "   TextureFilename { \"Textures\\\\say \\\"hi\\\".dds\"; } } }\r"
+        "  MeshTextureCoords { 3; 0;0;, 1;0;, 0;1;; } } }\r"
+        "Frame Plain { TextureFilename { \"C:\\art\\wood.bmp\"; } }";
+    const XFile file = mustRead(xtest::textFile(body));
+    ASSERT_EQ(file.frames.size(), 2u);
+    EXPECT_EQ(file.frames[0].name, "1Box");
+    ASSERT_EQ(file.frames[0].meshes.size(), 1u);
+    EXPECT_EQ(file.frames[0].meshes[0].name, "2nd_mesh");
+    EXPECT_EQ(file.frames[0].meshes[0].materials[0].textureFilename, "Textures\\say \"hi\".dds");
+    EXPECT_EQ(file.frames[0].meshes[0].textureCoords.size(), 3u);
+
+    // Each kind of line end counts one line in the reasons.
+    EXPECT_NE(failureOf(xtest::textFile("Frame A {\r\rFrame B {\r\n@ } }")).find("line 4"),
+              std::string::npos);
+    EXPECT_NE(failureOf(xtest::textFile("Frame A { \"one\\\"\n")).find("unterminated string"),
+              std::string::npos);
+}
+
+std::string word(float value) {
+    return std::to_string(std::bit_cast<std::uint32_t>(value));
+}
+
+TEST(XReader, VertexDataFillsWhatTheOtherChildrenLeaveOut) {
+    // Per vertex: a skipped float, a normal, a colour and texture coordinates.
+    std::string data;
+    for (int i = 0; i < 3; ++i) {
+        data += word(9) + "," + word(0) + "," + word(float(i)) + "," + word(1) + "," +
+                std::to_string(0x80FF4000u + unsigned(i)) + "," + word(0.5f) + "," +
+                word(float(i) / 4) + (i < 2 ? "," : ";");
+    }
+    const std::string decl =
+        "DeclData { 4; 0;0;0;0;, 2;0;3;0;, 4;0;10;0;, 1;0;5;0;; 21; " + data + " }";
+    const XMesh fromDecl = mustRead(xtest::textFile(withMesh(triangle + decl))).frames[0].meshes[0];
+    EXPECT_EQ(fromDecl.normals, (std::vector<XVector>{{0, 0, 1}, {0, 1, 1}, {0, 2, 1}}));
+    // Each corner takes its own vertex's normal.
+    EXPECT_EQ(fromDecl.normalFaces, fromDecl.faces);
+    EXPECT_EQ(fromDecl.textureCoords[2], (std::array<float, 2>{0.5f, 0.5f}));
+    ASSERT_EQ(fromDecl.vertexColors.size(), 3u);
+    EXPECT_EQ(fromDecl.vertexColors[1], (XColor{1, 64 / 255.0f, 1 / 255.0f, 128 / 255.0f}));
+
+    // The mesh's own normals come first, wherever the vertex data stands.
+    const XMesh ownNormals =
+        mustRead(
+            xtest::textFile(withMesh(triangle + decl + "MeshNormals { 1; 1;0;0;; 1; 3;0,0,0;; }")))
+            .frames[0]
+            .meshes[0];
+    EXPECT_EQ(ownNormals.normals, (std::vector<XVector>{{1, 0, 0}}));
+    EXPECT_EQ(ownNormals.textureCoords, fromDecl.textureCoords);
+
+    // A vertex format code: normal, diffuse colour, then texture coordinates.
+    std::string fvf;
+    for (int i = 0; i < 3; ++i) {
+        fvf += word(0) + "," + word(-1) + "," + word(0) + "," + std::to_string(0xFF0000FFu) + "," +
+               word(float(i)) + "," + word(2) + (i < 2 ? "," : ";");
+    }
+    const XMesh fromFvf =
+        mustRead(xtest::textFile(withMesh(triangle + "FVFData { 338; 18; " + fvf + " }")))
+            .frames[0]
+            .meshes[0];
+    EXPECT_EQ(fromFvf.normals[2], (XVector{0, -1, 0}));
+    EXPECT_EQ(fromFvf.textureCoords[1], (std::array<float, 2>{1, 2}));
+    EXPECT_EQ(fromFvf.vertexColors[0], (XColor{0, 0, 1, 1}));
+}
+
+TEST(XReader, SkinsAndUnknownTemplatesAreReadAndLeftOut) {
+    const std::string body =
+        "template Custom { <11111111-2222-3333-4444-555555555555> DWORD a; }"
+        "Frame Bone { Frame Hull {} }"
+        "Frame Root { Mesh Skin { " +
+        triangle +
+        " XSkinMeshHeader { 1; 1; 1; }"
+        " SkinWeights { \"Bone\"; 2; 0, 1; 0.5, 0.5; 1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;; }"
+        " VertexDuplicationIndices { 3; 3; 0, 1, 2; }"
+        " Custom { 7; { Bone } Nested { \"x\"; } } } }";
+    const XFile file = mustRead(xtest::textFile(body));
+    ASSERT_EQ(file.frames.size(), 2u);
+    const XMesh& skin = file.frames[1].meshes[0];
+    EXPECT_EQ(skin.name, "Skin");
+    EXPECT_EQ(skin.positions.size(), 3u);
+    EXPECT_EQ(skin.faces, (std::vector<XFace>{{0, 1, 2}}));
 }
 
 TEST(XReader, ExporterVariantsOfMaterialsAndKeys) {

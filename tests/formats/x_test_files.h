@@ -187,7 +187,8 @@ inline Bytes binaryFile(std::string_view text, bool doubles = false) {
     return out;
 }
 
-// Blocks of `blockSize` plain bytes, each deflated against the previous one.
+// Blocks of `blockSize` plain bytes, each deflated against the whole window
+// before it, as a writer with small blocks does.
 inline Bytes compressedFile(const char* header, const Bytes& body, std::size_t blockSize) {
     Bytes out = bytesOf(header);
     const std::uint32_t total = static_cast<std::uint32_t>(body.size() + 16);
@@ -201,7 +202,7 @@ inline Bytes compressedFile(const char* header, const Bytes& body, std::size_t b
             throw std::runtime_error("deflateInit2");
         }
         if (start > 0) {
-            const std::size_t previous = std::min(blockSize, start);
+            const std::size_t previous = std::min<std::size_t>(32768, start);
             deflateSetDictionary(&z, body.data() + start - previous, static_cast<uInt>(previous));
         }
         Bytes packed(deflateBound(&z, plain) + 16);

@@ -1,15 +1,17 @@
 #include "platform/d3d9/mesh.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <numeric>
 
-DeviceResult Mesh::create(std::uint32_t options, Device* device, std::vector<MeshVertex> vertices,
+DeviceResult Mesh::create(std::uint32_t options, std::uint32_t fvf, Device* device,
+                          std::vector<MeshVertex> vertices,
                           const std::vector<std::uint32_t>& indices,
                           const std::vector<std::uint32_t>& attributes,
                           std::unique_ptr<Mesh>& out) {
     const std::size_t faces = attributes.size();
-    if (indices.size() != faces * 3) {
+    if (indices.size() != faces * 3 || (fvf != meshFVF && fvf != meshColourFVF)) {
         return deviceInvalidCall;
     }
     for (std::uint32_t index : indices) {
@@ -19,6 +21,7 @@ DeviceResult Mesh::create(std::uint32_t options, Device* device, std::vector<Mes
     }
     std::unique_ptr<Mesh> mesh(new Mesh);
     mesh->device_ = device;
+    mesh->fvf_ = fvf;
     mesh->vertices_ = std::move(vertices);
 
     std::vector<std::uint32_t> order(faces);
@@ -58,24 +61,38 @@ DeviceResult Mesh::create(std::uint32_t options, Device* device, std::vector<Mes
 
 DeviceResult Mesh::cloneMeshFVF(std::uint32_t options, std::uint32_t fvf, Device* device,
                                 std::unique_ptr<Mesh>& out) const {
-    if (fvf != meshFVF) {
+    if (fvf != fvf_) {
         return deviceInvalidCall;
     }
     // Already sorted, so the attribute table comes out the same.
-    return create(options, device, vertices_, indices_, attributes_, out);
+    return create(options, fvf, device, vertices_, indices_, attributes_, out);
+}
+
+std::uint32_t Mesh::vertexSize() const {
+    return fvf_ == meshColourFVF ? sizeof(MeshVertex) : sizeof(MeshVertex) - sizeof(std::uint32_t);
 }
 
 DeviceResult Mesh::upload() {
     if (device_ == nullptr || vertices_.empty() || indices_.empty()) {
         return deviceOk;
     }
-    const auto vertexBytes = static_cast<std::uint32_t>(vertices_.size() * sizeof(MeshVertex));
+    // The buffer holds the layout's fields in their order: the colour only when it has one.
+    std::vector<std::uint8_t> packed(vertices_.size() * vertexSize());
+    const std::size_t colourEnd = offsetof(MeshVertex, u);
+    const std::size_t before = fvf_ == meshColourFVF ? colourEnd : offsetof(MeshVertex, diffuse);
+    for (std::size_t i = 0; i < vertices_.size(); ++i) {
+        const auto* from = reinterpret_cast<const std::uint8_t*>(&vertices_[i]);
+        std::uint8_t* to = packed.data() + i * vertexSize();
+        std::memcpy(to, from, before);
+        std::memcpy(to + before, from + colourEnd, sizeof(MeshVertex) - colourEnd);
+    }
+    const auto vertexBytes = static_cast<std::uint32_t>(packed.size());
     const auto indexBytes = static_cast<std::uint32_t>(indices_.size() * sizeof(std::uint32_t));
     void* data = nullptr;
-    DeviceResult result = device_->createVertexBuffer(vertexBytes, usageWriteOnly, meshFVF,
+    DeviceResult result = device_->createVertexBuffer(vertexBytes, usageWriteOnly, fvf_,
                                                       Pool::Managed, vertexBuffer_);
     if (result == deviceOk && (result = vertexBuffer_->lock(0, 0, &data)) == deviceOk) {
-        std::memcpy(data, vertices_.data(), vertexBytes);
+        std::memcpy(data, packed.data(), vertexBytes);
         result = vertexBuffer_->unlock();
     }
     if (result == deviceOk) {
@@ -99,8 +116,8 @@ DeviceResult Mesh::drawSubset(std::uint32_t attributeId) {
     if (range == ranges_.end() || !vertexBuffer_) {
         return deviceOk;
     }
-    device_->setFVF(meshFVF);
-    device_->setStreamSource(0, vertexBuffer_.get(), 0, sizeof(MeshVertex));
+    device_->setFVF(fvf_);
+    device_->setStreamSource(0, vertexBuffer_.get(), 0, vertexSize());
     device_->setIndices(indexBuffer_.get());
     return device_->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, range->vertexStart,
                                          range->vertexCount, 3 * range->faceStart,

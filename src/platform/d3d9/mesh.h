@@ -6,14 +6,19 @@
 
 #include "platform/d3d9/device.h"
 
-// Every mesh has one vertex layout: position, normal, one texture coordinate.
+// A mesh vertex: position, normal, a colour when the mesh has vertex colours,
+// one texture coordinate. A mesh with colours draws in meshColourFVF, whose
+// diffuse colour the lighting takes in place of the material's; one without
+// draws in meshFVF and leaves the colour out of its buffer.
 struct MeshVertex {
     float position[3];
     float normal[3];
+    std::uint32_t diffuse;  // ARGB
     float u;
     float v;
 };
 inline constexpr std::uint32_t meshFVF = fvf::XYZ | fvf::NORMAL | fvf::TEX1;
+inline constexpr std::uint32_t meshColourFVF = meshFVF | fvf::DIFFUSE;
 
 // Where a mesh lives: system memory is for reading, managed meshes draw.
 inline constexpr std::uint32_t meshSystemMemory = 0;
@@ -33,10 +38,10 @@ struct AttributeRange {
 class Mesh {
   public:
     // Three indices and one attribute per face, in any order; the faces are
-    // sorted by attribute, keeping their order within one. A managed mesh
-    // fills its device's buffers at once; without a device it only keeps its
-    // copy in memory and draws nothing.
-    static DeviceResult create(std::uint32_t options, Device* device,
+    // sorted by attribute, keeping their order within one. The layout is
+    // meshFVF or meshColourFVF. A managed mesh fills its device's buffers at
+    // once; without a device it only keeps its copy in memory and draws nothing.
+    static DeviceResult create(std::uint32_t options, std::uint32_t fvf, Device* device,
                                std::vector<MeshVertex> vertices,
                                const std::vector<std::uint32_t>& indices,
                                const std::vector<std::uint32_t>& attributes,
@@ -49,7 +54,7 @@ class Mesh {
     // Draws the faces of one attribute; an attribute without faces draws nothing.
     DeviceResult drawSubset(std::uint32_t attributeId);
 
-    std::uint32_t fvf() const { return meshFVF; }
+    std::uint32_t fvf() const { return fvf_; }
     Device* device() const { return device_; }
     std::uint32_t numFaces() const { return static_cast<std::uint32_t>(attributes_.size()); }
     std::uint32_t numVertices() const { return static_cast<std::uint32_t>(vertices_.size()); }
@@ -62,8 +67,10 @@ class Mesh {
   private:
     Mesh() = default;
     DeviceResult upload();
+    std::uint32_t vertexSize() const;
 
     Device* device_ = nullptr;
+    std::uint32_t fvf_ = meshFVF;
     bool managed_ = false;
     std::vector<MeshVertex> vertices_;
     std::vector<std::uint32_t> indices_;

@@ -74,8 +74,9 @@ class TreeBuilder {
     DeviceResult container(const XMesh& source, MeshContainer** slot) {
         TriangleMesh triangles = triangulate(source);
         std::unique_ptr<Mesh> mesh;
-        DeviceResult result = Mesh::create(options_, device_, std::move(triangles.vertices),
-                                           triangles.indices, triangles.attributes, mesh);
+        DeviceResult result =
+            Mesh::create(options_, triangles.fvf, device_, std::move(triangles.vertices),
+                         triangles.indices, triangles.attributes, mesh);
         if (result != deviceOk) {
             return fail(result, "the device cannot hold a mesh");
         }

@@ -15,6 +15,15 @@ struct Triangle {
     std::array<std::uint32_t, 3> positions;
 };
 
+std::uint32_t toByte(float channel) {
+    // Written so that NaN lands on 0.
+    return channel > 0.0f ? std::uint32_t(std::min(channel, 1.0f) * 255.0f + 0.5f) : 0;
+}
+
+std::uint32_t toArgb(const XColor& c) {
+    return toByte(c.a) << 24 | toByte(c.r) << 16 | toByte(c.g) << 8 | toByte(c.b);
+}
+
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
     return (std::uint64_t(a) << 32) | b;
 }
@@ -43,6 +52,7 @@ std::vector<std::uint32_t> adjacencyOf(const std::vector<Triangle>& triangles) {
 
 TriangleMesh triangulate(const XMesh& mesh) {
     TriangleMesh out;
+    out.fvf = mesh.vertexColors.empty() ? meshFVF : meshColourFVF;
     std::unordered_map<std::uint64_t, std::uint32_t> vertexOf;
     auto vertex = [&](std::uint32_t position, std::uint32_t normal) {
         const auto [it, added] =
@@ -52,6 +62,9 @@ TriangleMesh triangulate(const XMesh& mesh) {
             std::copy_n(mesh.positions[position].begin(), 3, v.position);
             if (normal != noNormal) {
                 std::copy_n(mesh.normals[normal].begin(), 3, v.normal);
+            }
+            if (!mesh.vertexColors.empty()) {
+                v.diffuse = toArgb(mesh.vertexColors[position]);
             }
             if (!mesh.textureCoords.empty()) {
                 v.u = mesh.textureCoords[position][0];

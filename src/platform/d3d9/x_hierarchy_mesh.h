@@ -6,10 +6,11 @@
 #include "formats/x_file.h"
 #include "platform/d3d9/mesh.h"
 
-// A file's mesh as triangles of the one vertex layout: a vertex per distinct
-// (position, normal) corner, faces fanned from their first corner and grouped
-// by material, three neighbours per triangle across shared positions.
+// A file's mesh as triangles: a vertex per distinct (position, normal) corner,
+// with the colour of its position when the mesh has vertex colours, faces fanned from their first
+// corner and grouped by material, three neighbours per triangle across shared positions.
 struct TriangleMesh {
+    std::uint32_t fvf = meshFVF;
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<std::uint32_t> attributes;
