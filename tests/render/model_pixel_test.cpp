@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <fstream>
 #include <string>
 
 #include "device_fixture.h"
+#include "formats/x_test_files.h"
 #include "model_test_files.h"
 #include "render/model_manager.h"
 #include "render/texture_manager.h"
+#include "texture_files.h"
 
 namespace {
 
@@ -135,6 +138,89 @@ TEST_F(ModelPixels, ASubsetWhoseTextureIsMissingDrawsInItsColour) {
     testing::internal::GetCapturedStderr();
     EXPECT_THAT(at(-3, 0), NearColour(red, 8));
     EXPECT_THAT(at(3, 0), NearColour((Pixel{0, 255, 0, 255}), 8));
+}
+
+TEST_F(ModelPixels, AFileCompressedInSmallBlocksDrawsAsItsText) {
+    const xtest::Bytes packed = xtest::compressedText(twoParts, 150);
+    writeFile(files_.folder() + "packed.x", packed);
+    manager_.draw("packed.x", Vector3(0, 0, 10), Quaternion::IDENTITY);
+    ASSERT_NE(manager_.find("packed.x"), nullptr);
+    EXPECT_THAT(at(-3, 0), NearColour(red, 8));
+    EXPECT_THAT(at(3, 0), NearColour(dimGreen, 8));
+    EXPECT_THAT(at(0, 0), NearColour(black, 8));
+}
+
+// Lit by a white light straight into the screen, with no ambient light: what
+// shows is each vertex's diffuse colour times how squarely it faces the light.
+class LitModelPixels : public ModelPixels {
+  protected:
+    void SetUp() override {
+        ModelPixels::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        device_->setRenderState(RenderState::Ambient, 0xFF000000);
+        Light light;
+        light.diffuse = {1, 1, 1, 1};
+        light.direction = Vector3(0, 0, 1);
+        device_->setLight(0, light);
+        device_->lightEnable(0, true);
+    }
+};
+
+std::string word(float value) {
+    return std::to_string(std::bit_cast<std::uint32_t>(value));
+}
+
+TEST_F(LitModelPixels, VertexColoursTakeTheMaterialsPlaceInTheLight) {
+    // Two quads under one green material: the left one's vertices red, the right one's blue.
+    files_.write("coloured.x", R"(
+Frame Root {
+ Mesh {
+  8; -4;-1;0;, -4;1;0;, -2;1;0;, -2;-1;0;, 2;-1;0;, 2;1;0;, 4;1;0;, 4;-1;0;;
+  2; 4;0,1,2,3;, 4;4,5,6,7;;
+  MeshNormals { 1; 0;0;-1;; 2; 4;0,0,0,0;, 4;0,0,0,0;; }
+  MeshVertexColors { 8; 0;1;0;0;1;;, 1;1;0;0;1;;, 2;1;0;0;1;;, 3;1;0;0;1;;,
+                        4;0;0;1;1;;, 5;0;0;1;1;;, 6;0;0;1;1;;, 7;0;0;1;1;;; }
+  MeshMaterialList { 1; 2; 0, 0;; Material { 0;1;0;1;; 0; 0;0;0;; 0;0;0;; } }
+ }
+}
+)");
+    manager_.draw("coloured.x", Vector3(0, 0, 10), Quaternion::IDENTITY);
+    EXPECT_THAT(at(-3, 0), NearColour(red, 8));
+    EXPECT_THAT(at(3, 0), NearColour((Pixel{0, 0, 255, 255}), 8));
+    EXPECT_THAT(at(0, 0), NearColour(black, 8));
+}
+
+TEST_F(LitModelPixels, DeclDataGivesTheNormalsAndTextureCoordinates) {
+    // A 2 by 1 texture, red then green, across a quad whose normals and
+    // coordinates only the vertex data gives.
+    std::vector<std::uint8_t> halves = solidDds(2, 1, 0xFFFF0000);
+    const std::uint32_t green = 0xFF00FF00;
+    std::memcpy(&halves[halves.size() - 4], &green, 4);
+    writeFile(files_.folder() + "halves.dds", halves);
+    const float uv[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    std::string data;
+    for (int i = 0; i < 4; ++i) {
+        data += word(0) + "," + word(0) + "," + word(-1) + "," + word(uv[i][0]) + "," +
+                word(uv[i][1]) + (i < 3 ? "," : ";");
+    }
+    files_.write("declared.x", R"(
+Frame Root {
+ Mesh {
+  4; -3;-2;0;, -3;2;0;, 3;2;0;, 3;-2;0;;
+  1; 4;0,1,2,3;;
+  MeshMaterialList { 1; 1; 0;;
+   Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { "halves.dds"; } }
+  }
+  DeclData { 2; 2;0;3;0;, 1;0;5;0;; 20; )" +
+                                   data + R"( }
+ }
+}
+)");
+    manager_.draw("declared.x", Vector3(0, 0, 10), Quaternion::IDENTITY);
+    EXPECT_THAT(at(-2, 0), NearColour(red, 8));
+    EXPECT_THAT(at(2, 0), NearColour((Pixel{0, 255, 0, 255}), 8));
 }
 
 }  // namespace
