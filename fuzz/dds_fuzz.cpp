@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (readDds(data, size, image, error)) {
         for (const DdsLevel& level : image.levels) {
             decodeDdsLevel(image.format, level);
+            decodeDdsLevelFloat(image.format, level);
         }
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -400,6 +401,11 @@ bool depthStencilMatches(Format backBuffer, Format depthStencil);
 DeviceResult createDevice(WindowHandle window, const PresentParameters& parameters,
                           std::unique_ptr<Device>& out);
 
-// DDS or JPEG; on failure prints one line on stderr naming the file and the fault.
+// DDS, JPEG, PNG, BMP or TGA, known by its content; on failure prints one line
+// on stderr naming the file and the fault.
 DeviceResult createTextureFromFile(Device& device, const std::string& path,
                                    std::unique_ptr<Texture>& out);
+// The same for a file's bytes already in memory; name is what the line names.
+DeviceResult createTextureFromFileInMemory(Device& device, const std::string& name,
+                                           std::span<const std::uint8_t> bytes,
+                                           std::unique_ptr<Texture>& out);

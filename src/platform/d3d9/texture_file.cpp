@@ -48,7 +48,15 @@ DeviceResult createTextureFromFile(Device& device, const std::string& path,
     if (!file) {
         return refuse(path, "cannot read the texture", deviceFileError);
     }
+    return createTextureFromFileInMemory(device, path, bytes, out);
+}
 
+DeviceResult createTextureFromFileInMemory(Device& device, const std::string& path,
+                                           std::span<const std::uint8_t> bytes,
+                                           std::unique_ptr<Texture>& out) {
+    if (!device.isLive()) {
+        return refuse(path, "no device to load the texture on", deviceNotAvailable);
+    }
     std::string error;
     if (bytes.size() >= 4 && bytes[0] == 'D' && bytes[1] == 'D' && bytes[2] == 'S' &&
         bytes[3] == ' ') {

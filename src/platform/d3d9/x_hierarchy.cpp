@@ -183,11 +183,11 @@ void report(const std::string& path, const std::string& reason) {
     std::fprintf(stderr, "%s: model not loaded: %s\n", path.c_str(), reason.c_str());
 }
 
-}  // namespace
-
-DeviceResult loadMeshHierarchyFromX(const std::string& path, std::uint32_t meshOptions,
-                                    Device* device, AllocateHierarchy& allocator, Frame** root,
-                                    std::unique_ptr<AnimationController>& controller) {
+// Builds the tree of a file read as `read` says, reporting under `name`.
+template <typename Read>
+DeviceResult loadHierarchy(const std::string& name, Read read, std::uint32_t meshOptions,
+                           Device* device, AllocateHierarchy& allocator, Frame** root,
+                           std::unique_ptr<AnimationController>& controller) {
     if (root == nullptr) {
         return deviceInvalidCall;
     }
@@ -195,18 +195,18 @@ DeviceResult loadMeshHierarchyFromX(const std::string& path, std::uint32_t meshO
     controller.reset();
     XFile file;
     std::string error;
-    if (!readXFileFromPath(path, file, error)) {
-        report(path, error);
+    if (!read(file, error)) {
+        report(name, error);
         return deviceFileError;
     }
     if (file.frames.empty()) {
-        report(path, "the file holds no frame or mesh");
+        report(name, "the file holds no frame or mesh");
         return deviceFileError;
     }
     TreeBuilder builder(meshOptions, device, allocator);
     const DeviceResult result = builder.frames(file.frames, root);
     if (result != deviceOk) {
-        report(path, builder.reason());
+        report(name, builder.reason());
         frameDestroy(*root, allocator);
         *root = nullptr;
         return result;
@@ -215,6 +215,28 @@ DeviceResult loadMeshHierarchyFromX(const std::string& path, std::uint32_t meshO
         controller = controllerFor(file, *root);
     }
     return deviceOk;
+}
+
+}  // namespace
+
+DeviceResult loadMeshHierarchyFromX(const std::string& path, std::uint32_t meshOptions,
+                                    Device* device, AllocateHierarchy& allocator, Frame** root,
+                                    std::unique_ptr<AnimationController>& controller) {
+    const auto read = [&](XFile& file, std::string& error) {
+        return readXFileFromPath(path, file, error);
+    };
+    return loadHierarchy(path, read, meshOptions, device, allocator, root, controller);
+}
+
+DeviceResult loadMeshHierarchyFromXInMemory(std::span<const std::uint8_t> bytes,
+                                            const std::string& name, std::uint32_t meshOptions,
+                                            Device* device, AllocateHierarchy& allocator,
+                                            Frame** root,
+                                            std::unique_ptr<AnimationController>& controller) {
+    const auto read = [&](XFile& file, std::string& error) {
+        return readXFile(bytes, file, error);
+    };
+    return loadHierarchy(name, read, meshOptions, device, allocator, root, controller);
 }
 
 DeviceResult frameDestroy(Frame* frame, AllocateHierarchy& allocator) {

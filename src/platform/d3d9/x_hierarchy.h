@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "math/matrix4.h"
@@ -68,6 +69,13 @@ class AllocateHierarchy {
 DeviceResult loadMeshHierarchyFromX(const std::string& path, std::uint32_t meshOptions,
                                     Device* device, AllocateHierarchy& allocator, Frame** root,
                                     std::unique_ptr<AnimationController>& controller);
+
+// The same for a file's bytes already in memory; name is what a failure names.
+DeviceResult loadMeshHierarchyFromXInMemory(std::span<const std::uint8_t> bytes,
+                                            const std::string& name, std::uint32_t meshOptions,
+                                            Device* device, AllocateHierarchy& allocator,
+                                            Frame** root,
+                                            std::unique_ptr<AnimationController>& controller);
 
 // Destroys a frame, its siblings and children and their mesh containers.
 DeviceResult frameDestroy(Frame* root, AllocateHierarchy& allocator);

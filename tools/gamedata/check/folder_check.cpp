@@ -13,6 +13,7 @@
 #include "asset_names.h"
 #include "formats/dds.h"
 #include "formats/ico.h"
+#include "formats/picture.h"
 #include "formats/x_reader.h"
 
 namespace {
@@ -206,8 +207,16 @@ class Checker {
         }
         const std::vector<std::uint8_t> bytes = readAll(path(file));
         std::string error;
-        if (isJpegName(file)) {
+        // Textures are known by their content, as the game reads them.
+        if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
             if (!jpegReadable(bytes, error)) {
+                fault(file, error);
+            }
+            return;
+        }
+        if (pictureKind(bytes) != PictureKind::Unknown) {
+            Picture picture;
+            if (!decodePicture(bytes, picture, error)) {
                 fault(file, error);
             }
             return;

@@ -1,0 +1,45 @@
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "offscreen_device.h"
+#include "render/model_manager.h"
+
+namespace {
+
+// Every subset of every mesh container in the tree, drawn once.
+void drawTree(Frame* frame) {
+    for (; frame != nullptr; frame = frame->sibling) {
+        for (MeshContainer* c = frame->meshContainer; c != nullptr; c = c->next) {
+            for (std::uint32_t i = 0; i < c->numMaterials; ++i) {
+                c->meshData.mesh->drawSubset(i);
+            }
+        }
+        drawTree(frame->firstChild);
+    }
+}
+
+}  // namespace
+
+// Each input is a mesh file, built into the game's frame tree with meshes on
+// the device, its animation set 0 played on track 0 for a few steps, and drawn.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Device& device = offscreenDevice();
+    KeelarAllocateHierarchy allocator;
+    Frame* root = nullptr;
+    std::unique_ptr<AnimationController> controller;
+    if (loadMeshHierarchyFromXInMemory(std::span(data, size), "fuzz", meshManaged, &device,
+                                       allocator, &root, controller) != deviceOk) {
+        return 0;
+    }
+    if (controller) {
+        controller->setTrackAnimationSet(0, controller->animationSet(0));
+        for (int step = 0; step < 8; ++step) {
+            controller->advanceTime(0.37);
+        }
+    }
+    drawTree(root);
+    frameDestroy(root, allocator);
+    return 0;
+}
