@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "util/file_names.h"
+#include "platform/files/file_names.h"
 
 namespace {
 

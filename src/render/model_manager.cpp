@@ -7,7 +7,7 @@
 
 #include "platform/d3d9/device.h"
 #include "render/texture_manager.h"
-#include "util/file_names.h"
+#include "platform/files/file_names.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/d3d9/device.h"
-#include "util/file_names.h"
+#include "platform/files/file_names.h"
 
 TextureEntry::TextureEntry() = default;
 TextureEntry::~TextureEntry() = default;

@@ -1,4 +1,4 @@
-#include "util/file_names.h"
+#include "platform/files/file_names.h"
 
 #include <gtest/gtest.h>
 
