@@ -31,7 +31,7 @@ add_custom_target(gamedata ALL
 if(KEELAR_TESTS)
   add_executable(keelar-gamedata-check ${KEELAR_GAMEDATA_DIR}/check/check_main.cpp
                                        ${KEELAR_GAMEDATA_DIR}/check/folder_check.cpp)
-  target_link_libraries(keelar-gamedata-check PRIVATE keelar_gamedata_names keelar_formats
+  target_link_libraries(keelar-gamedata-check PRIVATE keelar_gamedata_names keelar_formats keelar_platform_files
                                                       PkgConfig::JPEG)
 
   enable_testing()

@@ -1,8 +1,6 @@
 #include "formats/ico.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "formats/picture.h"
 
@@ -183,15 +181,4 @@ bool decodeIcon(std::span<const std::uint8_t> file, int size, IconImage& out, st
     }
     out = std::move(image);
     return true;
-}
-
-bool loadIcon(const std::string& path, int size, IconImage& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot be opened";
-        return false;
-    }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    return decodeIcon(bytes, size, out, error);
 }

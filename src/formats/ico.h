@@ -16,6 +16,3 @@ using IconImage = Picture;
 // 32 bits with their transparency mask) or PNG. On failure returns false and
 // error says why.
 bool decodeIcon(std::span<const std::uint8_t> file, int size, IconImage& out, std::string& error);
-
-// The same for a file on disk; a missing file is an error like any other.
-bool loadIcon(const std::string& path, int size, IconImage& out, std::string& error);

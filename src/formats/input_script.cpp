@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 
+#include "formats/text_lines.h"
 #include "platform/win32/virtual_keys.h"
 #include "platform/xinput/controller.h"
 
 namespace {
+
+// Far longer than any event with its comment.
+constexpr std::size_t maxLineLength = 4096;
 
 std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> out;
@@ -268,47 +270,25 @@ std::string ScriptError::message() const {
 
 bool parseInputScript(std::string_view text, InputScript& out, ScriptError& error) {
     InputScript script;
-    int number = 0;
-    while (!text.empty()) {
-        const std::size_t newline = text.find('\n');
-        std::string_view line = text.substr(0, newline);
-        text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
-        ++number;
-        line = line.substr(0, line.find('#'));
+    TextLines lines(text, maxLineLength);
+    for (TextLines::Line read; lines.next(read);) {
+        if (read.tooLong) {
+            error = ScriptError{read.number,
+                                "longer than " + std::to_string(maxLineLength) + " characters"};
+            return false;
+        }
+        const std::string_view line = read.text.substr(0, read.text.find('#'));
         if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
             continue;
         }
         ScriptEvent event;
-        event.line = number;
+        event.line = read.number;
         if (const auto reason = parseLine(line, event)) {
-            error = ScriptError{number, *reason};
+            error = ScriptError{read.number, *reason};
             return false;
         }
         script.events.push_back(event);
     }
     out = std::move(script);
     return true;
-}
-
-bool loadInputScript(const std::string& path, InputScript& out, ScriptError& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = ScriptError{0, path + ": cannot be opened"};
-        return false;
-    }
-    // A folder opens like a file and fails on the first read; read() turns
-    // that failure into badbit where a stream buffer iterator would throw.
-    std::string text;
-    char chunk[4096];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        std::error_code ignored;
-        const bool folder = std::filesystem::is_directory(path, ignored);
-        error = ScriptError{
-            0, path + (folder ? ": is a folder, not an input script" : ": cannot be read")};
-        return false;
-    }
-    return parseInputScript(text, out, error);
 }

@@ -60,8 +60,5 @@ struct ScriptError {
     std::string message() const;  // "line N: reason"
 };
 
-// Refuses the whole script at its first malformed line.
+// Refuses the whole script at its first malformed or over-long line.
 bool parseInputScript(std::string_view text, InputScript& out, ScriptError& error);
-// The same for a file. A file that cannot be read, a folder among them, is
-// reported as line 0 with a reason that starts with the path.
-bool loadInputScript(const std::string& path, InputScript& out, ScriptError& error);

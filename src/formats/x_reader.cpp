@@ -1,6 +1,5 @@
 #include "formats/x_reader.h"
 
-#include <fstream>
 #include <vector>
 
 #include "formats/x_builder.h"
@@ -55,24 +54,4 @@ bool readXFile(std::span<const std::uint8_t> bytes, XFile& out, std::string& err
         error = e.what();
         return false;
     }
-}
-
-bool readXFileFromPath(const std::string& path, XFile& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        error = "cannot open the file";
-        return false;
-    }
-    const std::streamoff size = file.tellg();
-    if (size < 0 || size > static_cast<std::streamoff>(maxXBodySize + headerSize)) {
-        error = size < 0 ? "cannot read the file" : "file is too large for a model";
-        return false;
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        error = "cannot read the file";
-        return false;
-    }
-    return readXFile(bytes, out, error);
 }

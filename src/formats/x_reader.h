@@ -10,6 +10,3 @@
 // compressed form of either. On failure returns false with a one-line reason
 // and leaves `out` unspecified; no input makes it read out of bounds.
 bool readXFile(std::span<const std::uint8_t> bytes, XFile& out, std::string& error);
-
-// As above; the reason for a missing or unreadable file says so.
-bool readXFileFromPath(const std::string& path, XFile& out, std::string& error);

@@ -1,7 +1,5 @@
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -9,14 +7,18 @@
 #include "entities/gate.h"
 #include "entities/obstacle.h"
 #include "entities/player.h"
+#include "formats/text_lines.h"
 #include "game/game_world.h"
 #include "game/stage_fields.h"
 #include "game/type_templates.h"
+#include "platform/files/file_reader.h"
+#include "platform/files/report.h"
 #include "util/engine_string.h"
 
 namespace {
 
 constexpr std::size_t maxLineLength = 255;
+const std::string stageFolder = "World/";
 
 struct NamedCode {
     const char* word;
@@ -50,8 +52,8 @@ Quaternion headingRotation(float heading) {
 // lines with one message each.
 class StageReader {
   public:
-    StageReader(GameWorld& world, const std::string& path, std::ifstream& in)
-        : world_(world), path_(path), in_(in) {}
+    StageReader(GameWorld& world, const std::string& path, std::string_view text)
+        : world_(world), path_(path), lines_(text, maxLineLength) {}
 
     void run();
 
@@ -112,7 +114,7 @@ class StageReader {
 
     GameWorld& world_;
     const std::string& path_;
-    std::ifstream& in_;
+    TextLines lines_;
     int lineNumber_ = 0;
     bool lastLineUnterminated_ = false;
     bool lineTooLong_ = false;
@@ -130,37 +132,20 @@ const StageReader::SectionEntry StageReader::sections[] = {
 };
 
 bool StageReader::readLine(std::string& line) {
-    line.clear();
-    lineTooLong_ = false;
-    lastLineUnterminated_ = false;
-    char c = 0;
-    bool any = false;
-    while (in_.get(c)) {
-        any = true;
-        if (c == '\n') {
-            break;
-        }
-        line.push_back(c);
-    }
-    if (!any) {
+    TextLines::Line read;
+    if (!lines_.next(read)) {
+        line.clear();
         return false;
     }
-    ++lineNumber_;
-    if (c != '\n') {
-        lastLineUnterminated_ = true;
-    }
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-    }
-    if (line.size() > maxLineLength) {
-        lineTooLong_ = true;
-    }
+    line.assign(read.text);
+    lineNumber_ = read.number;
+    lineTooLong_ = read.tooLong;
+    lastLineUnterminated_ = !read.terminated;
     return true;
 }
 
 void StageReader::reject(const std::string& section, const std::string& fault) const {
-    std::fprintf(stderr, "%s:%d: %s line rejected: %s\n", path_.c_str(), lineNumber_,
-                 section.c_str(), fault.c_str());
+    reportFault(path_ + ":" + std::to_string(lineNumber_), section + " line rejected", fault);
 }
 
 bool StageReader::check(StageFields& f, const char* section) const {
@@ -215,8 +200,8 @@ void StageReader::untilEmptyLine(LineReader readOne) {
 void StageReader::run() {
     std::string line;
     while (readLine(line)) {
+        // An over-long line is no header either, and skipped as silently.
         if (lineTooLong_) {
-            reject("header", "longer than 255 characters");
             continue;
         }
         if (lastLineUnterminated_) {
@@ -494,25 +479,34 @@ void StageReader::transitions() {
     t->setNextStage(next);
 }
 
+void buildStage(GameWorld& world, const FileContents& file) {
+    world.setStart(1, Vector3::ZERO, world.startHeading(1));
+    world.setStart(2, Vector3::ZERO, world.startHeading(2));
+    StageReader reader(world, file.path,
+                       {reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()});
+    reader.run();
+    if (world.player1() == nullptr || world.player2() == nullptr) {
+        reportFault(file.path, "no [Players] section; the players start at the origin");
+        world.ensurePlayer(1);
+        world.ensurePlayer(2);
+    }
+}
+
 }  // namespace
 
 void GameWorld::loadStage(const std::string& name) {
     clearStage();
     stageName_ = name;
-    const std::string path = "World/" + name;
+    const std::string path = stageFolder + name;
     if (!isSafeStageName(name)) {
-        std::fprintf(stderr, "%s: stage name refused: it must stay inside World/\n", path.c_str());
-    } else if (std::ifstream in(path, std::ios::binary); !in) {
-        std::fprintf(stderr, "%s: cannot open the stage file\n", path.c_str());
+        reportFault(path, "stage name refused", "it must stay inside " + stageFolder);
+    } else if (const FileContents file = readGameFile(path, FileKind::Stage); !file.ok()) {
+        reportFault(file.path, file.reason);
     } else {
-        setStart(1, Vector3::ZERO, startHeading(1));
-        setStart(2, Vector3::ZERO, startHeading(2));
-        StageReader(*this, path, in).run();
+        buildStage(*this, file);
     }
-    if (player1_ == nullptr || player2_ == nullptr) {
-        std::fprintf(stderr, "%s: no [Players] section; the players start at the origin\n",
-                     path.c_str());
-        ensurePlayer(1);
-        ensurePlayer(2);
-    }
+    // An unreadable first stage has said so already; its players start at the
+    // origin.
+    ensurePlayer(1);
+    ensurePlayer(2);
 }

@@ -377,11 +377,4 @@ TEST(IcoErrors, BrokenFilesAreRefusedWithTheirReason) {
     }
 }
 
-TEST(IcoErrors, AMissingFileIsAnError) {
-    IconImage image;
-    std::string error;
-    EXPECT_FALSE(loadIcon("no/such/file.ico", 32, image, error));
-    EXPECT_FALSE(error.empty());
-}
-
 }  // namespace

@@ -558,11 +558,4 @@ TEST(XReader, RepeatedReferencesCannotInflateAFile) {
               std::string::npos);
 }
 
-TEST(XReader, MissingFileSaysSo) {
-    XFile file;
-    std::string error;
-    EXPECT_FALSE(readXFileFromPath("/nonexistent/ship.x", file, error));
-    EXPECT_EQ(error, "cannot open the file");
-}
-
 }  // namespace

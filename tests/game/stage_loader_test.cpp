@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "entities/gate.h"
 #include "entities/obstacle.h"
 #include "entities/weapon.h"
+#include "platform/files/file_reader.h"
 #include "world_fixture.h"
 
 namespace {
@@ -400,4 +404,64 @@ TEST_F(StageLoaderTest, OnlyTheFourCrateNamesDropACrateWhenTheShipSinks) {
         world->teardown();
         world.reset();
     }
+}
+
+TEST_F(StageLoaderTest, StageNamesFindTheirFileInAnyCaseWithEitherSlash) {
+    start(playersOnly());
+    writeStage("stage2.map", "[Environment]\nMine 2 0 0\n\n");
+    std::filesystem::create_directories("World/Sub");
+    writeStage("Sub/Stage3.map", "[Environment]\nMine 3 0 0\n\n");
+    const struct {
+        const char* name;
+        float mineX;  // of the one hazard built
+    } cases[] = {
+        {"stage2.map", 2},      {"STAGE2.MAP", 2},      {"Stage2.Map", 2},
+        {"sub\\stage3.map", 3}, {"SUB//STAGE3.map", 3}, {"./Sub/stage3.MAP", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::testing::internal::CaptureStderr();
+        world->loadStage(c.name);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_FLOAT_EQ(only(HazardType).getPosition().x, c.mineX);
+    }
+}
+
+TEST_F(StageLoaderTest, WhatIsNoStageFileIsRefusedWithOneLineAndNothingHangs) {
+    namespace fs = std::filesystem;
+    start("[Environment]\nMine 0 0 0\n\n" + playersOnly());
+    fs::create_directory("World/folder.map");
+    ASSERT_EQ(mkfifo("World/pipe.map", 0600), 0);
+    fs::create_symlink("/dev/zero", "World/zero.map");
+    std::ofstream("World/huge.map").close();
+    fs::resize_file("World/huge.map", maxStageFileBytes + 1);
+
+    const struct {
+        const char* name;
+        const char* fault;
+    } cases[] = {
+        {"folder.map", "World/folder.map: is a folder, not a file"},
+        {"pipe.map", "World/pipe.map: is not a regular file"},
+        {"zero.map", "World/zero.map: is not a regular file"},
+        {"huge.map", "World/huge.map: is 4194305 bytes, more than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::testing::internal::CaptureStderr();
+        world->loadStage(c.name);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_THAT(err, ::testing::HasSubstr(c.fault));
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_TRUE(active(HazardType).empty()) << "the stage is cleared";
+        EXPECT_FALSE(p1().isInactive());
+        EXPECT_FALSE(p2().isInactive());
+    }
+}
+
+TEST_F(StageLoaderTest, AFirstStageThatNeverEndsALineIsSkippedToItsEnd) {
+    ::testing::internal::CaptureStderr();
+    start(std::string(3 << 20, 'x'));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "World/stage1.map: no [Players] section; the players start at the origin\n");
+    EXPECT_EQ(p1().getPosition(), Vector3::ZERO);
 }

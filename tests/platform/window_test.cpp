@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -174,6 +175,8 @@ TEST(WindowWithoutDisplay, StillOpensWithAContext) {
 TEST(WindowIcon, ABrokenOrMissingIconKeepsTheDefaultWithOneLineSayingWhy) {
     const std::string broken = ::testing::TempDir() + "broken.ico";
     std::ofstream(broken, std::ios::binary) << std::string("\0\0\1\0\1\0", 6);
+    const std::string folder = ::testing::TempDir() + "folder.ico";
+    std::filesystem::create_directories(folder);
     const std::string good = ::testing::TempDir() + "good.ico";
     {
         // One 1x1 opaque 32-bit bitmap entry with its mask row.
@@ -190,9 +193,8 @@ TEST(WindowIcon, ABrokenOrMissingIconKeepsTheDefaultWithOneLineSayingWhy) {
         std::string path;
         const char* reason;  // null: no complaint expected
     } cases[] = {
-        {"no-such-icon.ico", "cannot be opened"},
-        {broken, "truncated"},
-        {good, nullptr},
+        {"no-such-icon.ico", "cannot open"},    {broken, "truncated"}, {folder, "is a folder"},
+        {"/dev/zero", "is not a regular file"}, {good, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

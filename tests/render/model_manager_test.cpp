@@ -81,6 +81,24 @@ TEST_F(Models, AMissingFileIsTriedOnceByDraw) {
     EXPECT_NE(manager_.find("lost_ship.x"), nullptr);
 }
 
+TEST_F(Models, NamesFindTheirFileInAnyCaseWithEitherSlash) {
+    std::filesystem::create_directories(files_.folder() + "Ships");
+    files_.write("Ships/cog.x", triangle);
+    for (const char* name : {"ships\\COG.X", "SHIPS//Cog.x", "Ships\\\\cog.x", "./ships/cog.x"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(drawn(name), "");
+        ASSERT_NE(manager_.find(name), nullptr);
+        EXPECT_NE(manager_.find(name)->rootFrame(), nullptr);
+    }
+}
+
+TEST_F(Models, AFolderIsReportedAsOne) {
+    std::filesystem::create_directories(files_.folder() + "hold.x");
+    EXPECT_NE(drawn("hold.x").find("hold.x: model not loaded: is a folder, not a file"),
+              std::string::npos);
+    EXPECT_TRUE(failed("hold.x"));
+}
+
 TEST_F(Models, AMalformedFileFailsWithItsReason) {
     files_.write("broken.x", "Frame T { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,7;; } }");
     const std::string err = drawn("broken.x");

@@ -67,13 +67,29 @@ TEST_F(TextureManagerTest, DirectoryPrefixIsPutBeforeTheNameAsGiven) {
     EXPECT_EQ(entry->texture->width(), 8);
     EXPECT_EQ(entry->texture->height(), 4);
 
-    // The name's letter case reaches the file system unchanged.
+    // The name's letter case reaches the file system unchanged, which
+    // matches a file of any case as the platform's own file system would.
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(manager().load("MIXED_CASE_OTHER.dds"));
-    write("Textures/mixed_case_other.dds", solidDds(4, 4, 0xFF00FF00));
     EXPECT_FALSE(manager().load("MIXED_CASE_OTHER.dds"));
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find("/Textures/MIXED_CASE_OTHER.dds"), std::string::npos) << printed;
+    write("Textures/mixed_case_other.dds", solidDds(4, 4, 0xFF00FF00));
+    EXPECT_TRUE(manager().load("MIXED_CASE_OTHER.dds"));
+}
+
+// As material names written on the platform the data comes from spell them.
+TEST_F(TextureManagerTest, NamesFindTheirFileInAnyCaseWithEitherSlash) {
+    fs::create_directories(folder_ / "Textures");
+    write("Textures/key_icon.dds", solidDds(2, 2, 0xFF0000FF));
+    for (const char* name : {"Textures\\key_icon.dds", "TEXTURES/Key_Icon.DDS",
+                             "textures\\\\KEY_ICON.dds", "Textures//key_icon.dds"}) {
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStderr();
+        const Texture* texture = manager().get(name);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->width(), 2);
+    }
 }
 
 TEST_F(TextureManagerTest, MissingFileFailsOnceAndIsNeverTriedAgain) {
@@ -117,6 +133,7 @@ TEST_F(TextureManagerTest, BadFilesAndEscapingNamesAreRefusedWithOneLine) {
     truncated.resize(truncated.size() - 1);
     write("truncated.dds", truncated);
     write("junk.dds", {'n', 'o', 'p', 'e'});
+    fs::create_directory(folder_ / "folder.dds");
 
     struct Case {
         std::string name;
@@ -125,6 +142,7 @@ TEST_F(TextureManagerTest, BadFilesAndEscapingNamesAreRefusedWithOneLine) {
     const Case cases[] = {
         {"truncated.dds", "truncated"},
         {"junk.dds", "not a DDS, JPEG, PNG, BMP or TGA"},
+        {"folder.dds", "is a folder, not a file"},
         {"../outside.dds", "leaves the game folder"},
         {"Textures/../../outside.dds", "leaves the game folder"},
         {"/etc/passwd", "leaves the game folder"},

@@ -10,10 +10,10 @@
 
 #include "app/application.h"
 #include "app/program_objects.h"
-#include "formats/input_script.h"
 #include "frame_stats.h"
 #include "leak_check_pins.h"
 #include "output_paths.h"
+#include "platform/win32/input_script_file.h"
 #include "platform/win32/scripted_platform.h"
 #include "runner_options.h"
 #include "scripted_run.h"

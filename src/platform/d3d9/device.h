@@ -401,8 +401,9 @@ bool depthStencilMatches(Format backBuffer, Format depthStencil);
 DeviceResult createDevice(WindowHandle window, const PresentParameters& parameters,
                           std::unique_ptr<Device>& out);
 
-// DDS, JPEG, PNG, BMP or TGA, known by its content; on failure prints one line
-// on stderr naming the file and the fault.
+// DDS, JPEG, PNG, BMP or TGA, known by its content, in the file found as the
+// game finds its files; on failure prints one line on stderr naming the file
+// and the fault.
 DeviceResult createTextureFromFile(Device& device, const std::string& path,
                                    std::unique_ptr<Texture>& out);
 // The same for a file's bytes already in memory; name is what the line names.

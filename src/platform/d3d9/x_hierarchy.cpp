@@ -1,12 +1,13 @@
 #include "platform/d3d9/x_hierarchy.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "formats/x_reader.h"
 #include "platform/d3d9/x_hierarchy_mesh.h"
+#include "platform/files/file_reader.h"
+#include "platform/files/report.h"
 
 namespace {
 
@@ -180,14 +181,33 @@ std::unique_ptr<AnimationController> controllerFor(const XFile& file, Frame* roo
 }
 
 void report(const std::string& path, const std::string& reason) {
-    std::fprintf(stderr, "%s: model not loaded: %s\n", path.c_str(), reason.c_str());
+    reportFault(path, "model not loaded", reason);
 }
 
-// Builds the tree of a file read as `read` says, reporting under `name`.
-template <typename Read>
-DeviceResult loadHierarchy(const std::string& name, Read read, std::uint32_t meshOptions,
-                           Device* device, AllocateHierarchy& allocator, Frame** root,
-                           std::unique_ptr<AnimationController>& controller) {
+}  // namespace
+
+DeviceResult loadMeshHierarchyFromX(const std::string& path, std::uint32_t meshOptions,
+                                    Device* device, AllocateHierarchy& allocator, Frame** root,
+                                    std::unique_ptr<AnimationController>& controller) {
+    if (root == nullptr) {
+        return deviceInvalidCall;
+    }
+    const FileContents contents = readGameFile(path, FileKind::Model);
+    if (!contents.ok()) {
+        *root = nullptr;
+        controller.reset();
+        report(contents.path, contents.reason);
+        return deviceFileError;
+    }
+    return loadMeshHierarchyFromXInMemory(contents.bytes, contents.path, meshOptions, device,
+                                          allocator, root, controller);
+}
+
+DeviceResult loadMeshHierarchyFromXInMemory(std::span<const std::uint8_t> bytes,
+                                            const std::string& name, std::uint32_t meshOptions,
+                                            Device* device, AllocateHierarchy& allocator,
+                                            Frame** root,
+                                            std::unique_ptr<AnimationController>& controller) {
     if (root == nullptr) {
         return deviceInvalidCall;
     }
@@ -195,7 +215,7 @@ DeviceResult loadHierarchy(const std::string& name, Read read, std::uint32_t mes
     controller.reset();
     XFile file;
     std::string error;
-    if (!read(file, error)) {
+    if (!readXFile(bytes, file, error)) {
         report(name, error);
         return deviceFileError;
     }
@@ -215,28 +235,6 @@ DeviceResult loadHierarchy(const std::string& name, Read read, std::uint32_t mes
         controller = controllerFor(file, *root);
     }
     return deviceOk;
-}
-
-}  // namespace
-
-DeviceResult loadMeshHierarchyFromX(const std::string& path, std::uint32_t meshOptions,
-                                    Device* device, AllocateHierarchy& allocator, Frame** root,
-                                    std::unique_ptr<AnimationController>& controller) {
-    const auto read = [&](XFile& file, std::string& error) {
-        return readXFileFromPath(path, file, error);
-    };
-    return loadHierarchy(path, read, meshOptions, device, allocator, root, controller);
-}
-
-DeviceResult loadMeshHierarchyFromXInMemory(std::span<const std::uint8_t> bytes,
-                                            const std::string& name, std::uint32_t meshOptions,
-                                            Device* device, AllocateHierarchy& allocator,
-                                            Frame** root,
-                                            std::unique_ptr<AnimationController>& controller) {
-    const auto read = [&](XFile& file, std::string& error) {
-        return readXFile(bytes, file, error);
-    };
-    return loadHierarchy(name, read, meshOptions, device, allocator, root, controller);
 }
 
 DeviceResult frameDestroy(Frame* frame, AllocateHierarchy& allocator) {

@@ -61,11 +61,12 @@ class AllocateHierarchy {
     virtual DeviceResult DestroyMeshContainer(MeshContainer* container) = 0;
 };
 
-// Loads a model file into a frame tree made by the allocator: top-level frames
-// are the root and its siblings, meshes get one attribute per material with
-// larger faces fanned into triangles. The controller is set when the file has
-// animation sets (left empty otherwise). A null device gives meshes that stay
-// in system memory. A failure prints one line on stderr naming the file.
+// Loads a model file, found as the game finds its files, into a frame tree
+// made by the allocator: top-level frames are the root and its siblings,
+// meshes get one attribute per material with larger faces fanned into
+// triangles. The controller is set when the file has animation sets (left
+// empty otherwise). A null device gives meshes that stay in system memory. A
+// failure prints one line on stderr naming the file.
 DeviceResult loadMeshHierarchyFromX(const std::string& path, std::uint32_t meshOptions,
                                     Device* device, AllocateHierarchy& allocator, Frame** root,
                                     std::unique_ptr<AnimationController>& controller);

@@ -1,7 +1,9 @@
 #include "platform/win32/window_class.h"
 
-#include <cstdio>
 #include <map>
+
+#include "platform/files/file_reader.h"
+#include "platform/files/report.h"
 
 namespace {
 
@@ -17,13 +19,16 @@ std::shared_ptr<const IconImage> readIcon(const std::string& path) {
     if (path.empty()) {
         return nullptr;
     }
+    const FileContents file = readGameFile(path, FileKind::Icon);
     auto icon = std::make_shared<IconImage>();
     std::string error;
-    if (!loadIcon(path, iconSize, *icon, error)) {
-        std::fprintf(stderr, "%s: %s; keeping the default icon\n", path.c_str(), error.c_str());
-        return nullptr;
+    if (!file.ok()) {
+        error = file.reason;
+    } else if (decodeIcon(file.bytes, iconSize, *icon, error)) {
+        return icon;
     }
-    return icon;
+    reportFault(file.path, "keeping the default icon", error);
+    return nullptr;
 }
 
 }  // namespace

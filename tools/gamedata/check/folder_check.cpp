@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <set>
 
 #include <jpeglib.h>
@@ -15,13 +12,10 @@
 #include "formats/ico.h"
 #include "formats/picture.h"
 #include "formats/x_reader.h"
+#include "platform/files/file_reader.h"
+#include "platform/files/game_files.h"
 
 namespace {
-
-std::vector<std::uint8_t> readAll(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // libjpeg reports a bad stream by calling error_exit, which must not return.
 struct JpegErrors {
@@ -94,7 +88,12 @@ bool aviReadable(const std::vector<std::uint8_t>& bytes, std::string& error) {
 
 class Checker {
   public:
-    explicit Checker(std::string folder) : folder_(std::move(folder)) {}
+    // The folder is the game's only root while the check runs, so each file
+    // is found as the game would find it there.
+    explicit Checker(const std::string& folder) : previousRoots_(gameRoots()) {
+        setGameRoots({folder});
+    }
+    ~Checker() { setGameRoots(previousRoots_); }
 
     std::vector<std::string> run() {
         const AssetNames& names = requiredAssets();
@@ -106,10 +105,12 @@ class Checker {
         }
         IconImage icon;
         std::string error;
-        if (exists(names.icon) && !loadIcon(path(names.icon), 32, icon, error)) {
+        if (const auto bytes = read(names.icon, FileKind::Icon);
+            bytes && !decodeIcon(*bytes, 32, icon, error)) {
             fault(names.icon, error);
         }
-        if (exists(names.video) && !aviReadable(readAll(path(names.video)), error)) {
+        if (const auto bytes = read(names.video, FileKind::Video);
+            bytes && !aviReadable(*bytes, error)) {
             fault(names.video, error);
         }
         checkChambers();
@@ -117,28 +118,30 @@ class Checker {
     }
 
   private:
-    std::string path(const std::string& relative) const { return folder_ + "/" + relative; }
-
     void fault(const std::string& file, const std::string& what) {
         faults_.push_back(file + ": " + what);
     }
 
-    bool exists(const std::string& relative) {
-        if (!std::filesystem::is_regular_file(path(relative))) {
-            fault(relative, "missing");
-            return false;
+    // The file's bytes, or nothing when it is missing or unreadable, which is
+    // a fault of its own.
+    std::optional<std::vector<std::uint8_t>> read(const std::string& relative, FileKind kind) {
+        FileContents file = readGameFile(relative, kind);
+        if (file.ok()) {
+            return std::move(file.bytes);
         }
-        return true;
+        fault(relative, file.fault == FileFault::Missing ? "missing" : file.reason);
+        return std::nullopt;
     }
 
     void checkModel(const std::string& name) {
         const std::string file = modelPath(name);
-        if (!exists(file)) {
+        const auto bytes = read(file, FileKind::Model);
+        if (!bytes) {
             return;
         }
         XFile x;
         std::string error;
-        if (!readXFileFromPath(path(file), x, error)) {
+        if (!readXFile(*bytes, x, error)) {
             fault(file, error);
             return;
         }
@@ -202,10 +205,14 @@ class Checker {
     }
 
     void checkTexture(const std::string& file) {
-        if (!checked_.insert(file).second || !exists(file)) {
+        if (!checked_.insert(file).second) {
             return;
         }
-        const std::vector<std::uint8_t> bytes = readAll(path(file));
+        const auto read = this->read(file, FileKind::Texture);
+        if (!read) {
+            return;
+        }
+        const std::vector<std::uint8_t>& bytes = *read;
         std::string error;
         // Textures are known by their content, as the game reads them.
         if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
@@ -240,8 +247,8 @@ class Checker {
         for (const Band& band : bands) {
             DdsImage image;
             std::string error;
-            const auto bytes = readAll(path(band.file));
-            if (!readDds(bytes.data(), bytes.size(), image, error)) {
+            const FileContents file = readGameFile(band.file, FileKind::Texture);
+            if (!file.ok() || !readDds(file.bytes.data(), file.bytes.size(), image, error)) {
                 continue;  // the texture check has reported it
             }
             const std::vector<std::uint8_t> rgba = decodeDdsLevel(image.format, image.levels[0]);
@@ -270,7 +277,7 @@ class Checker {
         }
     }
 
-    std::string folder_;
+    std::vector<std::string> previousRoots_;
     std::set<std::string> checked_;
     std::vector<std::string> faults_;
 };
