@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "platform/d3d9/device.h"
-#include "render/texture_manager.h"
 #include "platform/files/file_names.h"
+#include "render/texture_manager.h"
 
 namespace {
 
@@ -144,6 +144,20 @@ bool ModelManager::load(const std::string& name) {
     if (find(name) != nullptr) {
         return true;
     }
+    if (loadNew(name)) {
+        return true;
+    }
+    // Remembered by load too, so that a model preloaded in vain is not tried,
+    // and reported, once more by draw.
+    const std::string lower = cacheKey(name);
+    if (device_ != nullptr &&
+        std::find(failedNames_.begin(), failedNames_.end(), lower) == failedNames_.end()) {
+        failedNames_.push_back(lower);
+    }
+    return false;
+}
+
+bool ModelManager::loadNew(const std::string& name) {
     if (!isInsideGameFolder(name)) {
         std::fprintf(stderr, "%s: model name leaves the models folder\n", name.c_str());
         return false;
@@ -164,11 +178,8 @@ void ModelManager::draw(const std::string& name, const Vector3& position,
     Model* model = find(name);
     if (model == nullptr) {
         const std::string lower = cacheKey(name);
-        if (std::find(failedNames_.begin(), failedNames_.end(), lower) != failedNames_.end()) {
-            return;
-        }
-        if (!load(name)) {
-            failedNames_.push_back(lower);
+        if (std::find(failedNames_.begin(), failedNames_.end(), lower) != failedNames_.end() ||
+            !load(name)) {
             return;
         }
         model = find(name);

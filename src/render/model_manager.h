@@ -60,7 +60,8 @@ class ModelManager {
     const std::string& directory() const { return directory_; }
 
     Model* find(const std::string& name);
-    // Whether the model is present afterwards; ignores the failed names.
+    // Whether the model is present afterwards; ignores the failed names, but
+    // adds to them when the file fails.
     bool load(const std::string& name);
     // Draws in a scene of its own, lit and blended for its duration; loads on
     // first use and moves an animation on by 0.01 s per call.
@@ -78,6 +79,7 @@ class ModelManager {
 
   private:
     ModelManager() = default;
+    bool loadNew(const std::string& name);
     void drawFrames(const Matrix4& parent, Frame* frame);
     void drawContainers(const MeshContainer* container);
 

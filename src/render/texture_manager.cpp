@@ -34,6 +34,16 @@ bool TextureManager::load(const std::string& name) {
     if (find(name) != nullptr) {
         return true;
     }
+    if (loadNew(name)) {
+        return true;
+    }
+    // Remembered by load too, so that a texture preloaded in vain is not
+    // tried, and reported, once more by get.
+    rememberFailure(lowerCased(name));
+    return false;
+}
+
+bool TextureManager::loadNew(const std::string& name) {
     if (!isInsideGameFolder(name)) {
         std::fprintf(stderr, "%s: texture name leaves the game folder\n", name.c_str());
         return false;
@@ -48,6 +58,12 @@ bool TextureManager::load(const std::string& name) {
     return true;
 }
 
+void TextureManager::rememberFailure(const std::string& key) {
+    if (std::find(failedNames_.begin(), failedNames_.end(), key) == failedNames_.end()) {
+        failedNames_.push_back(key);
+    }
+}
+
 Texture* TextureManager::get(const std::string& name) {
     if (TextureEntry* entry = find(name)) {
         return entry->texture.get();
@@ -59,7 +75,7 @@ Texture* TextureManager::get(const std::string& name) {
     if (load(name)) {
         return find(name)->texture.get();
     }
-    failedNames_.push_back(key);
+    rememberFailure(key);
     return nullptr;
 }
 

@@ -16,7 +16,7 @@ struct TextureEntry {
 };
 
 // The one cache of textures, keyed by lower-cased file name. Names that failed
-// through get are remembered and never tried again by get.
+// are remembered and never tried again by get.
 class TextureManager {
   public:
     static TextureManager& instance();
@@ -25,7 +25,8 @@ class TextureManager {
     void setDirectory(const std::string& directory) { directory_ = directory; }
 
     TextureEntry* find(const std::string& name);
-    // Whether the texture is present afterwards; ignores the failed names.
+    // Whether the texture is present afterwards; ignores the failed names, but
+    // adds to them when the file fails.
     bool load(const std::string& name);
     // Loads on demand; null for a name that failed.
     Texture* get(const std::string& name);
@@ -36,6 +37,8 @@ class TextureManager {
 
   private:
     TextureManager();
+    bool loadNew(const std::string& name);
+    void rememberFailure(const std::string& key);
 
     std::string directory_;
     Device* device_ = nullptr;

@@ -99,6 +99,15 @@ TEST_F(Models, AFolderIsReportedAsOne) {
     EXPECT_TRUE(failed("hold.x"));
 }
 
+TEST_F(Models, APreloadThatFailsIsReportedOnceAndNotTriedAgainByDraw) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager_.load("absent.x"));
+    const std::string preload = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(preload.begin(), preload.end(), '\n'), 1) << preload;
+    EXPECT_TRUE(failed("absent.x"));
+    EXPECT_EQ(drawn("Absent.x"), "");
+}
+
 TEST_F(Models, AMalformedFileFailsWithItsReason) {
     files_.write("broken.x", "Frame T { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,7;; } }");
     const std::string err = drawn("broken.x");

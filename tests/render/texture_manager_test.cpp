@@ -107,6 +107,14 @@ TEST_F(TextureManagerTest, MissingFileFailsOnceAndIsNeverTriedAgain) {
     EXPECT_TRUE(manager().load("missing.dds"));
 }
 
+TEST_F(TextureManagerTest, APreloadThatFailsIsReportedOnceAndNotTriedAgainByGet) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager().load("absent.dds"));
+    EXPECT_EQ(manager().get("ABSENT.dds"), nullptr);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+}
+
 TEST_F(TextureManagerTest, GetWithoutADeviceMarksTheNameFailed) {
     write("early.dds", solidDds(4, 4, 0xFFFFFFFF));
     manager().setDevice(nullptr);
