@@ -99,6 +99,41 @@ bool healthAllows(HealthRule rule, const StaticEntity& outer, const StaticEntity
     return true;
 }
 
+// Where a circle lies against an entity's box in the x-z plane: the box in the
+// world, how far the centre lies outside it along x and z (0 inside), and
+// whether the circle reaches it.
+struct BoxReach {
+    float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
+    float dx = 0, dz = 0;
+    float squaredDistance = 0;
+    bool touches = false;
+};
+
+BoxReach boxReach(const Vector3& centre, float radius, const StaticEntity& b) {
+    const EntityBounds box = b.getBounds();
+    const Vector3& at = b.getPosition();
+    BoxReach reach;
+    reach.minX = box.boxMin.x + at.x;
+    reach.minZ = box.boxMin.z + at.z;
+    reach.maxX = box.boxMax.x + at.x;
+    reach.maxZ = box.boxMax.z + at.z;
+    auto offset = [](float c, float lo, float hi) {
+        if (lo > c) {
+            return c - lo;
+        }
+        if (c > hi) {
+            return c - hi;
+        }
+        return 0.0f;
+    };
+    reach.dx = offset(centre.x, reach.minX, reach.maxX);
+    reach.dz = offset(centre.z, reach.minZ, reach.maxZ);
+    const float s = reach.dx * reach.dx + reach.dz * reach.dz;
+    reach.squaredDistance = s;
+    reach.touches = !(s > radius * radius || std::isnan(s));
+    return reach;
+}
+
 // A centre inside the box (or on its edge) has no push direction: it leaves
 // through the nearest side instead.
 void pushOutThroughNearestSide(StaticEntity& c, float minX, float minZ, float maxX, float maxZ,
@@ -145,38 +180,24 @@ bool circleTouchesBox(StaticEntity& c, const StaticEntity& b) {
     if (c.isInactive() || b.isInactive()) {
         return false;
     }
-    const EntityBounds box = b.getBounds();
-    const Vector3& at = b.getPosition();
-    const float minX = box.boxMin.x + at.x;
-    const float minZ = box.boxMin.z + at.z;
-    const float maxX = box.boxMax.x + at.x;
-    const float maxZ = box.boxMax.z + at.z;
-    const float cx = c.getPosition().x;
-    const float cz = c.getPosition().z;
     const float r = c.getBounds().radius;
-
-    auto offset = [](float centre, float lo, float hi) {
-        if (lo > centre) {
-            return centre - lo;
-        }
-        if (centre > hi) {
-            return centre - hi;
-        }
-        return 0.0f;
-    };
-    const float dx = offset(cx, minX, maxX);
-    const float dz = offset(cz, minZ, maxZ);
-    const float s = dx * dx + dz * dz;
-    if (s > r * r || std::isnan(s)) {
+    const BoxReach reach = boxReach(c.getPosition(), r, b);
+    if (!reach.touches) {
         return false;
     }
+    const float s = reach.squaredDistance;
     if (s == 0.0f) {
-        pushOutThroughNearestSide(c, minX, minZ, maxX, maxZ, r);
+        pushOutThroughNearestSide(c, reach.minX, reach.minZ, reach.maxX, reach.maxZ, r);
         return true;
     }
     const float dist = std::sqrt(s);
-    c.setPosition({cx + (r - dist) * dx / dist, c.getPosition().y, cz + (r - dist) * dz / dist});
+    const Vector3& p = c.getPosition();
+    c.setPosition({p.x + (r - dist) * reach.dx / dist, p.y, p.z + (r - dist) * reach.dz / dist});
     return true;
+}
+
+bool circleReachesBox(const Vector3& centre, float radius, const StaticEntity& b) {
+    return boxReach(centre, radius, b).touches;
 }
 
 void runCollisionPass(EntityPools& pools) {

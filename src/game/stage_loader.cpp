@@ -2,16 +2,19 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "entities/enemy.h"
 #include "entities/gate.h"
 #include "entities/obstacle.h"
 #include "entities/player.h"
 #include "formats/text_lines.h"
+#include "game/collision_pass.h"
 #include "game/game_world.h"
 #include "game/stage_fields.h"
 #include "game/type_templates.h"
 #include "platform/files/file_reader.h"
+#include "platform/files/game_files.h"
 #include "platform/files/report.h"
 #include "util/engine_string.h"
 
@@ -56,6 +59,9 @@ class StageReader {
         : world_(world), path_(path), lines_(text, maxLineLength) {}
 
     void run();
+    // Refuses the transitions read whose box a player at a start point would
+    // touch: the stage they load would load again at once, every frame.
+    void refuseTransitionsAtTheStart() const;
 
   private:
     using Section = void (StageReader::*)();
@@ -95,6 +101,7 @@ class StageReader {
     void seafloor();
     void players();
     void transitions();
+    bool namesAStageFile(const std::string& next) const;
     void islands() { untilEmptyLine(&StageReader::island); }
     void gates() { untilEmptyLine(&StageReader::gate); }
     void buildings() { untilEmptyLine(&StageReader::building); }
@@ -120,6 +127,7 @@ class StageReader {
     bool lineTooLong_ = false;
     Vector3 offset_;
     std::map<std::uint32_t, int> gateIds_;
+    std::vector<Transition*> transitions_;
 };
 
 const StageReader::SectionEntry StageReader::sections[] = {
@@ -466,7 +474,7 @@ void StageReader::transitions() {
     f.real(bz, "bz");
     f.number(gateNumber, "gate number");
     f.word(next, "file");
-    if (!check(f, "[Transitions]")) {
+    if (!check(f, "[Transitions]") || !namesAStageFile(next)) {
         return;
     }
     const Vector3 a{ax, 0.0f, az};
@@ -477,6 +485,37 @@ void StageReader::transitions() {
     t->setPosition(half + offset_);
     t->setBox(a - half, b - half);
     t->setNextStage(next);
+    transitions_.push_back(t);
+}
+
+// A stage not there yet may still come; a name that leaves the folder, or one
+// that names a folder or device, never loads anything.
+bool StageReader::namesAStageFile(const std::string& next) const {
+    if (!isSafeStageName(next)) {
+        reject("[Transitions]", "stage \"" + next + "\" leaves " + stageFolder);
+        return false;
+    }
+    const GameFile file = findGameFile(stageFolder + next);
+    if (file.found && probeFile(file.path) != FileFault::None) {
+        reject("[Transitions]", "stage \"" + next + "\" is not a file");
+        return false;
+    }
+    return true;
+}
+
+void StageReader::refuseTransitionsAtTheStart() const {
+    for (Transition* t : transitions_) {
+        for (int which : {1, 2}) {
+            const Player* player = which == 1 ? world_.player1() : world_.player2();
+            if (!t->isInactive() &&
+                circleReachesBox(world_.startPosition(which), player->getBounds().radius, *t)) {
+                reportFault(path_, "[Transitions] refused",
+                            "its box covers player " + std::to_string(which) + "'s start, so \"" +
+                                t->getNextStage() + "\" would load at once");
+                t->deactivate();
+            }
+        }
+    }
 }
 
 void buildStage(GameWorld& world, const FileContents& file) {
@@ -490,6 +529,7 @@ void buildStage(GameWorld& world, const FileContents& file) {
         world.ensurePlayer(1);
         world.ensurePlayer(2);
     }
+    reader.refuseTransitionsAtTheStart();
 }
 
 }  // namespace
