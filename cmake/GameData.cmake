@@ -10,7 +10,8 @@ target_include_directories(keelar_gamedata_names PUBLIC ${KEELAR_GAMEDATA_DIR})
 file(GLOB KEELAR_GAMEDATA_SOURCES CONFIGURE_DEPENDS ${KEELAR_GAMEDATA_DIR}/*.cpp)
 list(REMOVE_ITEM KEELAR_GAMEDATA_SOURCES ${KEELAR_GAMEDATA_DIR}/asset_names.cpp)
 add_executable(keelar-gamedata ${KEELAR_GAMEDATA_SOURCES})
-target_link_libraries(keelar-gamedata PRIVATE keelar_gamedata_names PkgConfig::JPEG)
+target_link_libraries(keelar-gamedata PRIVATE keelar_gamedata_names keelar_platform_files
+                                              PkgConfig::JPEG)
 
 # Regenerated only when the generator changes; the stamp lives in the game
 # folder so that removing the folder brings the data back.

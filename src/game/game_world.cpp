@@ -1,7 +1,6 @@
 #include "game/game_world.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "app/key_input.h"
 #include "debug/debug_console.h"
@@ -11,6 +10,7 @@
 #include "game/entity_factory.h"
 #include "game/type_templates.h"
 #include "game/world_graphics.h"
+#include "platform/files/report.h"
 #include "platform/win32/virtual_keys.h"
 #include "render/render_system.h"
 #include "ui/hud.h"
@@ -76,7 +76,7 @@ void GameWorld::registerEntity(StaticEntity& entity) {
 StaticEntity* GameWorld::spawn(int code) {
     SpawnRule rule;
     if (!spawnRuleFor(code, rule)) {
-        std::fprintf(stderr, "GameWorld: no entity class for spawn code %d\n", code);
+        reportFault("GameWorld", "no entity class for spawn code " + std::to_string(code));
         return nullptr;
     }
     EntityPool& pool = pools_[rule.pool];

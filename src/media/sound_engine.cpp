@@ -1,10 +1,10 @@
 #include "media/sound_engine.h"
 
-#include <cstdio>
+#include "platform/files/report.h"
 
 bool SoundEngine::loadBanks(const std::string& baseName) {
     unloadBanks();
-    std::fprintf(stderr, "%s.xwb: no audio engine available, playing silent\n", baseName.c_str());
+    reportFault(baseName + ".xwb", "no audio engine available, playing silent");
     return false;
 }
 

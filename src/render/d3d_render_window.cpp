@@ -1,8 +1,8 @@
 #include "render/d3d_render_window.h"
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "platform/files/report.h"
 #include "platform/win32/messages.h"
 #include "util/message_box_reporter.h"
 
@@ -93,8 +93,8 @@ void D3DRenderWindow::create(const EngineString& title, std::uint16_t width, std
     parameters_.presentOnRetrace = vsync != 0;
 
     if (createDevice(window_, parameters_, device_) != deviceOk) {
-        std::fprintf(stderr, "%s: no device for a %dx%d window; drawing is skipped\n",
-                     title.c_str(), int(width), int(height));
+        reportFault(title.c_str(), "no device for a " + std::to_string(int(width)) + "x" +
+                                       std::to_string(int(height)) + " window; drawing is skipped");
         destroy();
         return;
     }

@@ -1,12 +1,12 @@
 #include "render/model_manager.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
 #include "platform/d3d9/device.h"
 #include "platform/files/file_names.h"
+#include "platform/files/report.h"
 #include "render/texture_manager.h"
 
 namespace {
@@ -159,7 +159,7 @@ bool ModelManager::load(const std::string& name) {
 
 bool ModelManager::loadNew(const std::string& name) {
     if (!isInsideGameFolder(name)) {
-        std::fprintf(stderr, "%s: model name leaves the models folder\n", name.c_str());
+        reportFault(name, "model name leaves the models folder");
         return false;
     }
     auto model = std::make_unique<Model>(name);

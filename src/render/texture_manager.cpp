@@ -1,10 +1,10 @@
 #include "render/texture_manager.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/d3d9/device.h"
 #include "platform/files/file_names.h"
+#include "platform/files/report.h"
 
 TextureEntry::TextureEntry() = default;
 TextureEntry::~TextureEntry() = default;
@@ -45,7 +45,7 @@ bool TextureManager::load(const std::string& name) {
 
 bool TextureManager::loadNew(const std::string& name) {
     if (!isInsideGameFolder(name)) {
-        std::fprintf(stderr, "%s: texture name leaves the game folder\n", name.c_str());
+        reportFault(name, "texture name leaves the game folder");
         return false;
     }
     auto entry = std::make_unique<TextureEntry>();

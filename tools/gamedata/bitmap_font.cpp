@@ -4,8 +4,9 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <vector>
+
+#include "platform/files/report.h"
 
 namespace {
 
@@ -118,7 +119,8 @@ void drawText(Image& image, float x, float y, const std::string& text, const Tex
     for (char c : text) {
         glyphsOfText.push_back(find(c));
         if (glyphsOfText.back() == nullptr && c != ' ') {
-            std::fprintf(stderr, "keelar-gamedata: no glyph for '%c' in \"%s\"\n", c, text.c_str());
+            reportFault("keelar-gamedata",
+                        std::string("no glyph for '") + c + "' in \"" + text + "\"");
             ++missingGlyphs;
         }
     }

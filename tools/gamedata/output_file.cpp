@@ -1,9 +1,10 @@
 #include "output_file.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include "platform/files/report.h"
 
 bool writeOutputFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     const std::filesystem::path target(path);
@@ -16,7 +17,7 @@ bool writeOutputFile(const std::string& path, const std::vector<std::uint8_t>& b
                static_cast<std::streamsize>(bytes.size()));
     file.close();
     if (!file) {
-        std::fprintf(stderr, "keelar-gamedata: %s: cannot write the file\n", path.c_str());
+        reportFault(path, "cannot write the file");
         return false;
     }
     return true;

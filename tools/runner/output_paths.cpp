@@ -49,7 +49,7 @@ void anchorPaths(RunnerOptions& options) {
     }
 }
 
-std::string firstUnwritableOutput(const RunnerOptions& options) {
+std::optional<UnwritableOutput> firstUnwritableOutput(const RunnerOptions& options) {
     std::vector<std::string> paths;
     if (!options.dumpPath.empty()) {
         paths.push_back(options.dumpPath);
@@ -60,9 +60,9 @@ std::string firstUnwritableOutput(const RunnerOptions& options) {
         }
     }
     for (const std::string& path : paths) {
-        if (const std::string problem = outputPathProblem(path); !problem.empty()) {
-            return path + ": " + problem;
+        if (std::string problem = outputPathProblem(path); !problem.empty()) {
+            return UnwritableOutput{path, std::move(problem)};
         }
     }
-    return "";
+    return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "runner_options.h"
@@ -12,5 +13,9 @@ std::string outputPathProblem(const std::string& path);
 // their meaning once the runner has moved into the game folder.
 void anchorPaths(RunnerOptions& options);
 
-// The first output path that cannot be written, as "path: reason"; empty if none.
-std::string firstUnwritableOutput(const RunnerOptions& options);
+struct UnwritableOutput {
+    std::string path;
+    std::string problem;
+};
+// The first output path that cannot be written, if any.
+std::optional<UnwritableOutput> firstUnwritableOutput(const RunnerOptions& options);

@@ -13,6 +13,7 @@
 #include "frame_stats.h"
 #include "leak_check_pins.h"
 #include "output_paths.h"
+#include "platform/files/report.h"
 #include "platform/win32/input_script_file.h"
 #include "platform/win32/scripted_platform.h"
 #include "runner_options.h"
@@ -25,8 +26,8 @@ bool loadScript(const std::string& path, InputScript& script) {
     if (loadInputScript(path, script, error)) {
         return true;
     }
-    // A file's own faults name it already; a line's fault does not.
-    std::cerr << (error.line > 0 ? path + ": " + error.message() : error.reason) << "\n";
+    // A line's fault comes as "line N: why", the file's own as "path: why".
+    reportFault(path, error.line > 0 ? error.message() : error.reason.substr(path.size() + 2));
     return false;
 }
 
@@ -34,11 +35,11 @@ bool loadScript(const std::string& path, InputScript& script) {
 bool enterGameFolder(const std::string& folder) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-        std::cerr << folder << ": the game folder does not exist\n";
+        reportFault(folder, "the game folder does not exist");
         return false;
     }
     if (chdir(folder.c_str()) != 0) {
-        std::cerr << folder << ": cannot enter the game folder (" << std::strerror(errno) << ")\n";
+        reportFault(folder, "cannot enter the game folder", std::strerror(errno));
         return false;
     }
     return true;
@@ -62,7 +63,7 @@ void printTimedemo(const ScriptedRun& run, double until) {
 int runKeelar(const std::vector<std::string>& args) {
     ParsedOptions parsed = parseRunnerOptions(args);
     if (!parsed.error.empty()) {
-        std::cerr << "keelar-run: " << parsed.error << " (see --help)\n";
+        reportFault("keelar-run", parsed.error + " (see --help)");
         return 2;
     }
     if (parsed.options.help) {
@@ -76,8 +77,8 @@ int runKeelar(const std::vector<std::string>& args) {
     if (!loadScript(options.scriptPath, script)) {
         return 1;
     }
-    if (const std::string problem = firstUnwritableOutput(options); !problem.empty()) {
-        std::cerr << problem << "\n";
+    if (const auto unwritable = firstUnwritableOutput(options)) {
+        reportFault(unwritable->path, unwritable->problem);
         return 1;
     }
     if (!enterGameFolder(options.dataDirectory)) {

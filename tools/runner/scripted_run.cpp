@@ -1,11 +1,11 @@
 #include "scripted_run.h"
 
 #include <chrono>
-#include <iostream>
 
 #include "app/application.h"
 #include "formats/png_writer.h"
 #include "platform/d3d9/device.h"
+#include "platform/files/report.h"
 #include "platform/win32/scripted_platform.h"
 #include "state_dump.h"
 
@@ -20,7 +20,7 @@ double secondsSince(RealClock::time_point start) {
 bool writeScreenshot(Application& app, const std::string& path) {
     Device* device = app.device();
     if (device == nullptr) {
-        std::cerr << path << ": no device to take the screenshot from\n";
+        reportFault(path, "no device to take the screenshot from");
         return false;
     }
     std::vector<std::uint8_t> rgba;

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 
 #include "debug/debug_console.h"
 #include "entities/building.h"
@@ -12,6 +11,7 @@
 #include "entities/player.h"
 #include "game/game_world.h"
 #include "json_writer.h"
+#include "platform/files/report.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
 
@@ -178,7 +178,7 @@ bool writeTextFile(const std::string& path, const std::string& text) {
         file.close();
     }
     if (!file) {
-        std::cerr << path << ": cannot write the file (" << std::strerror(errno) << ")\n";
+        reportFault(path, "cannot write the file", std::strerror(errno));
         return false;
     }
     return true;

@@ -4,11 +4,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/d3d9/device_state.h"
 #include "platform/d3d9/gl_formats.h"
+#include "platform/files/report.h"
 
 namespace {
 
@@ -109,7 +109,8 @@ bool Device::initialise() {
         s.hasStencil = depth.attachment == GL_DEPTH_STENCIL_ATTACHMENT;
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        std::fprintf(stderr, "device: the %dx%d back buffer cannot be created\n", width, height);
+        reportFault("device", "the " + std::to_string(width) + "x" + std::to_string(height) +
+                                  " back buffer cannot be created");
         return false;
     }
     if (!s.program.build()) {

@@ -1,6 +1,5 @@
 #include "platform/d3d9/fixed_function_program.h"
-
-#include <cstdio>
+#include "platform/files/report.h"
 
 namespace {
 
@@ -110,7 +109,7 @@ GLuint compile(GLenum type, const char* source) {
     if (!ok) {
         char log[1024] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "device: shader does not compile: %s\n", log);
+        reportFault("device", "shader does not compile", log);
         glDeleteShader(shader);
         return 0;
     }
@@ -138,7 +137,7 @@ bool FixedFunctionProgram::build() {
     if (!ok) {
         char log[1024] = {};
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        std::fprintf(stderr, "device: shader does not link: %s\n", log);
+        reportFault("device", "shader does not link", log);
         release();
         return false;
     }

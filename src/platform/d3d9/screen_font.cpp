@@ -1,11 +1,11 @@
 #include "platform/d3d9/screen_font.h"
+#include "platform/files/report.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -94,18 +94,18 @@ ScreenFont::~ScreenFont() = default;
 DeviceResult ScreenFont::create(Device& device, int height, const std::string& family,
                                 std::unique_ptr<ScreenFont>& out) {
     if (height <= 0 || height > maxHeight) {
-        std::fprintf(stderr, "font \"%s\": unusable height %d\n", family.c_str(), height);
+        reportFault("font \"" + family + "\"", "unusable height " + std::to_string(height));
         return deviceInvalidCall;
     }
     FaceLocation location;
     FT_Library library = freeType();
     if (library == nullptr || !findFace(family, location)) {
-        std::fprintf(stderr, "font \"%s\": no face found\n", family.c_str());
+        reportFault("font \"" + family + "\"", "no face found");
         return deviceNotAvailable;
     }
     FT_Face face = nullptr;
     if (FT_New_Face(library, location.file.c_str(), location.index, &face) != 0) {
-        std::fprintf(stderr, "%s: cannot read the font face\n", location.file.c_str());
+        reportFault(location.file, "cannot read the font face");
         return deviceFileError;
     }
     FT_Size_RequestRec request{};
@@ -113,8 +113,7 @@ DeviceResult ScreenFont::create(Device& device, int height, const std::string& f
     request.height = FT_Long(height) * 64;
     if (FT_Request_Size(face, &request) != 0) {
         FT_Done_Face(face);
-        std::fprintf(stderr, "%s: cannot size the face to %d pixels\n", location.file.c_str(),
-                     height);
+        reportFault(location.file, "cannot size the face to " + std::to_string(height) + " pixels");
         return deviceInvalidCall;
     }
 
@@ -177,8 +176,8 @@ DeviceResult ScreenFont::create(Device& device, int height, const std::string& f
     const DeviceResult made =
         device.createTextureRgba(font->atlasWidth_, font->atlasHeight_, rgba.data(), font->atlas_);
     if (made != deviceOk) {
-        std::fprintf(stderr, "%s: no texture for the glyphs at %d pixels\n", location.file.c_str(),
-                     height);
+        reportFault(location.file,
+                    "no texture for the glyphs at " + std::to_string(height) + " pixels");
         return made;
     }
     out = std::move(font);

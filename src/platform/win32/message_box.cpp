@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstring>
 
+#include "platform/files/report.h"
 #include "platform/win32/scripted_input.h"
 #include "platform/win32/sdl_session.h"
 
@@ -27,5 +27,5 @@ void showMessageBox(const char* text, const char* caption) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr) == 0) {
         return;
     }
-    std::fprintf(stderr, "%s: %s\n", caption, text);
+    reportFault(caption, text);
 }

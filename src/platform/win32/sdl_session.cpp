@@ -2,8 +2,7 @@
 
 #include <SDL.h>
 
-#include <cstdio>
-
+#include "platform/files/report.h"
 #include "platform/win32/key_state.h"
 #include "platform/win32/scripted_input.h"
 #include "platform/win32/window_events.h"
@@ -28,7 +27,7 @@ bool initSubsystem(Uint32 flag, const char* what) {
     if (SDL_InitSubSystem(flag) == 0) {
         return true;
     }
-    std::fprintf(stderr, "platform: cannot start SDL %s: %s\n", what, SDL_GetError());
+    reportFault("platform", std::string("cannot start SDL ") + what, SDL_GetError());
     failedSubsystems |= flag;
     return false;
 }

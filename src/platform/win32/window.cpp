@@ -3,11 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "platform/files/report.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/sdl_session.h"
@@ -44,7 +44,7 @@ constexpr std::uint32_t errorRefused = 5;
 
 WindowHandle fail(std::uint32_t code, const char* what) {
     lastWindowError = code;
-    std::fprintf(stderr, "platform: window creation failed: %s: %s\n", what, SDL_GetError());
+    reportFault("platform", std::string("window creation failed: ") + what, SDL_GetError());
     return nullptr;
 }
 
@@ -114,8 +114,8 @@ WindowHandle createWindow(const WindowDesc& desc, void* creationParam) {
     const WindowClass* windowClass = findWindowClass(desc.className);
     if (windowClass == nullptr) {
         lastWindowError = errorNoClass;
-        std::fprintf(stderr, "platform: window creation failed: class \"%s\" is not registered\n",
-                     desc.className.c_str());
+        reportFault("platform", "window creation failed",
+                    "class \"" + desc.className + "\" is not registered");
         return nullptr;
     }
     if (!ensureSdlVideo()) {

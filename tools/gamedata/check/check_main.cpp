@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "check/folder_check.h"
+#include "platform/files/report.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -9,8 +10,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto faults = checkGameFolder(argv[1]);
-    for (const std::string& f : faults) {
-        std::fprintf(stderr, "keelar-gamedata-check: %s\n", f.c_str());
+    for (const GameFolderFault& f : faults) {
+        reportFault(f.file, f.what);
     }
     return faults.empty() ? 0 : 1;
 }

@@ -95,7 +95,7 @@ class Checker {
     }
     ~Checker() { setGameRoots(previousRoots_); }
 
-    std::vector<std::string> run() {
+    std::vector<GameFolderFault> run() {
         const AssetNames& names = requiredAssets();
         for (const std::string& model : names.models) {
             checkModel(model);
@@ -119,7 +119,7 @@ class Checker {
 
   private:
     void fault(const std::string& file, const std::string& what) {
-        faults_.push_back(file + ": " + what);
+        faults_.push_back({file, what});
     }
 
     // The file's bytes, or nothing when it is missing or unreadable, which is
@@ -279,11 +279,11 @@ class Checker {
 
     std::vector<std::string> previousRoots_;
     std::set<std::string> checked_;
-    std::vector<std::string> faults_;
+    std::vector<GameFolderFault> faults_;
 };
 
 }  // namespace
 
-std::vector<std::string> checkGameFolder(const std::string& folder) {
+std::vector<GameFolderFault> checkGameFolder(const std::string& folder) {
     return Checker(folder).run();
 }
