@@ -1,6 +1,8 @@
 # The game's working directory: what the generator makes next to the
 # hand-written data copied from data/. Everything here is build output.
 set(KEELAR_GAME_DIR ${CMAKE_BINARY_DIR}/game)
+# The window icon's pictures as an icon theme's PNG files, for installing.
+set(KEELAR_ICON_THEME_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(KEELAR_GAMEDATA_DIR ${CMAKE_SOURCE_DIR}/tools/gamedata)
 
 # The names the game asks for, shared by the generator and its checker.
@@ -11,21 +13,22 @@ file(GLOB KEELAR_GAMEDATA_SOURCES CONFIGURE_DEPENDS ${KEELAR_GAMEDATA_DIR}/*.cpp
 list(REMOVE_ITEM KEELAR_GAMEDATA_SOURCES ${KEELAR_GAMEDATA_DIR}/asset_names.cpp)
 add_executable(keelar-gamedata ${KEELAR_GAMEDATA_SOURCES})
 target_link_libraries(keelar-gamedata PRIVATE keelar_gamedata_names keelar_platform_files
-                                              PkgConfig::JPEG)
+                                              keelar_formats PkgConfig::JPEG)
 
-# Regenerated only when the generator changes; the stamp lives in the game
-# folder so that removing the folder brings the data back.
+# Regenerated only when the generator changes; the stamps live in the output
+# folders so that removing either folder brings the data back.
 set(KEELAR_GAMEDATA_STAMP ${KEELAR_GAME_DIR}/.generated)
-add_custom_command(OUTPUT ${KEELAR_GAMEDATA_STAMP}
-  COMMAND keelar-gamedata ${KEELAR_GAME_DIR}
-  COMMAND ${CMAKE_COMMAND} -E touch ${KEELAR_GAMEDATA_STAMP}
+set(KEELAR_ICON_THEME_STAMP ${KEELAR_ICON_THEME_DIR}/.generated)
+add_custom_command(OUTPUT ${KEELAR_GAMEDATA_STAMP} ${KEELAR_ICON_THEME_STAMP}
+  COMMAND keelar-gamedata ${KEELAR_GAME_DIR} ${KEELAR_ICON_THEME_DIR} ${KEELAR_APP_ID}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KEELAR_GAMEDATA_STAMP} ${KEELAR_ICON_THEME_STAMP}
   DEPENDS keelar-gamedata
   COMMENT "Generating the game's models, textures, intro and icon"
   VERBATIM)
 
 add_custom_target(gamedata ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data ${KEELAR_GAME_DIR}
-  DEPENDS ${KEELAR_GAMEDATA_STAMP}
+  DEPENDS ${KEELAR_GAMEDATA_STAMP} ${KEELAR_ICON_THEME_STAMP}
   COMMENT "Laying out the game folder"
   VERBATIM)
 

@@ -19,3 +19,7 @@ Image iconPicture(int size) {
     }
     return image;
 }
+
+std::vector<Image> windowIconPictures() {
+    return {iconPicture(32), iconPicture(16)};
+}

@@ -1,4 +1,5 @@
-// Makes the default game folder: models, textures, the intro video and the window icon.
+// Makes the default game folder: models, textures, the intro video and the window icon;
+// and, for installing, the window icon's pictures as PNG files of an icon theme.
 #include <cstdio>
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "avi_writer.h"
 #include "bitmap_font.h"
 #include "dds_writer.h"
+#include "formats/png_writer.h"
 #include "ico_writer.h"
 #include "icon_picture.h"
 #include "intro_video.h"
@@ -36,11 +38,24 @@ bool writeTextures(const std::string& folder) {
     return ok;
 }
 
+// The pictures land where a desktop's icon theme looks for them:
+// THEME/32x32/apps/NAME.png and so on.
+bool writeThemeIcons(const std::string& theme, const std::string& name,
+                     const std::vector<Image>& pictures) {
+    bool ok = true;
+    for (const Image& p : pictures) {
+        const std::string size = std::to_string(p.width()) + "x" + std::to_string(p.height());
+        ok &= writeOutputFile(theme + "/" + size + "/apps/" + name + ".png",
+                              encodePng(p.width(), p.height(), p.rgba().data()));
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: keelar-gamedata GAME_FOLDER\n");
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: keelar-gamedata GAME_FOLDER [ICON_THEME_FOLDER ICON_NAME]\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -49,7 +64,10 @@ int main(int argc, char** argv) {
     constexpr int introFramesPerSecond = 12;
     ok &= writeOutputFile(folder + "/" + requiredAssets().video,
                           encodeMjpegAvi(introFrames(introFramesPerSecond), introFramesPerSecond));
-    ok &= writeOutputFile(folder + "/" + requiredAssets().icon,
-                          encodeIco({iconPicture(32), iconPicture(16)}));
+    const std::vector<Image> icons = windowIconPictures();
+    ok &= writeOutputFile(folder + "/" + requiredAssets().icon, encodeIco(icons));
+    if (argc == 4) {
+        ok &= writeThemeIcons(argv[2], argv[3], icons);
+    }
     return ok && missingGlyphCount() == 0 ? 0 : 1;
 }
