@@ -1,10 +1,37 @@
-#include "app/application.h"
-#include "app/program_objects.h"
+#include <iostream>
+#include <string>
+#include <vector>
 
-// The game's entry point. It takes no arguments: the display mode is chosen in
-// the menu and all data comes from the working directory.
-int main() {
-    constructProgramObjects();
+#include "app/application.h"
+#include "app/build_facts.h"
+#include "app/command_line.h"
+#include "app/game_folders.h"
+#include "app/program_objects.h"
+#include "platform/files/report.h"
+
+// The game's entry point. The display mode is chosen in the menu; the command
+// line only says which game folder to play, and with none given the game
+// plays where it always does.
+int main(int argc, char** argv) {
+    const GameCommandLine line =
+        parseGameCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!line.error.empty()) {
+        reportFault("keelar", line.error + " (see --help)");
+        return 2;
+    }
+    if (line.help) {
+        std::cout << gameUsage();
+        return 0;
+    }
+    if (line.version) {
+        std::cout << "keelar " << keelarVersion() << "\n";
+        return 0;
+    }
+    const GameFolders folders = chooseGameFolders(folderFactsOfThisProcess(line.dataDirectory));
+    if (!enterGameFolders(folders)) {
+        return 1;
+    }
+    constructProgramObjects(folders.log);
     Application application;
     application.run();
     const int exitCode = application.exitCode();

@@ -5,6 +5,15 @@
 #include "media/sound_engine.h"
 #include "platform/win32/clock.h"
 
+namespace {
+
+std::string& logPath() {
+    static std::string path = "log.htm";
+    return path;
+}
+
+}  // namespace
+
 // Function-local statics: constructed on first use, destroyed in reverse order
 // of construction, so forcing them in order fixes both orders.
 SoundEngine& soundEngine() {
@@ -13,7 +22,7 @@ SoundEngine& soundEngine() {
 }
 
 DebugManager& debugLog() {
-    static DebugManager log("log.htm", localCalendarTime);
+    static DebugManager log(logPath(), localCalendarTime);
     return log;
 }
 
@@ -22,7 +31,8 @@ IntroVideo& introVideo() {
     return video;
 }
 
-void constructProgramObjects() {
+void constructProgramObjects(const std::string& log) {
+    logPath() = log;
     soundEngine();
     debugLog();
     introVideo();

@@ -1,14 +1,11 @@
 #include "runner.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/application.h"
+#include "app/game_folders.h"
 #include "app/program_objects.h"
 #include "frame_stats.h"
 #include "leak_check_pins.h"
@@ -29,20 +26,6 @@ bool loadScript(const std::string& path, InputScript& script) {
     // A line's fault comes as "line N: why", the file's own as "path: why".
     reportFault(path, error.line > 0 ? error.message() : error.reason.substr(path.size() + 2));
     return false;
-}
-
-// The log and every data file are found relative to the working folder.
-bool enterGameFolder(const std::string& folder) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        reportFault(folder, "the game folder does not exist");
-        return false;
-    }
-    if (chdir(folder.c_str()) != 0) {
-        reportFault(folder, "cannot enter the game folder", std::strerror(errno));
-        return false;
-    }
-    return true;
 }
 
 // Headless unless the caller chose otherwise; must precede SDL's start.
@@ -81,7 +64,10 @@ int runKeelar(const std::vector<std::string>& args) {
         reportFault(unwritable->path, unwritable->problem);
         return 1;
     }
-    if (!enterGameFolder(options.dataDirectory)) {
+    const std::optional<std::string> data =
+        options.dataGiven ? std::optional(options.dataDirectory) : std::nullopt;
+    const GameFolders folders = chooseGameFolders(folderFactsOfThisProcess(data));
+    if (!enterGameFolders(folders)) {
         return 1;
     }
     chooseHeadlessDrivers();
@@ -91,7 +77,7 @@ int runKeelar(const std::vector<std::string>& args) {
     }
     const double until = options.until.value_or(script.lastEventTime() + 1.0);
     enterScriptedMode(script, options.step, until);
-    constructProgramObjects();
+    constructProgramObjects(folders.log);
 
     bool ok = true;
     {

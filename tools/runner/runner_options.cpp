@@ -68,6 +68,7 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
             const std::string& value = args[++i];
             if (arg == "--data") {
                 options.dataDirectory = value;
+                options.dataGiven = true;
             } else if (arg == "--step") {
                 if (!parseSeconds(value, options.step) || options.step <= 0.0) {
                     return fail("--step wants a positive number of seconds, not '" + value + "'");
@@ -112,7 +113,9 @@ const char* runnerUsage() {
 Runs the whole game (intro, menu, game, shutdown) headless, driven by the input
 script SCRIPT on a virtual clock, and writes state dumps and screenshots.
 
-  --data DIR             the game folder to run in (default: the current folder)
+  --data DIR             the game folder to run in (default: where keelar would
+                         play: the current folder, or the per-user folder
+                         when installed; see keelar --help)
   --step SECONDS         virtual time of one pass of the main loop (default 1/60)
   --until SECONDS        stop once the virtual clock reaches this time
                          (default: the script's last event plus one second)

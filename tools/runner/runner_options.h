@@ -13,7 +13,10 @@ struct TimedOutput {
 
 struct RunnerOptions {
     std::string scriptPath;
+    // Without --data the runner plays where the game would: the current folder,
+    // or the per-user folder when installed.
     std::string dataDirectory = ".";
+    bool dataGiven = false;
     double step = 1.0 / 60.0;
     // Unset: the script's last event plus one second.
     std::optional<double> until;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the game's command line asks for. With no arguments the game plays
+// where it always does.
+struct GameCommandLine {
+    bool help = false;
+    bool version = false;
+    // --data DIR: play that game folder and nothing else.
+    std::optional<std::string> dataDirectory;
+    // Empty when the command line was understood.
+    std::string error;
+};
+
+// args excludes the program name.
+GameCommandLine parseGameCommandLine(const std::vector<std::string>& args);
+
+const char* gameUsage();

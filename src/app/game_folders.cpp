@@ -1,0 +1,117 @@
+#include "app/game_folders.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "app/build_facts.h"
+#include "platform/files/report.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first stage is what every game folder has.
+bool isGameFolder(const fs::path& folder) {
+    std::error_code error;
+    return fs::is_regular_file(folder / "World" / "stage1.map", error);
+}
+
+std::string normal(const fs::path& path) {
+    std::string text = path.lexically_normal().string();
+    if (text.size() > 1 && text.back() == '/') {
+        text.pop_back();
+    }
+    return text;
+}
+
+// The XDG base directory rules: a relative XDG_DATA_HOME is ignored. Empty
+// when there is no home either.
+fs::path dataHome(const FolderFacts& facts) {
+    if (fs::path(facts.xdgDataHome).is_absolute()) {
+        return facts.xdgDataHome;
+    }
+    if (fs::path(facts.home).is_absolute()) {
+        return fs::path(facts.home) / ".local" / "share";
+    }
+    return {};
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string homeFolder() {
+    if (std::string home = environment("HOME"); !home.empty()) {
+        return home;
+    }
+    const passwd* entry = getpwuid(getuid());
+    return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
+}
+
+}  // namespace
+
+GameFolders chooseGameFolders(const FolderFacts& facts) {
+    const fs::path current(facts.currentFolder);
+    auto alone = [](const std::string& folder) {
+        return GameFolders{folder, normal(fs::path(folder) / "log.htm"), "", {folder}};
+    };
+    if (facts.dataDirectory) {
+        return alone(normal(current / *facts.dataDirectory));
+    }
+    if (!facts.executable.empty()) {
+        const fs::path installed = fs::path(facts.executable).parent_path() / facts.dataFromBin;
+        if (isGameFolder(installed)) {
+            const std::string game = normal(installed);
+            const fs::path home = dataHome(facts);
+            if (home.empty()) {
+                return {game, "", "", {game}};
+            }
+            const std::string own = normal(home / "keelar");
+            return {game, normal(fs::path(own) / "log.htm"), own, {own, game}};
+        }
+    }
+    return alone(normal(current));
+}
+
+FolderFacts folderFactsOfThisProcess(const std::optional<std::string>& dataDirectory) {
+    std::error_code error;
+    FolderFacts facts;
+    facts.dataDirectory = dataDirectory;
+    facts.currentFolder = fs::current_path(error).string();
+    facts.executable = fs::read_symlink("/proc/self/exe", error).string();
+    facts.dataFromBin = installedDataFromBin();
+    facts.xdgDataHome = environment("XDG_DATA_HOME");
+    facts.home = homeFolder();
+    return facts;
+}
+
+bool enterGameFolders(const GameFolders& folders) {
+    if (folders.log.empty()) {
+        reportFault("keelar", "no per-user game folder", "neither XDG_DATA_HOME nor HOME is set");
+        return false;
+    }
+    std::error_code error;
+    if (!folders.perUser.empty()) {
+        fs::create_directories(folders.perUser, error);
+        if (error) {
+            reportFault(folders.perUser, "cannot make the per-user game folder", error.message());
+            return false;
+        }
+    }
+    const std::string& folder = folders.working;
+    if (!fs::is_directory(folder, error)) {
+        reportFault(folder, "the game folder does not exist");
+        return false;
+    }
+    if (chdir(folder.c_str()) != 0) {
+        reportFault(folder, "cannot enter the game folder", std::strerror(errno));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,70 @@
+# Installs the build into a prefix of its own and plays the installed game the
+# way a player would: from an unrelated folder, with a home of the test's own.
+# Run with -DBUILD=... -DWORK=... -DAPP_ID=... -DVERSION=... -DCHECKER=...
+cmake_policy(VERSION 3.25)
+file(REMOVE_RECURSE ${WORK})
+set(prefix ${WORK}/prefix)
+set(installed ${prefix}/share/keelar)
+
+function(fail what)
+  message(FATAL_ERROR "${what}")
+endfunction()
+
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
+                RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT result EQUAL 0)
+  fail("cmake --install failed:\n${err}")
+endif()
+
+foreach(file bin/keelar bin/keelar-run share/applications/${APP_ID}.desktop
+             share/metainfo/${APP_ID}.metainfo.xml share/icons/hicolor/16x16/apps/${APP_ID}.png
+             share/icons/hicolor/32x32/apps/${APP_ID}.png share/doc/keelar/copyright
+             share/keelar/World/stage1.map share/keelar/log.css)
+  if(NOT EXISTS ${prefix}/${file})
+    fail("the install has no ${file}")
+  endif()
+endforeach()
+foreach(file .generated log.htm)
+  if(EXISTS ${installed}/${file})
+    fail("the installed game folder holds the build's ${file}")
+  endif()
+endforeach()
+execute_process(COMMAND ${CHECKER} ${installed} RESULT_VARIABLE result ERROR_VARIABLE err)
+if(NOT result EQUAL 0)
+  fail("the installed game folder is not complete:\n${err}")
+endif()
+
+execute_process(COMMAND ${prefix}/bin/keelar --version OUTPUT_VARIABLE out RESULT_VARIABLE result)
+if(NOT result EQUAL 0 OR NOT out STREQUAL "keelar ${VERSION}\n")
+  fail("keelar --version said '${out}' (${result})")
+endif()
+
+# Into the game and a second on; the leak check stays out of a child process,
+# as for the other end-to-end runs.
+set(elsewhere ${WORK}/elsewhere)
+file(MAKE_DIRECTORY ${elsewhere})
+file(WRITE ${elsewhere}/play.txt "0.20 key tap RETURN\n0.50 key down U\n0.50 key down NUMPAD3\n"
+                                 "0.60 key up U\n0.60 key up NUMPAD3\n")
+set(home ${WORK}/home)
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME HOME=${home} ASAN_OPTIONS=detect_leaks=0
+          ${prefix}/bin/keelar-run play.txt --until 1.5 --no-draw --dump end.json
+  WORKING_DIRECTORY ${elsewhere} RESULT_VARIABLE result ERROR_VARIABLE err)
+if(NOT result EQUAL 0)
+  fail("the installed keelar-run failed (${result}):\n${err}")
+endif()
+# Every model, texture and stage came from the installed folder.
+if(err MATCHES "cannot open|not loaded")
+  fail("the installed game missed some of its files:\n${err}")
+endif()
+if(NOT EXISTS ${home}/.local/share/keelar/log.htm)
+  fail("no log.htm in the per-user folder")
+endif()
+if(EXISTS ${elsewhere}/log.htm OR EXISTS ${installed}/log.htm)
+  fail("log.htm was written outside the per-user folder")
+endif()
+file(READ ${elsewhere}/end.json dump)
+string(JSON mode GET "${dump}" mode)
+if(NOT mode STREQUAL "game")
+  fail("the installed game did not reach the game: mode ${mode}")
+endif()
