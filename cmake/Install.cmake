@@ -34,7 +34,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/d
         RENAME copyright)
 
 # `cpack -G DEB` in the build folder. The library dependencies come from
-# dpkg-shlibdeps; the font the game asks fontconfig for is added by name.
+# dpkg-shlibdeps. Named besides: the font the game asks fontconfig for, and
+# the OpenGL library that SDL and libepoxy open at run time, which brings
+# Mesa's drivers with it and which the scan cannot see.
 set(CPACK_PACKAGE_NAME keelar)
 set(CPACK_PACKAGE_VERSION ${KEELAR_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Keelar developers")
@@ -45,7 +47,8 @@ a sea of islands: fire broadsides and special weapons, boost and ram, sink enemy
 towers, open the gates their guards keep locked and beat four bosses.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libgl1")
 include(CPack)
