@@ -32,9 +32,11 @@ Keelar, a naval action game for two players on one screen.
   --version    print the version
   --help       show this text
 
-An installed keelar plays the installed game folder and writes its log,
-log.htm, to the per-user folder $XDG_DATA_HOME/keelar (~/.local/share/keelar
-when XDG_DATA_HOME is not set), which it makes. Anywhere else keelar plays the
-current folder and writes its log there. With --data it plays DIR alone.
+An installed keelar plays in the per-user folder $XDG_DATA_HOME/keelar
+(~/.local/share/keelar when XDG_DATA_HOME is not set), which it makes: files
+placed there (stages under World/, models, textures) are used before the
+installed game's, and the log, log.htm, is written there. Anywhere else keelar
+plays the current folder and writes its log there. With --data it plays DIR
+alone.
 )";
 }

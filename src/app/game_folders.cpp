@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/build_facts.h"
+#include "platform/files/game_files.h"
 #include "platform/files/report.h"
 
 namespace fs = std::filesystem;
@@ -67,13 +68,12 @@ GameFolders chooseGameFolders(const FolderFacts& facts) {
     if (!facts.executable.empty()) {
         const fs::path installed = fs::path(facts.executable).parent_path() / facts.dataFromBin;
         if (isGameFolder(installed)) {
-            const std::string game = normal(installed);
             const fs::path home = dataHome(facts);
             if (home.empty()) {
-                return {game, "", "", {game}};
+                return {};
             }
             const std::string own = normal(home / "keelar");
-            return {game, normal(fs::path(own) / "log.htm"), own, {own, game}};
+            return {own, normal(fs::path(own) / "log.htm"), own, {own, normal(installed)}};
         }
     }
     return alone(normal(current));
@@ -92,7 +92,7 @@ FolderFacts folderFactsOfThisProcess(const std::optional<std::string>& dataDirec
 }
 
 bool enterGameFolders(const GameFolders& folders) {
-    if (folders.log.empty()) {
+    if (folders.working.empty()) {
         reportFault("keelar", "no per-user game folder", "neither XDG_DATA_HOME nor HOME is set");
         return false;
     }
@@ -113,5 +113,6 @@ bool enterGameFolders(const GameFolders& folders) {
         reportFault(folder, "cannot enter the game folder", std::strerror(errno));
         return false;
     }
+    setGameRoots(folders.roots);
     return true;
 }

@@ -6,10 +6,10 @@
 
 // Where one run reads its files and writes its log.
 struct GameFolders {
-    // The folder the game runs in: it opens its files relative to it.
-    std::string working;
-    // Where log.htm is written; empty when an installed game finds no home
+    // The folder the game runs in; empty when an installed game finds no home
     // for its per-user folder.
+    std::string working;
+    // Where log.htm is written.
     std::string log;
     // The player's own folder, made when missing; empty when the run has none.
     std::string perUser;
@@ -33,13 +33,14 @@ struct FolderFacts {
 };
 
 // A given folder is played alone. A program installed next to its game folder
-// plays that folder with a per-user folder under the XDG data home for the log.
-// Anywhere else the program plays the current folder, as from a build.
+// plays in a per-user folder under the XDG data home, whose files come before
+// the installed folder's. Anywhere else the program plays the current folder,
+// as from a build.
 GameFolders chooseGameFolders(const FolderFacts& facts);
 
 FolderFacts folderFactsOfThisProcess(const std::optional<std::string>& dataDirectory);
 
-// Makes the per-user folder when there is one and moves into the working
-// folder; false, with one line on standard error naming the folder and the
-// fault, when that fails.
+// Makes the per-user folder when there is one, moves into the working folder
+// and has the game's names looked up in the roots; false, with one line on
+// standard error naming the folder and the fault, when that fails.
 bool enterGameFolders(const GameFolders& folders);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/files/game_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -26,6 +28,7 @@ class GameFoldersTest : public testing::Test {
         fs::create_directories(root_ / "cwd");
     }
     void TearDown() override {
+        setGameRoots({});
         fs::current_path(start_);
         fs::remove_all(root_);
     }
@@ -75,16 +78,16 @@ TEST_F(GameFoldersTest, ChoosesTheGivenTheInstalledOrTheCurrentFolder) {
          alone("/srv/sea")},
         {"installed, under the XDG data home",
          with(facts("prefix/bin/keelar"), [](FolderFacts& f) { f.xdgDataHome = "/xdg/data"; }),
-         {installed, xdgOwn + "/log.htm", xdgOwn, {xdgOwn, installed}}},
+         {xdgOwn, xdgOwn + "/log.htm", xdgOwn, {xdgOwn, installed}}},
         {"installed, without an XDG data home",
          facts("prefix/bin/keelar"),
-         {installed, homeOwn + "/log.htm", homeOwn, {homeOwn, installed}}},
+         {homeOwn, homeOwn + "/log.htm", homeOwn, {homeOwn, installed}}},
         {"installed, with a relative XDG data home, which does not count",
          with(facts("prefix/bin/keelar"), [](FolderFacts& f) { f.xdgDataHome = "data"; }),
-         {installed, homeOwn + "/log.htm", homeOwn, {homeOwn, installed}}},
+         {homeOwn, homeOwn + "/log.htm", homeOwn, {homeOwn, installed}}},
         {"installed, with no home at all",
          with(facts("prefix/bin/keelar"), [](FolderFacts& f) { f.home.clear(); }),
-         {installed, "", "", {installed}}},
+         {}},
         {"in a build folder", facts("build/keelar"), alone(at("cwd"))},
         {"beside a game folder without its first stage", facts("broken/bin/keelar"),
          alone(at("cwd"))},
@@ -102,13 +105,18 @@ TEST_F(GameFoldersTest, ChoosesTheGivenTheInstalledOrTheCurrentFolder) {
     }
 }
 
-TEST_F(GameFoldersTest, MakesThePerUserFolderAndMovesIntoTheWorkingFolder) {
+TEST_F(GameFoldersTest, MakesThePerUserFolderAndLooksInItBeforeTheInstalledOne) {
     const std::string own = at("home/.local/share/keelar");
     const std::string game = at("prefix/share/keelar");
-    const GameFolders folders{game, own + "/log.htm", own, {own, game}};
+    const GameFolders folders{own, own + "/log.htm", own, {own, game}};
     ASSERT_TRUE(enterGameFolders(folders));
-    EXPECT_TRUE(fs::is_directory(own));
-    EXPECT_TRUE(fs::equivalent(fs::current_path(), game));
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), own));
+    EXPECT_EQ(gameRoots(), folders.roots);
+    const GameFile installedStage = findGameFile("world/STAGE1.MAP");
+    EXPECT_EQ(installedStage.path, game + "/World/stage1.map");
+    touch(fs::path(own) / "World/stage1.map");
+    forgetFolderListings();
+    EXPECT_EQ(findGameFile("World/stage1.map").path, own + "/World/stage1.map");
     // A second start finds it made.
     EXPECT_TRUE(enterGameFolders(folders));
 }
@@ -125,7 +133,7 @@ TEST_F(GameFoldersTest, AFolderItCannotUseIsOneLineNamingIt) {
         {{at("absent"), "log.htm", "", {}}, at("absent") + ": ", "does not exist"},
         {{game, "log.htm", at("file/keelar"), {}}, at("file/keelar") + ": ", "cannot make"},
         {{at("file"), "log.htm", "", {}}, at("file") + ": ", "does not exist"},
-        {{game, "", "", {}}, "keelar: ", "neither XDG_DATA_HOME nor HOME"},
+        {{}, "keelar: ", "neither XDG_DATA_HOME nor HOME"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.names);

@@ -54,7 +54,7 @@ if(NOT result EQUAL 0)
   fail("the installed keelar-run failed (${result}):\n${err}")
 endif()
 # Every model, texture and stage came from the installed folder.
-if(err MATCHES "cannot open|not loaded")
+if(err MATCHES "cannot open|not loaded|no such file")
   fail("the installed game missed some of its files:\n${err}")
 endif()
 if(NOT EXISTS ${home}/.local/share/keelar/log.htm)
@@ -67,4 +67,28 @@ file(READ ${elsewhere}/end.json dump)
 string(JSON mode GET "${dump}" mode)
 if(NOT mode STREQUAL "game")
   fail("the installed game did not reach the game: mode ${mode}")
+endif()
+
+# A player's own first stage, in the per-user folder under XDG_DATA_HOME,
+# replaces the installed one; the models it names still come from the
+# installed folder.
+set(own ${WORK}/data/keelar)
+file(WRITE ${own}/world/STAGE1.MAP "[Offset]\n0 0\n\n[Seafloor]\nsea_bed.x\n\n"
+                                   "[Islands]\nisland01.x 1300 -900 1140 -1100 1460 -700 0\n\n"
+                                   "[Players]\n1234 -567 0\n1334 -567 0\n\n")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK}/data HOME=${home} ASAN_OPTIONS=detect_leaks=0
+          ${prefix}/bin/keelar-run play.txt --until 1.5 --no-draw --dump own.json
+  WORKING_DIRECTORY ${elsewhere} RESULT_VARIABLE result ERROR_VARIABLE err)
+if(NOT result EQUAL 0 OR err MATCHES "cannot open|not loaded|no such file")
+  fail("the installed game with a stage of the player's own failed (${result}):\n${err}")
+endif()
+if(NOT EXISTS ${own}/log.htm)
+  fail("no log.htm in the per-user folder under XDG_DATA_HOME")
+endif()
+file(READ ${elsewhere}/own.json dump)
+string(JSON x GET "${dump}" players 0 position 0)
+string(JSON z GET "${dump}" players 0 position 2)
+if(NOT x GREATER 1200 OR NOT x LESS 1270 OR NOT z GREATER -600 OR NOT z LESS -530)
+  fail("player 1 is at (${x}, ${z}), not at the start of the per-user stage")
 endif()
