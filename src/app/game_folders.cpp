@@ -55,6 +55,17 @@ std::string homeFolder() {
     return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
 }
 
+// The log links its style sheet by a name beside it, so a player's folder gets
+// the installed one; a sheet of the player's own is kept.
+void offerStyleSheet(const GameFolders& folders) {
+    const fs::path own = fs::path(folders.perUser) / "log.css";
+    std::error_code error;
+    if (folders.roots.size() < 2 || fs::exists(own, error)) {
+        return;
+    }
+    fs::copy_file(fs::path(folders.roots.back()) / "log.css", own, error);
+}
+
 }  // namespace
 
 GameFolders chooseGameFolders(const FolderFacts& facts) {
@@ -103,6 +114,7 @@ bool enterGameFolders(const GameFolders& folders) {
             reportFault(folders.perUser, "cannot make the per-user game folder", error.message());
             return false;
         }
+        offerStyleSheet(folders);
     }
     const std::string& folder = folders.working;
     if (!fs::is_directory(folder, error)) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/files/game_files.h"
 
@@ -36,6 +37,11 @@ class GameFoldersTest : public testing::Test {
     static void touch(const fs::path& file) {
         fs::create_directories(file.parent_path());
         std::ofstream(file) << "\n";
+    }
+
+    static std::string readText(const fs::path& file) {
+        std::ifstream in(file);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     std::string at(const std::string& relative) const { return (root_ / relative).string(); }
@@ -109,7 +115,9 @@ TEST_F(GameFoldersTest, MakesThePerUserFolderAndLooksInItBeforeTheInstalledOne) 
     const std::string own = at("home/.local/share/keelar");
     const std::string game = at("prefix/share/keelar");
     const GameFolders folders{own, own + "/log.htm", own, {own, game}};
+    std::ofstream(fs::path(game) / "log.css") << "installed";
     ASSERT_TRUE(enterGameFolders(folders));
+    EXPECT_EQ(readText(fs::path(own) / "log.css"), "installed");
     EXPECT_TRUE(fs::equivalent(fs::current_path(), own));
     EXPECT_EQ(gameRoots(), folders.roots);
     const GameFile installedStage = findGameFile("world/STAGE1.MAP");
@@ -117,8 +125,10 @@ TEST_F(GameFoldersTest, MakesThePerUserFolderAndLooksInItBeforeTheInstalledOne) 
     touch(fs::path(own) / "World/stage1.map");
     forgetFolderListings();
     EXPECT_EQ(findGameFile("World/stage1.map").path, own + "/World/stage1.map");
-    // A second start finds it made.
+    // A second start finds it made, and keeps a style sheet the player changed.
+    std::ofstream(fs::path(own) / "log.css") << "mine";
     EXPECT_TRUE(enterGameFolders(folders));
+    EXPECT_EQ(readText(fs::path(own) / "log.css"), "mine");
 }
 
 TEST_F(GameFoldersTest, AFolderItCannotUseIsOneLineNamingIt) {

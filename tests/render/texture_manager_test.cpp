@@ -1,6 +1,7 @@
 #include "render/texture_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +20,7 @@ class TextureManagerTest : public DeviceTest {
     void SetUp() override {
         DeviceTest::SetUp();
         folder_ = fs::path(testing::TempDir()) /
-                  ("textures_" +
+                  ("textures_" + std::to_string(getpid()) + "_" +
                    std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(folder_);
         manager().setDevice(device_.get());
