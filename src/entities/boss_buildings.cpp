@@ -7,6 +7,7 @@
 #include "entities/player.h"
 #include "entities/targeting.h"
 #include "game/game_world.h"
+#include "game/tuning.h"
 
 const Building::State Fortress::searchState{asBuildingHandler<&Fortress::search>(), "Search"};
 const Building::State Fortress::attackState{asBuildingHandler<&Fortress::attack>(), "Attack"};
@@ -187,6 +188,6 @@ void Overboard::raiseWhirlpool(float) {
     world->applyType("Whirlpool", whirlpool);
     whirlpool->setPosition(place);
     whirlpool->setTimed(true);
-    whirlpool->setLifetime(10.0f);
+    whirlpool->setLifetime(tuning::bossHazardLifetime);
     machine.enter(attackState);
 }

@@ -6,6 +6,7 @@
 #include "entities/hazard.h"
 #include "entities/targeting.h"
 #include "game/game_world.h"
+#include "game/tuning.h"
 
 namespace {
 
@@ -102,8 +103,8 @@ bool Enemy::chaseTarget(const State& lostState) {
     if (angle - piOver16 < piOver8) {
         gun->fireFromShip(*this);
     }
-    if (std::fabs(rudder) < 0.5f) {
-        rudder = static_cast<float>(rudder + (angle - pi) / 628.3185622465289);
+    if (std::fabs(rudder) < tuning::rudderLimit) {
+        rudder = static_cast<float>(rudder + (angle - pi) / tuning::enemyRudderDivisor);
     }
     const float thrust = std::min(toTarget.length(), maxSpeed);
     velocity = velocity + banked.forward() * thrust;
@@ -160,6 +161,6 @@ void Incinerate::dropOil(float) {
     world->applyType("OilPatch", oil);
     oil->setPosition(stern);
     oil->setTimed(true);
-    oil->setLifetime(10.0f);
+    oil->setLifetime(tuning::bossHazardLifetime);
     machine.enter(bossAttackState);
 }

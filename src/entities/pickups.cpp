@@ -3,6 +3,7 @@
 #include "entities/player.h"
 #include "entities/weapon.h"
 #include "game/game_world.h"
+#include "game/tuning.h"
 #include "ui/hud.h"
 
 // Every pickup but the ammunition and the ram is used up before its effect;
@@ -26,7 +27,7 @@ void ShotgunPickup::giveTo(Player& p) {
         return;
     }
     m->setWeapon(new Shotgun(world));
-    m->getWeapon()->setAmmo(30);
+    m->getWeapon()->setAmmo(tuning::shotgunRounds);
 }
 
 void FlameCannonPickup::giveTo(Player& p) {
@@ -36,7 +37,7 @@ void FlameCannonPickup::giveTo(Player& p) {
         return;
     }
     m->setWeapon(new Cannon(world, false, 135.0f, 250.0f, 1.0f, "flaming_cannon.X"));
-    m->getWeapon()->setAmmo(20);
+    m->getWeapon()->setAmmo(tuning::flameCannonRounds);
 }
 
 void FlamethrowerPickup::giveTo(Player& p) {
@@ -46,7 +47,7 @@ void FlamethrowerPickup::giveTo(Player& p) {
         return;
     }
     m->setWeapon(new Flamethrower(world, false));
-    m->getWeapon()->setAmmo(999);
+    m->getWeapon()->setAmmo(tuning::flamethrowerRounds);
 }
 
 void AmmoPickup::giveTo(Player& p) {
@@ -56,21 +57,21 @@ void AmmoPickup::giveTo(Player& p) {
         return;
     }
     if (w->getKind() == FlamethrowerKind) {
-        w->setAmmo(999);
+        w->setAmmo(tuning::flamethrowerRounds);
     } else {
-        w->setAmmo(static_cast<std::uint16_t>(w->getAmmo() + 20));
+        w->setAmmo(static_cast<std::uint16_t>(w->getAmmo() + tuning::ammoCrateRounds));
     }
     deactivate();
 }
 
 void HealthPickup::giveTo(Player& p) {
     deactivate();
-    p.setHealth(p.getHealth() + 200.0f);
+    p.setHealth(p.getHealth() + tuning::healthCrateAmount);
 }
 
 void StaminaPickup::giveTo(Player& p) {
     deactivate();
-    p.setStamina(100.0f);
+    p.setStamina(tuning::fullStamina);
 }
 
 void TreasureChestPickup::giveTo(Player&) {

@@ -5,6 +5,7 @@
 
 #include "entities/building.h"
 #include "entities/entity_type.h"
+#include "game/tuning.h"
 
 Player::Player(GameWorld* world) : Ship(world) {
     type = PlayerType;
@@ -19,7 +20,7 @@ void Player::reset() {
 }
 
 void Player::setStamina(float value) {
-    stamina = std::clamp(value, 0.0f, 100.0f);
+    stamina = std::clamp(value, 0.0f, tuning::fullStamina);
 }
 
 void Player::clearRespawn(bool clear) {
@@ -32,17 +33,17 @@ void Player::clearRespawn(bool clear) {
 void Player::update(float dt) {
     if (inactive) {
         respawnTimer += dt;
-        if (respawnTimer > 10.0f) {
+        if (respawnTimer > tuning::respawnDelay) {
             health = maxHealth;
-            stamina = 100.0f;
+            stamina = tuning::fullStamina;
             respawnTimer = 0.0f;
             position = {position.x, 0.0f, position.z};
             activate();
         }
     }
     Ship::update(dt);
-    maxSpeed = 75.0f;
-    setStamina(stamina + 0.03f);
+    maxSpeed = tuning::cruiseSpeed;
+    setStamina(stamina + tuning::staminaRegeneration);
 }
 
 void Player::control(int action, float amount) {
@@ -53,15 +54,16 @@ void Player::control(int action, float amount) {
             thrust = bankedOrientation().forward() * amount;
             break;
         case RudderAction:
-            if (std::fabs(rudder) < 0.5f) {
-                rudder += amount * 0.001f;
+            if (std::fabs(rudder) < tuning::rudderLimit) {
+                rudder += amount * tuning::rudderPerControl;
             }
             break;
         case BoostAction:
-            if (stamina >= 1.0f && dot(velocity, velocity) > 0.25f) {
+            if (stamina >= tuning::boostMinStamina &&
+                dot(velocity, velocity) > tuning::boostMinSpeedSquared) {
                 ramming = true;
-                maxSpeed = 170.0f;
-                setStamina(stamina - 0.25f);
+                maxSpeed = tuning::boostSpeed;
+                setStamina(stamina - tuning::boostCost);
             }
             break;
         default:
@@ -103,13 +105,13 @@ void Player::collide(StaticEntity* other) {
         bounceAwayFrom(*other);
         if (ramHits) {
             auto* building = static_cast<Building*>(other);
-            building->setHealth(building->getHealth() - 50.0f);
+            building->setHealth(building->getHealth() - tuning::ramBuildingDamage);
         }
     } else if (isShipType(otherType)) {
         bounceAwayFrom(*other);
         if (ramHits) {
             auto* ship = static_cast<Ship*>(other);
-            ship->setHealth(ship->getHealth() - 30.0f);
+            ship->setHealth(ship->getHealth() - tuning::ramShipDamage);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "entities/player.h"
 #include "entities/targeting.h"
 #include "game/game_world.h"
+#include "game/tuning.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ bool Ship::sink(float dt) {
             static_cast<Gate*>(guarded)->unlockOne();
         }
     }
-    if (position.y > -30.0f) {
-        position.y -= dt * 10.0f;
+    if (position.y > tuning::sunkDepth) {
+        position.y -= dt * tuning::sinkSpeed;
         velocity = Vector3::ZERO;
         return false;
     }
@@ -101,8 +102,8 @@ void Ship::update(float dt) {
             dropCrate();
         }
     }
-    velocity *= 0.9f;
-    rudder *= 0.99f;
+    velocity *= tuning::speedDamping;
+    rudder *= tuning::rudderDamping;
     const float speed = velocity.length();
     const float yaw = -rudder * (speed / maxSpeed) * turnRate;
     orientation = Quaternion(Vector3::UNIT_Y, yaw) * bankedOrientation();
@@ -114,5 +115,5 @@ void Ship::bounceAwayFrom(const StaticEntity& other) {
     if (!directionBetween(position, other.getPosition(), d)) {
         return;
     }
-    velocity = Vector3(-100.0f * d.x, 0.0f, -100.0f * d.z);
+    velocity = Vector3(-tuning::bounceSpeed * d.x, 0.0f, -tuning::bounceSpeed * d.z);
 }

@@ -32,7 +32,7 @@ class Ship : public DynamicEntity {
     // Returns true on the frame the ship is gone.
     bool sink(float dt);
     void dropCrate();
-    // A bounce straight away from other at speed 100; kept as it was when
+    // A bounce straight away from other at tuning::bounceSpeed; kept as it was when
     // both stand on the same point.
     void bounceAwayFrom(const StaticEntity& other);
 

@@ -8,6 +8,7 @@
 #include "entities/player.h"
 #include "game/collision_pass.h"
 #include "game/entity_factory.h"
+#include "game/tuning.h"
 #include "game/type_templates.h"
 #include "game/world_graphics.h"
 #include "platform/files/report.h"
@@ -16,11 +17,6 @@
 #include "ui/hud.h"
 
 namespace {
-
-constexpr float controlAmount = 5.025f;
-constexpr double stickDivisor = -6521.0;
-constexpr float leashSquared = 160000.0f;
-constexpr float leashHalf = 200.0f;
 
 struct KeyBinding {
     int player1Key;
@@ -32,9 +28,9 @@ struct KeyBinding {
 };
 
 constexpr KeyBinding keyBindings[] = {
-    {'W', key::Up, ThrustAction, controlAmount, 0},
-    {'A', key::Left, RudderAction, controlAmount, 0},
-    {'D', key::Right, RudderAction, -controlAmount, 0},
+    {'W', key::Up, ThrustAction, tuning::controlAmount, 0},
+    {'A', key::Left, RudderAction, tuning::controlAmount, 0},
+    {'D', key::Right, RudderAction, -tuning::controlAmount, 0},
     {'T', key::Numpad1, -1, 0.0f, StarboardGroup},
     {'Y', key::Numpad2, -1, 0.0f, PortGroup},
     {'U', key::Numpad3, -1, 0.0f, SpecialGroup},
@@ -172,10 +168,10 @@ void GameWorld::controlFromKeyboard(Player& player, int which) {
 
 void GameWorld::controlFromPad(Player& player, const GamepadState& pad) {
     if (pad.leftTrigger != 0) {
-        player.control(ThrustAction, controlAmount);
+        player.control(ThrustAction, tuning::controlAmount);
     }
-    const auto stick = static_cast<float>(static_cast<double>(pad.thumbLX) / stickDivisor);
-    if (std::fabs(stick) > 1.0f) {
+    const auto stick = static_cast<float>(static_cast<double>(pad.thumbLX) / -tuning::padStickStep);
+    if (std::fabs(stick) > tuning::stickDeadZone) {
         player.control(RudderAction, stick);
     }
     if (pad.buttons & gamepad::X) {
@@ -196,8 +192,8 @@ void GameWorld::restartBothPlayers() {
     for (int which : {1, 2}) {
         Player* p = which == 1 ? player1_ : player2_;
         p->clearRespawn(true);
-        p->setHealth(500.0f);
-        p->setStamina(100.0f);
+        p->setHealth(tuning::fullHealth);
+        p->setStamina(tuning::fullStamina);
         p->setPosition(startPosition(which));
         p->setOrientation(Quaternion(Vector3::UNIT_Y, startHeading(which)));
         p->activate();
@@ -258,11 +254,11 @@ void GameWorld::update(float dt) {
     }
 
     Vector3 d = player1_->getPosition() - player2_->getPosition();
-    if (dot(d, d) > leashSquared) {
+    if (dot(d, d) > tuning::leashDistanceSquared) {
         d.normalise();
         const Vector3 mid = (player1_->getPosition() + player2_->getPosition()) * 0.5f;
-        player1_->setPosition(mid + d * leashHalf);
-        player2_->setPosition(mid - d * leashHalf);
+        player1_->setPosition(mid + d * tuning::leashHalfDistance);
+        player2_->setPosition(mid - d * tuning::leashHalfDistance);
     }
 
     camera_.follow(player1_->getPosition(), player2_->getPosition());

@@ -11,6 +11,7 @@
 #include "entities/gate.h"
 #include "entities/player.h"
 #include "entities/weapon.h"
+#include "game/tuning.h"
 
 namespace {
 
@@ -292,11 +293,11 @@ void applyPlayer(GameWorld* world, const PlayerTemplate& t, Player& player) {
     player.setRadius(20);
     player.clearRespawn(true);
     addMounts(world, player, playerMounts);
-    player.setMaxHealth(500);
-    player.setHealth(500);
-    player.setStamina(100);
-    player.setMaxSpeed(75);
-    player.setTurnRate(0.292f);
+    player.setMaxHealth(tuning::fullHealth);
+    player.setHealth(tuning::fullHealth);
+    player.setStamina(tuning::fullStamina);
+    player.setMaxSpeed(tuning::cruiseSpeed);
+    player.setTurnRate(tuning::playerTurnRate);
 }
 
 void applyEnemy(GameWorld* world, const EnemyTemplate& t, Enemy& enemy) {
@@ -306,7 +307,7 @@ void applyEnemy(GameWorld* world, const EnemyTemplate& t, Enemy& enemy) {
     enemy.setMaxHealth(t.health);
     enemy.setHealth(t.health);
     enemy.setMaxSpeed(t.speed);
-    enemy.setTurnRate(0.072f);
+    enemy.setTurnRate(tuning::enemyTurnRate);
     enemy.setSightRange(t.sight);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/tuning.h"
 #include "platform/d3d9/device.h"
 #include "render/d3d_font.h"
 #include "ui/overlay_textures.h"
@@ -23,8 +24,6 @@ constexpr int quadCount = 15;
 constexpr float healthFillBottom = 311.0f;
 constexpr float staminaFillBottom = 291.0f;
 constexpr double fillHeight = 150.0;
-constexpr double fullHealth = 500.0;
-constexpr double fullStamina = 100.0;
 
 constexpr const char* keyIcon = "key_icon.dds";
 constexpr const char* ramIcon = "ram_icon.dds";
@@ -153,10 +152,11 @@ void Hud::moveFillTops(const HudPlayerStatus& player1, const HudPlayerStatus& pl
         return;
     }
     auto* vertices = static_cast<ScreenVertex*>(data);
-    setFillTop(vertices, healthFillQuad, healthFillBottom, player1.health, fullHealth);
-    setFillTop(vertices, healthFillQuad + 1, healthFillBottom, player2.health, fullHealth);
-    setFillTop(vertices, staminaFillQuad, staminaFillBottom, player1.stamina, fullStamina);
-    setFillTop(vertices, staminaFillQuad + 1, staminaFillBottom, player2.stamina, fullStamina);
+    setFillTop(vertices, healthFillQuad, healthFillBottom, player1.health, tuning::fullHealth);
+    setFillTop(vertices, healthFillQuad + 1, healthFillBottom, player2.health, tuning::fullHealth);
+    setFillTop(vertices, staminaFillQuad, staminaFillBottom, player1.stamina, tuning::fullStamina);
+    setFillTop(vertices, staminaFillQuad + 1, staminaFillBottom, player2.stamina,
+               tuning::fullStamina);
     vertexBuffer_->unlock();
 }
 

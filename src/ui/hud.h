@@ -10,8 +10,8 @@ class VertexBuffer;
 
 // What the HUD shows of one player.
 struct HudPlayerStatus {
-    float health = 0.0f;   // a full bottle is 500
-    float stamina = 0.0f;  // a full bottle is 100
+    float health = 0.0f;   // a full bottle is tuning::fullHealth
+    float stamina = 0.0f;  // a full bottle is tuning::fullStamina
     int kills = 0;
     bool hasKey = false;
     bool hasRam = false;

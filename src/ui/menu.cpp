@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/key_input.h"
+#include "game/tuning.h"
 #include "platform/d3d9/device.h"
 #include "platform/win32/virtual_keys.h"
 #include "ui/overlay_textures.h"
@@ -116,19 +117,17 @@ struct DisplayMode {
 constexpr std::array<DisplayMode, 4> displayModes = {
     {{800, 600}, {1024, 768}, {1280, 960}, {1280, 1024}}};
 
-constexpr double stickStep = 6521.0;
-
 float stickSteps(const ControllerState& state) {
-    return static_cast<float>(state.gamepad.thumbLY / stickStep);
+    return static_cast<float>(state.gamepad.thumbLY / tuning::padStickStep);
 }
 
 // Whether the controller still gives the code: the release wait's test.
 bool controllerGives(const ControllerState& state, MenuInput code) {
     switch (code) {
         case MenuInput::Up:
-            return stickSteps(state) > 1.0f;
+            return stickSteps(state) > tuning::stickDeadZone;
         case MenuInput::Down:
-            return stickSteps(state) < -1.0f;
+            return stickSteps(state) < -tuning::stickDeadZone;
         case MenuInput::Select:
             return (state.gamepad.buttons & gamepad::A) != 0;
         case MenuInput::Back:
