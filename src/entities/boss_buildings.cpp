@@ -4,10 +4,10 @@
 
 #include "entities/entity_type.h"
 #include "entities/hazard.h"
+#include "entities/kill_rules.h"
 #include "entities/player.h"
 #include "entities/targeting.h"
 #include "game/game_world.h"
-#include "game/tuning.h"
 
 const Building::State Fortress::searchState{asBuildingHandler<&Fortress::search>(), "Search"};
 const Building::State Fortress::attackState{asBuildingHandler<&Fortress::attack>(), "Attack"};
@@ -25,8 +25,8 @@ void Fortress::reset() {
 
 void Fortress::update(float dt) {
     if (!(health > 0.0f)) {
-        creditKill();
-        unlockGuardedGate();
+        creditKill(*world, lastAttackerId);
+        unlockGuardedGate(*world, linkedId);
         deactivate();
     }
     machine.run(dt);
@@ -37,12 +37,11 @@ void Fortress::search(float) {
 }
 
 void Fortress::attack(float) {
-    StaticEntity* target = keepBossTarget(searchState);
+    StaticEntity* target = keepTargetOr(searchState);
     if (target == nullptr) {
         return;
     }
-    aimMountAt(0, *target);
-    fireMount(0);
+    aimAndFire(0, *target);
     if (launchTimer.elapsed() > 7.0f) {
         launchTimer.start();
         machine.enter(launchShipState);
@@ -51,9 +50,7 @@ void Fortress::attack(float) {
 
 void Fortress::launchShip(float) {
     const Vector3 bow = position + orientation.forward() * 60.0f;
-    StaticEntity* ship = world->spawn(EnemyType);
-    world->applyType("BasicShipS", ship);
-    ship->setPosition(bow);
+    world->spawn(EnemyType, "BasicShipS", bow);
     machine.enter(attackState);
 }
 
@@ -74,12 +71,11 @@ void Potshot::search(float) {
 }
 
 void Potshot::attack(float) {
-    StaticEntity* target = keepBossTarget(searchState);
+    StaticEntity* target = keepTargetOr(searchState);
     if (target == nullptr) {
         return;
     }
-    aimMountAt(7, *target);
-    fireMount(7);
+    aimAndFire(7, *target);
     if (volleyTimer.elapsed() > 2.0f) {
         volleyTimer.start();
         for (std::size_t index : {0, 1, 2, 12, 13, 14}) {
@@ -119,15 +115,12 @@ void Overboard::update(float dt) {
         if (position.y > -50.0f) {
             position.y -= dt * 30.0f;
         } else {
-            StaticEntity* attacker = world->findEntity(lastAttackerId);
-            if (attacker != nullptr && attacker->getType() == PlayerType) {
-                auto* player = static_cast<Player*>(attacker);
-                player->setKills(player->getKills() + 1);
-                StaticEntity* chest = world->spawn(TreasureChestPickupType);
-                world->applyType("TreasureChest", chest);
-                chest->setPosition({position.x, 0.0f, position.z});
+            // The chest is only for a player who is in play to take it.
+            if (creditKill(*world, lastAttackerId) != nullptr) {
+                world->spawn(TreasureChestPickupType, "TreasureChest",
+                             {position.x, 0.0f, position.z});
             }
-            unlockGuardedGate();
+            unlockGuardedGate(*world, linkedId);
             deactivate();
         }
     }
@@ -156,7 +149,7 @@ void Overboard::pull(Player* player, float strength) {
 }
 
 void Overboard::attack(float) {
-    StaticEntity* target = keepBossTarget(searchState);
+    StaticEntity* target = keepTargetOr(searchState);
     if (target == nullptr) {
         return;
     }
@@ -174,8 +167,7 @@ void Overboard::attack(float) {
     }
     if (gunTimer.elapsed() > 1.0f) {
         gunTimer.start();
-        aimMountAt(1, *target);
-        fireMount(1);
+        aimAndFire(1, *target);
     }
 }
 
@@ -184,10 +176,6 @@ void Overboard::raiseWhirlpool(float) {
     const float angle = static_cast<float>(std::rand() % 360) * 0.017453292f;
     const Vector3 place =
         position + Quaternion(Vector3::UNIT_Y, angle).forward() * static_cast<float>(distance);
-    auto* whirlpool = static_cast<Hazard*>(world->spawn(HazardType));
-    world->applyType("Whirlpool", whirlpool);
-    whirlpool->setPosition(place);
-    whirlpool->setTimed(true);
-    whirlpool->setLifetime(tuning::bossHazardLifetime);
+    spawnBossHazard(*world, "Whirlpool", place);
     machine.enter(attackState);
 }

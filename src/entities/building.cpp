@@ -4,19 +4,8 @@
 #include <numbers>
 
 #include "entities/entity_type.h"
-#include "entities/gate.h"
-#include "entities/player.h"
+#include "entities/kill_rules.h"
 #include "entities/targeting.h"
-#include "game/game_world.h"
-
-namespace {
-
-float squaredDistance(const Vector3& a, const Vector3& b) {
-    const Vector3 d = b - a;
-    return dot(d, d);
-}
-
-}  // namespace
 
 const Building::State Building::towerSearchState{&Building::towerSearch, "Search"};
 const Building::State Building::towerAttackState{&Building::towerAttack, "Attack"};
@@ -52,27 +41,9 @@ void Building::addMount(const Vector3& offset, const Quaternion& rotation, Weapo
     mounts.push_back(std::make_unique<WeaponMount>(offset, rotation, weapon));
 }
 
-void Building::creditKill() {
-    StaticEntity* attacker = world->findEntity(lastAttackerId);
-    if (attacker != nullptr && attacker->getType() == PlayerType) {
-        auto* player = static_cast<Player*>(attacker);
-        player->setKills(player->getKills() + 1);
-    }
-}
-
-void Building::unlockGuardedGate() {
-    if (linkedId == 0) {
-        return;
-    }
-    StaticEntity* gate = world->findEntity(linkedId);
-    if (gate != nullptr && gate->getType() == GateType) {
-        static_cast<Gate*>(gate)->unlockOne();
-    }
-}
-
 void Building::update(float dt) {
     if (!(health > 0.0f)) {
-        creditKill();
+        creditKill(*world, lastAttackerId);
         deactivate();
     }
     machine.run(dt);
@@ -86,10 +57,8 @@ void Building::towerSearch(float) {
 }
 
 void Building::towerAttack(float) {
-    StaticEntity* target = world->findEntity(targetId);
-    if (target == nullptr || rangeSq < squaredDistance(position, target->getPosition())) {
-        targetId = 0;
-        machine.enter(towerSearchState);
+    StaticEntity* target = keepTargetOr(towerSearchState);
+    if (target == nullptr) {
         return;
     }
     const Vector3 d = target->getPosition() - position;
@@ -110,17 +79,15 @@ void Building::bossSearch(const State& attack) {
     }
 }
 
-StaticEntity* Building::keepBossTarget(const State& lostState) {
-    StaticEntity* target = world->findEntity(targetId);
-    if (target == nullptr || rangeSq < squaredDistance(position, target->getPosition())) {
-        targetId = 0;
+StaticEntity* Building::keepTargetOr(const State& lostState) {
+    StaticEntity* target = keepTarget(*world, position, rangeSq, targetId);
+    if (target == nullptr) {
         machine.enter(lostState);
-        return nullptr;
     }
     return target;
 }
 
-void Building::aimMountAt(std::size_t index, const StaticEntity& target) {
+void Building::aimAndFire(std::size_t index, const StaticEntity& target) {
     WeaponMount* m = mount(index);
     if (m == nullptr) {
         return;
@@ -130,6 +97,7 @@ void Building::aimMountAt(std::size_t index, const StaticEntity& target) {
     const Vector3 muzzle = q.rotate(m->getOffset()) + position;
     const Vector3 toTarget = target.getPosition() - muzzle;
     m->setRotation(rotationBetween(aim, toTarget) * m->getRotation());
+    m->fireFromStatic(*this);
 }
 
 void Building::fireMount(std::size_t index) {

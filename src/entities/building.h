@@ -37,12 +37,12 @@ class Building : public StaticEntity {
     const char* stateName() const { return machine.currentName(); }
 
   protected:
-    // Ends a boss Attack frame early when the target is lost; null then.
-    StaticEntity* keepBossTarget(const State& lostState);
-    void aimMountAt(std::size_t index, const StaticEntity& target);
+    // The target while it is in range; otherwise null, with lostState entered.
+    StaticEntity* keepTargetOr(const State& lostState);
+    // Turns the mount from where it points to the target, in one step, and
+    // fires it.
+    void aimAndFire(std::size_t index, const StaticEntity& target);
     void fireMount(std::size_t index);
-    void creditKill();
-    void unlockGuardedGate();
     void bossSearch(const State& attack);
 
     Machine machine{*this};

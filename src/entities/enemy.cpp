@@ -1,9 +1,11 @@
 #include "entities/enemy.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "entities/entity_type.h"
 #include "entities/hazard.h"
+#include "entities/pickup_kinds.h"
 #include "entities/targeting.h"
 #include "game/game_world.h"
 #include "game/tuning.h"
@@ -14,11 +16,6 @@ namespace {
 constexpr double piOver16 = 0.19634955f;
 constexpr double piOver8 = 0.3926991f;
 constexpr double pi = 3.1415927f;
-
-float squaredDistance(const Vector3& a, const Vector3& b) {
-    const Vector3 d = b - a;
-    return dot(d, d);
-}
 
 template <auto Handler>
 constexpr auto asEnemyHandler() {
@@ -48,7 +45,23 @@ void Enemy::update(float dt) {
     if (health > 0.0f) {
         machine.run(dt);
     }
-    Ship::update(dt);
+    // The boss ship leaves nothing behind.
+    if (founder(dt) && type == EnemyType) {
+        dropCrate();
+    }
+    sail(dt);
+}
+
+void Enemy::dropCrate() {
+    int chance = 1;
+    if (randomDrop) {
+        chance = std::rand() % 2;
+    }
+    const PickupKind* crate = findPickupKind(dropType);
+    if (chance == 0 || crate == nullptr || !crate->shipsDrop) {
+        return;
+    }
+    world->spawn(crate->code, dropType, {position.x, 0.0f, position.z});
 }
 
 void Enemy::collide(StaticEntity* other) {
@@ -76,9 +89,8 @@ void Enemy::attack(float) {
 }
 
 bool Enemy::chaseTarget(const State& lostState) {
-    StaticEntity* target = world->findEntity(targetId);
-    if (target == nullptr || sightRangeSq < squaredDistance(position, target->getPosition())) {
-        targetId = 0;
+    StaticEntity* target = keepTarget(*world, position, sightRangeSq, targetId);
+    if (target == nullptr) {
         machine.enter(lostState);
         return false;
     }
@@ -149,18 +161,12 @@ void Incinerate::bossAttack(float) {
 
 void Incinerate::launchFireShip(float) {
     const Vector3 bow = position + bankedOrientation().forward() * 60.0f;
-    StaticEntity* ship = world->spawn(EnemyType);
-    world->applyType("FireShipA", ship);
-    ship->setPosition(bow);
+    world->spawn(EnemyType, "FireShipA", bow);
     machine.enter(bossAttackState);
 }
 
 void Incinerate::dropOil(float) {
     const Vector3 stern = position + bankedOrientation().forward() * -60.0f;
-    auto* oil = static_cast<Hazard*>(world->spawn(HazardType));
-    world->applyType("OilPatch", oil);
-    oil->setPosition(stern);
-    oil->setTimed(true);
-    oil->setLifetime(tuning::bossHazardLifetime);
+    spawnBossHazard(*world, "OilPatch", stern);
     machine.enter(bossAttackState);
 }

@@ -31,6 +31,9 @@ class Enemy : public Ship {
   protected:
     void search(float dt);
     void attack(float dt);
+    // The crate named by dropType, at the surface where the ship went down;
+    // with randomDrop, only every other time on average.
+    void dropCrate();
     // Chases and shoots the target; false when it was lost and search entered.
     bool chaseTarget(const State& lostState);
 

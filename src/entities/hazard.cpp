@@ -2,6 +2,8 @@
 
 #include "entities/entity_type.h"
 #include "entities/player.h"
+#include "game/game_world.h"
+#include "game/tuning.h"
 
 Hazard::Hazard(GameWorld* world) : StaticEntity(world) {
     type = HazardType;
@@ -32,4 +34,10 @@ void Hazard::collide(StaticEntity* other) {
     auto* player = static_cast<Player*>(other);
     player->setHealth(player->getHealth() - 1.0f);
     player->setVelocity(player->getVelocity() * 0.4f);
+}
+
+void spawnBossHazard(GameWorld& world, const std::string& typeName, const Vector3& position) {
+    auto* hazard = static_cast<Hazard*>(world.spawn(HazardType, typeName, position));
+    hazard->setTimed(true);
+    hazard->setLifetime(tuning::bossHazardLifetime);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "entities/static_entity.h"
 
 // Something in the water that hurts and slows a player; the bosses' hazards
@@ -22,3 +24,7 @@ class Hazard : public StaticEntity {
     bool timed = false;
     float age = 0.0f;
 };
+
+// A boss's oil patch or whirlpool of the named template at the position; it
+// lasts tuning::bossHazardLifetime.
+void spawnBossHazard(GameWorld& world, const std::string& typeName, const Vector3& position);

@@ -1,31 +1,10 @@
 #include "entities/ship.h"
 
 #include <cmath>
-#include <cstdlib>
 
-#include "entities/enemy.h"
-#include "entities/entity_type.h"
-#include "entities/gate.h"
-#include "entities/player.h"
+#include "entities/kill_rules.h"
 #include "entities/targeting.h"
-#include "game/game_world.h"
 #include "game/tuning.h"
-
-namespace {
-
-struct CrateDrop {
-    const char* name;
-    EntityType code;
-};
-
-constexpr CrateDrop crateDrops[] = {
-    {"Health", HealthPickupType},
-    {"Stamina", StaminaPickupType},
-    {"Ammo", AmmoPickupType},
-    {"TreasureChest", TreasureChestPickupType},
-};
-
-}  // namespace
 
 Ship::Ship(GameWorld* world) : DynamicEntity(world) {
     Ship::reset();
@@ -55,53 +34,27 @@ Quaternion Ship::bankedOrientation() const {
     return Quaternion(q.forward(), diff) * q;
 }
 
-bool Ship::sink(float dt) {
-    if (linkedId != 0) {
-        StaticEntity* guarded = world->findEntity(linkedId);
-        if (guarded != nullptr && guarded->getType() == GateType) {
-            static_cast<Gate*>(guarded)->unlockOne();
-        }
+bool Ship::founder(float dt) {
+    if (health > 0.0f) {
+        return false;
     }
+    unlockGuardedGate(*world, linkedId);
     if (position.y > tuning::sunkDepth) {
         position.y -= dt * tuning::sinkSpeed;
         velocity = Vector3::ZERO;
         return false;
     }
     deactivate();
+    creditKill(*world, lastAttackerId);
     return true;
 }
 
-void Ship::dropCrate() {
-    auto& enemy = static_cast<Enemy&>(*this);
-    int chance = 1;
-    if (enemy.getRandomDrop()) {
-        chance = std::rand() % 2;
-    }
-    const std::string& drop = enemy.getDropType();
-    if (drop == "none" || chance == 0) {
-        return;
-    }
-    for (const CrateDrop& crate : crateDrops) {
-        if (drop == crate.name) {
-            StaticEntity* pickup = world->spawn(crate.code);
-            world->applyType(crate.name, pickup);
-            pickup->setPosition({position.x, 0.0f, position.z});
-            return;
-        }
-    }
+void Ship::update(float dt) {
+    founder(dt);
+    sail(dt);
 }
 
-void Ship::update(float dt) {
-    if (!(health > 0.0f) && sink(dt)) {
-        StaticEntity* attacker = world->findEntity(lastAttackerId);
-        if (attacker != nullptr && attacker->getType() == PlayerType) {
-            auto* player = static_cast<Player*>(attacker);
-            player->setKills(player->getKills() + 1);
-        }
-        if (type == EnemyType) {
-            dropCrate();
-        }
-    }
+void Ship::sail(float dt) {
     velocity *= tuning::speedDamping;
     rudder *= tuning::rudderDamping;
     const float speed = velocity.length();

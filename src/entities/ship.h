@@ -29,9 +29,12 @@ class Ship : public DynamicEntity {
     void setLastAttackerId(int value) { lastAttackerId = value; }
 
   protected:
-    // Returns true on the frame the ship is gone.
-    bool sink(float dt);
-    void dropCrate();
+    // A ship without hit points goes down, taking a lock off the gate it
+    // guards every frame; true on the frame it is gone, once its killer has
+    // been credited.
+    bool founder(float dt);
+    // Damping, turning with speed, banking into the turn, then the move.
+    void sail(float dt);
     // A bounce straight away from other at tuning::bounceSpeed; kept as it was when
     // both stand on the same point.
     void bounceAwayFrom(const StaticEntity& other);

@@ -8,11 +8,6 @@
 
 namespace {
 
-float squaredDistance(const Vector3& a, const Vector3& b) {
-    const Vector3 d = b - a;
-    return dot(d, d);
-}
-
 bool isAlive(const Player* p) {
     return p != nullptr && !p->isInactive() && p->getHealth() > 0.0f;
 }
@@ -42,6 +37,15 @@ void findPlayerTarget(GameWorld& world, TargetSearch form, const Vector3& positi
             targetId = p2->getId();
         }
     }
+}
+
+StaticEntity* keepTarget(GameWorld& world, const Vector3& from, float rangeSq, int& targetId) {
+    StaticEntity* target = world.findEntity(targetId);
+    if (target == nullptr || rangeSq < squaredDistance(from, target->getPosition())) {
+        targetId = 0;
+        return nullptr;
+    }
+    return target;
 }
 
 Quaternion rotationBetween(Vector3 a, Vector3 b) {

@@ -22,9 +22,7 @@ Weapon::Weapon(GameWorld* world, bool infinite, float damage, float speed, float
 
 Bullet* Weapon::createProjectile(const Vector3& position, const Quaternion& direction,
                                  int ownerId) {
-    auto* bullet = static_cast<Bullet*>(world->spawn(BulletType));
-    world->applyType("Bullet", bullet);
-    bullet->setPosition(position);
+    auto* bullet = static_cast<Bullet*>(world->spawn(BulletType, "Bullet", position));
     bullet->setVelocity(direction.forward() * projectileSpeed);
     bullet->setDamage(damage);
     bullet->setMaxSpeed(projectileSpeed);

@@ -97,6 +97,15 @@ StaticEntity* GameWorld::spawn(int code) {
     return entity;
 }
 
+StaticEntity* GameWorld::spawn(int code, const std::string& typeName, const Vector3& position) {
+    StaticEntity* entity = spawn(code);
+    if (entity != nullptr) {
+        applyType(typeName, entity);
+        entity->setPosition(position);
+    }
+    return entity;
+}
+
 void GameWorld::applyType(const std::string& name, StaticEntity* entity) {
     if (entity != nullptr) {
         applyTypeTemplate(*this, name, *entity);

@@ -38,6 +38,9 @@ class GameWorld {
 
     // Null for a code no class serves.
     StaticEntity* spawn(int code);
+    // Spawns the code, applies the named template to it and puts it at the
+    // position: how everything made during play comes into the world.
+    StaticEntity* spawn(int code, const std::string& typeName, const Vector3& position);
     void applyType(const std::string& name, StaticEntity* entity);
     StaticEntity* findEntity(int id) const;
     void unregisterEntity(int id);

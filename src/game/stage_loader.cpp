@@ -7,6 +7,7 @@
 #include "entities/enemy.h"
 #include "entities/gate.h"
 #include "entities/obstacle.h"
+#include "entities/pickup_kinds.h"
 #include "entities/player.h"
 #include "formats/text_lines.h"
 #include "game/collision_pass.h"
@@ -33,18 +34,6 @@ constexpr NamedCode bossCodes[] = {
     {"Potshot", PotshotType},
     {"Incinerate", IncinerateType},
     {"Overboard", OverboardType},
-};
-
-constexpr NamedCode pickupCodes[] = {
-    {"Key", KeyPickupType},
-    {"Shotgun", ShotgunPickupType},
-    {"FlameCannon", FlameCannonPickupType},
-    {"Flamethrower", FlamethrowerPickupType},
-    {"Ammo", AmmoPickupType},
-    {"Health", HealthPickupType},
-    {"Stamina", StaminaPickupType},
-    {"TreasureChest", TreasureChestPickupType},
-    {"Ram", RamPickupType},
 };
 
 Quaternion headingRotation(float heading) {
@@ -304,9 +293,7 @@ StageReader::Placement StageReader::readPlacement(StageFields& f) {
 
 StaticEntity* StageReader::place(int code, const std::string& word, const Vector3& at,
                                  float heading) {
-    StaticEntity* entity = world_.spawn(code);
-    world_.applyType(word, entity);
-    entity->setPosition(at + offset_);
+    StaticEntity* entity = world_.spawn(code, word, at + offset_);
     entity->setOrientation(headingRotation(heading));
     return entity;
 }
@@ -408,11 +395,8 @@ void StageReader::pickup(StageFields& f) {
     if (word == "Random") {
         constexpr EntityType randomCodes[] = {HealthPickupType, StaminaPickupType, AmmoPickupType};
         code = randomCodes[std::rand() % 3];
-    }
-    for (const NamedCode& entry : pickupCodes) {
-        if (word == entry.word) {
-            code = entry.code;
-        }
+    } else if (const PickupKind* kind = findPickupKind(word)) {
+        code = kind->code;
     }
     if (code == 0) {
         reject("[Pickups]", "unknown type word \"" + word + "\"");

@@ -9,6 +9,7 @@
 #include "entities/enemy.h"
 #include "entities/entity_type.h"
 #include "entities/gate.h"
+#include "entities/pickup_kinds.h"
 #include "entities/player.h"
 #include "entities/weapon.h"
 #include "game/tuning.h"
@@ -208,24 +209,6 @@ constexpr EnemyTemplate enemyTemplates[] = {
     {"Incinerate", "fire_boss.x", 40, incinerateMounts, 4000, 36, 250},
 };
 
-struct PickupTemplate {
-    std::string_view name;
-    const char* model;
-};
-
-constexpr PickupTemplate pickupTemplates[] = {
-    {"Health", "health_crate.x"},
-    {"Stamina", "stamina_crate.x"},
-    {"Random", "random_crate.x"},
-    {"Shotgun", "shotgun_crate.x"},
-    {"Flamethrower", "flamethrower_crate.x"},
-    {"FlameCannon", "flamecannon_crate.x"},
-    {"Ram", "ram_crate.x"},
-    {"Key", "key.x"},
-    {"Ammo", "ammo_crate.x"},
-    {"TreasureChest", "treasurechest.x"},
-};
-
 struct HazardLook {
     const char* model;
     float radius;
@@ -339,7 +322,7 @@ TemplateClass templateClassOf(const std::string& name) {
     if (findTemplate(enemyTemplates, name)) {
         return TemplateClass::Enemy;
     }
-    if (findTemplate(pickupTemplates, name)) {
+    if (findPickupKind(name)) {
         return TemplateClass::Pickup;
     }
     if (findTemplate(hazardTemplates, name)) {
@@ -379,8 +362,7 @@ void applyTypeTemplate(GameWorld& world, const std::string& name, StaticEntity& 
             break;
         case TemplateClass::Pickup:
             if (isPickupType(type)) {
-                const PickupTemplate& t = *findTemplate(pickupTemplates, name);
-                entity.setModelName(t.model);
+                entity.setModelName(findPickupKind(name)->model);
                 entity.setBox({-7.5f, 0.0f, -7.5f}, {7.5f, 0.0f, 7.5f});
             }
             break;

@@ -59,6 +59,11 @@ constexpr float dot(const Vector3& a, const Vector3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
+constexpr float squaredDistance(const Vector3& a, const Vector3& b) {
+    const Vector3 d = b - a;
+    return dot(d, d);
+}
+
 constexpr Vector3 cross(const Vector3& a, const Vector3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }

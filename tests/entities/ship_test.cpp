@@ -161,8 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DropCase{"Health", HealthPickupType}, DropCase{"Stamina", StaminaPickupType},
                       DropCase{"Ammo", AmmoPickupType},
                       DropCase{"TreasureChest", TreasureChestPickupType}, DropCase{"none", 0},
-                      DropCase{"", 0}, DropCase{"Gold", 0}, DropCase{"Health", 0, "Incinerate"},
-                      DropCase{"Stamina", 0, "Incinerate"}, DropCase{"Ammo", 0, "Incinerate"},
+                      DropCase{"", 0}, DropCase{"Gold", 0},
+                      // Pickups a stage may place but a ship never leaves.
+                      DropCase{"Key", 0}, DropCase{"Ram", 0}, DropCase{"Random", 0},
+                      DropCase{"Health", 0, "Incinerate"}, DropCase{"Stamina", 0, "Incinerate"},
+                      DropCase{"Ammo", 0, "Incinerate"},
                       DropCase{"TreasureChest", 0, "Incinerate"}));
 
 TEST_F(ShipTest, RandomDropLeavesACrateAboutHalfTheTime) {
