@@ -37,8 +37,9 @@ void Building::setHealth(float h) {
     health = h >= 0.0f ? h : 0.0f;
 }
 
-void Building::addMount(const Vector3& offset, const Quaternion& rotation, Weapon* weapon) {
-    mounts.push_back(std::make_unique<WeaponMount>(offset, rotation, weapon));
+void Building::addMount(const Vector3& offset, const Quaternion& rotation,
+                        std::unique_ptr<Weapon> weapon) {
+    mounts.push_back(std::make_unique<WeaponMount>(offset, rotation, std::move(weapon)));
 }
 
 void Building::update(float dt) {

@@ -29,7 +29,8 @@ class Building : public StaticEntity {
     int getLastAttackerId() const { return lastAttackerId; }
     void setLastAttackerId(int value) { lastAttackerId = value; }
     int getTargetId() const { return targetId; }
-    void addMount(const Vector3& offset, const Quaternion& rotation, Weapon* weapon);
+    void addMount(const Vector3& offset, const Quaternion& rotation,
+                  std::unique_ptr<Weapon> weapon);
     std::size_t mountCount() const { return mounts.size(); }
     WeaponMount* mount(std::size_t index) const {
         return index < mounts.size() ? mounts[index].get() : nullptr;

@@ -1,5 +1,7 @@
 #include "entities/pickups.h"
 
+#include <memory>
+
 #include "entities/player.h"
 #include "entities/weapon.h"
 #include "game/game_world.h"
@@ -20,34 +22,31 @@ void KeyPickup::giveTo(Player& p) {
     p.setHasKey(true);
 }
 
-void ShotgunPickup::giveTo(Player& p) {
+template <class MakeWeapon>
+void Pickup::giveSpecialWeapon(Player& p, std::uint16_t rounds, MakeWeapon make) {
     deactivate();
     WeaponMount* m = p.specialMount();
     if (m == nullptr) {
         return;
     }
-    m->setWeapon(new Shotgun(world));
-    m->getWeapon()->setAmmo(tuning::shotgunRounds);
+    m->setWeapon(make());
+    m->getWeapon()->setAmmo(rounds);
+}
+
+void ShotgunPickup::giveTo(Player& p) {
+    giveSpecialWeapon(p, tuning::shotgunRounds,
+                      [this] { return std::make_unique<Shotgun>(world); });
 }
 
 void FlameCannonPickup::giveTo(Player& p) {
-    deactivate();
-    WeaponMount* m = p.specialMount();
-    if (m == nullptr) {
-        return;
-    }
-    m->setWeapon(new Cannon(world, false, 135.0f, 250.0f, 1.0f, "flaming_cannon.X"));
-    m->getWeapon()->setAmmo(tuning::flameCannonRounds);
+    giveSpecialWeapon(p, tuning::flameCannonRounds, [this] {
+        return std::make_unique<Cannon>(world, false, 135.0f, 250.0f, 1.0f, "flaming_cannon.X");
+    });
 }
 
 void FlamethrowerPickup::giveTo(Player& p) {
-    deactivate();
-    WeaponMount* m = p.specialMount();
-    if (m == nullptr) {
-        return;
-    }
-    m->setWeapon(new Flamethrower(world, false));
-    m->getWeapon()->setAmmo(tuning::flamethrowerRounds);
+    giveSpecialWeapon(p, tuning::flamethrowerRounds,
+                      [this] { return std::make_unique<Flamethrower>(world, false); });
 }
 
 void AmmoPickup::giveTo(Player& p) {

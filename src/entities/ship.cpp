@@ -17,8 +17,9 @@ void Ship::reset() {
     DynamicEntity::reset();
 }
 
-void Ship::addMount(const Vector3& offset, const Quaternion& rotation, Weapon* weapon) {
-    mounts.push_back(std::make_unique<WeaponMount>(offset, rotation, weapon));
+void Ship::addMount(const Vector3& offset, const Quaternion& rotation,
+                    std::unique_ptr<Weapon> weapon) {
+    mounts.push_back(std::make_unique<WeaponMount>(offset, rotation, std::move(weapon)));
 }
 
 Quaternion Ship::bankedOrientation() const {

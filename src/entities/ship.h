@@ -14,7 +14,8 @@ class Ship : public DynamicEntity {
     void reset() override;
     void update(float dt) override;
 
-    void addMount(const Vector3& offset, const Quaternion& rotation, Weapon* weapon);
+    void addMount(const Vector3& offset, const Quaternion& rotation,
+                  std::unique_ptr<Weapon> weapon);
     std::size_t mountCount() const { return mounts.size(); }
     WeaponMount* mount(std::size_t index) const {
         return index < mounts.size() ? mounts[index].get() : nullptr;

@@ -1,6 +1,7 @@
 #include "game/type_templates.h"
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -42,15 +43,15 @@ struct MountRecipe {
 
 constexpr std::nullopt_t straight = std::nullopt;
 
-Weapon* makeWeapon(GameWorld* world, const WeaponRecipe& recipe) {
+std::unique_ptr<Weapon> makeWeapon(GameWorld* world, const WeaponRecipe& recipe) {
     switch (recipe.kind) {
         case WeaponRecipe::InfiniteCannon:
-            return new Cannon(world, true, recipe.damage, recipe.speed, recipe.lifetime,
-                              cannonBall);
+            return std::make_unique<Cannon>(world, true, recipe.damage, recipe.speed,
+                                            recipe.lifetime, cannonBall);
         case WeaponRecipe::Shotgun:
-            return new Shotgun(world);
+            return std::make_unique<Shotgun>(world);
         case WeaponRecipe::Flamethrower:
-            return new Flamethrower(world, true);
+            return std::make_unique<Flamethrower>(world, true);
         case WeaponRecipe::None:
             break;
     }

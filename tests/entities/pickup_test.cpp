@@ -1,4 +1,5 @@
 #include <functional>
+#include <memory>
 
 #include "entities/pickups.h"
 #include "entities/weapon.h"
@@ -18,7 +19,7 @@ class PickupTest : public WorldFixture, public ::testing::WithParamInterface<Pic
 namespace {
 
 void giveWeapon(Player& p, Weapon* w, int ammo) {
-    p.specialMount()->setWeapon(w);
+    p.specialMount()->setWeapon(std::unique_ptr<Weapon>(w));
     w->setAmmo(static_cast<std::uint16_t>(ammo));
 }
 

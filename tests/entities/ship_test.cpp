@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "entities/building.h"
@@ -266,8 +267,8 @@ TEST_F(ShipTest, FireGroupsFireTheirOwnMountsInOrderAndOnlyWhileAfloat) {
     for (const auto& c : cases) {
         // Each mount's shots carry its index as their damage.
         for (std::size_t i = 0; i < 7; ++i) {
-            p1().mount(i)->setWeapon(
-                new Cannon(world.get(), true, static_cast<float>(i), 100, 1, "Cannon_Ball.X"));
+            p1().mount(i)->setWeapon(std::make_unique<Cannon>(
+                world.get(), true, static_cast<float>(i), 100, 1, "Cannon_Ball.X"));
         }
         pass(6);
         p1().setHealth(c.health);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 #include "entities/player.h"
 #include "entities/weapon.h"
 #include "entities/weapon_mount.h"
@@ -20,16 +23,16 @@ class HudStatus : public testing::Test {
         player.setKills(3);
         player.setHasKey(true);
     }
-    void giveMounts(int count, Weapon* last) {
+    void giveMounts(int count, std::unique_ptr<Weapon> last) {
         for (int i = 0; i + 1 < count; ++i) {
             player.addMount(Vector3::ZERO, Quaternion::IDENTITY, nullptr);
         }
-        player.addMount(Vector3::ZERO, Quaternion::IDENTITY, last);
+        player.addMount(Vector3::ZERO, Quaternion::IDENTITY, std::move(last));
     }
 };
 
 TEST_F(HudStatus, ReadsThePlayersLevelsAndHoldings) {
-    giveMounts(7, new Shotgun(nullptr));
+    giveMounts(7, std::make_unique<Shotgun>(nullptr));
     player.specialMount()->getWeapon()->setAmmo(17);
     const HudPlayerStatus status = hudStatusOf(player);
     EXPECT_FLOAT_EQ(status.health, 321.0f);
@@ -47,7 +50,7 @@ TEST_F(HudStatus, EmptySpecialMountShowsNoWeapon) {
 }
 
 TEST_F(HudStatus, PlayerWithoutASeventhMountShowsNoWeapon) {
-    giveMounts(2, new Shotgun(nullptr));
+    giveMounts(2, std::make_unique<Shotgun>(nullptr));
     const HudPlayerStatus status = hudStatusOf(player);
     EXPECT_EQ(status.weaponKind, 0);
     EXPECT_EQ(status.ammo, 0);
