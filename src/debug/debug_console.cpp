@@ -5,9 +5,9 @@
 
 #include "app/program_objects.h"
 #include "debug/debug_manager.h"
+#include "formats/input_codes.h"
 #include "platform/d3d9/device.h"
 #include "platform/win32/keyboard.h"
-#include "platform/win32/virtual_keys.h"
 #include "render/d3d_font.h"
 #include "ui/screen_quad.h"
 

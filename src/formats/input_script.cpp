@@ -5,9 +5,8 @@
 #include <cmath>
 #include <optional>
 
+#include "formats/input_codes.h"
 #include "formats/text_lines.h"
-#include "platform/win32/virtual_keys.h"
-#include "platform/xinput/controller.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "app/key_input.h"
+#include "formats/input_codes.h"
 #include "game/tuning.h"
 #include "platform/d3d9/device.h"
-#include "platform/win32/virtual_keys.h"
 #include "ui/overlay_textures.h"
 #include "ui/screen_quad.h"
 

@@ -4,9 +4,9 @@
 
 #include <deque>
 
+#include "formats/input_codes.h"
 #include "game/game_world.h"
 #include "platform/win32/messages.h"
-#include "platform/win32/virtual_keys.h"
 #include "render/d3d_render_window.h"
 #include "render/render_system.h"
 #include "render/texture_manager.h"

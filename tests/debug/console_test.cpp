@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "debug/debug_console.h"
-#include "platform/win32/virtual_keys.h"
+#include "formats/input_codes.h"
 
 namespace {
 

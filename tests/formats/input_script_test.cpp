@@ -4,8 +4,7 @@
 
 #include <string>
 
-#include "platform/win32/virtual_keys.h"
-#include "platform/xinput/controller.h"
+#include "formats/input_codes.h"
 
 namespace {
 

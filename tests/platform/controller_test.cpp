@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "formats/input_codes.h"
+
 namespace {
 
 // A pad made with SDL's virtual joystick support, laid out as a game controller

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/win32/virtual_keys.h"
+#include "formats/input_codes.h"
 
 namespace {
 

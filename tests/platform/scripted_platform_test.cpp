@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/input_codes.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/keyboard.h"
 #include "platform/win32/messages.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/win32/virtual_keys.h"
+#include "formats/input_codes.h"
 
 namespace {
 

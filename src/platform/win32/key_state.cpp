@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/win32/virtual_keys.h"
+#include "formats/input_codes.h"
 
 namespace {
 

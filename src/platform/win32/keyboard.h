@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// Key state by virtual-key code (see virtual_keys.h). Both calls first pump the
+// Key state by virtual-key code (see formats/input_codes.h). Both calls first pump the
 // platform's pending events, so a loop that polls a key sees it released.
 
 // Bit 15 is set while the key is held at the moment of the call. Only the low

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "formats/input_codes.h"
 #include "platform/win32/scripted_input.h"
 #include "platform/win32/sdl_session.h"
 #include "platform/xinput/controller_slots.h"
