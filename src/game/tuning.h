@@ -5,8 +5,9 @@
 // The numbers that make the game play the way it does, in one place.
 //
 // "Per frame" values are applied once a frame whatever its length: the game
-// was balanced for 60 frames a second, which presenting keeps (see DESIGN.md),
-// so one frame reads as 1/60 s. Only a move scales with the frame time.
+// was balanced for 60 frames a second, which presenting keeps (by the retrace,
+// or by pacing where there is none), so one frame reads as 1/60 s. Only a move
+// scales with the frame time.
 namespace tuning {
 
 // --- Controls -------------------------------------------------------------
