@@ -34,7 +34,11 @@ std::vector<std::string> ProcessResult::errLines() const {
 }
 
 ProcessResult runRunner(const std::vector<std::string>& args, const std::string& cwd) {
-    const std::string program = KEELAR_RUN_PATH;
+    return runProgram(KEELAR_RUN_PATH, args, cwd);
+}
+
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& cwd) {
     const std::filesystem::path outputs =
         std::filesystem::temp_directory_path() / ("keelar-run-" + std::to_string(getpid()));
     const std::string outPath = outputs.string() + ".out";
@@ -55,9 +59,9 @@ ProcessResult runRunner(const std::vector<std::string>& args, const std::string&
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0) {
             _exit(126);
         }
-        // The leak check's tracer now and then crashes inside the runner, among
-        // Mesa's threads at exit, and fails a clean run; the game's own leaks
-        // are checked by the tests that run it in-process.
+        // The leak check's tracer now and then crashes inside a program that
+        // runs the game, among Mesa's threads at exit, and fails a clean run;
+        // the game's own leaks are checked by the tests that run it in-process.
         const char* asan = getenv("ASAN_OPTIONS");
         const std::string options = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
         setenv("ASAN_OPTIONS", options.c_str(), 1);

@@ -12,6 +12,9 @@ struct ProcessResult {
     std::vector<std::string> errLines() const;
 };
 
-// Runs the keelar-run built next to this test, in the folder cwd, with args.
-// A runner that hangs is killed after a minute and a half.
+// Runs a program in the folder cwd with args. One that hangs is killed after
+// a minute and a half.
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& cwd);
+// Runs the keelar-run built next to this test.
 ProcessResult runRunner(const std::vector<std::string>& args, const std::string& cwd);
