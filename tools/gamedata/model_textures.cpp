@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "crate_looks.h"
 #include "model_catalogue.h"
 #include "random.h"
 #include "texture_catalogue.h"
@@ -141,4 +142,5 @@ void addModelTextures(TextureList& out) {
     out.push_back({tex::fortress, masonry({190, 175, 140, 255}, {100, 90, 70, 255}, 42, 21, 12)});
     out.push_back({tex::seaBed, seaBed()});
     out.push_back({tex::water, water()});
+    addCrateTextures(out);
 }

@@ -1,86 +1,43 @@
 #include <cmath>
 #include <numbers>
 
+#include "crate_looks.h"
 #include "model_catalogue.h"
 
 namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
 
-// A 15-unit crate afloat: its box fills the pickup's (-7.5, -7.5) to (7.5, 7.5).
-struct Crate {
-    MeshBuilder b{8.0f};
-    std::uint32_t emblem;
-    static constexpr float top = 9.0f;
-
-    Crate(float r, float g, float bl, const Material& emblemMaterial) {
-        const auto wood = b.material(textured(tex::smallShip, r, g, bl));
-        const auto frame = b.material(colour(r * 0.5f, g * 0.5f, bl * 0.5f));
-        emblem = b.material(emblemMaterial);
-        b.box({0, 1.5f, 0}, {7.5f, 7.5f, 7.5f}, wood);
-        for (float x : {-6.8f, 6.8f}) {
-            b.box({x, top + 0.3f, 0}, {0.8f, 0.4f, 7.6f}, frame);
-        }
+// A 15-unit crate afloat, its box filling the pickup's (-7.5, -7.5) to
+// (7.5, 7.5). It rides high, so most of each side shows above the water, and
+// every face but the bottom carries the whole picture the right way up as the
+// game's camera sees it: the lid's top towards -X, the sides' towards +Y.
+// A little glow keeps the sides that face away from the sun readable.
+Mesh crate(const CrateLook& look) {
+    constexpr float half = 7.5f;
+    const Vec3 centre{0, 4.5f, 0};
+    Mesh m;
+    Material picture = textured(look.texture);
+    picture.emissive = {0.35f, 0.35f, 0.35f, 1.0f};
+    const auto material = m.addMaterial(picture);
+    struct Face {
+        Vec3 normal, up;
+    };
+    const Face faces[] = {{{0, 1, 0}, {-1, 0, 0}}, {{1, 0, 0}, {0, 1, 0}},
+                          {{-1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 1, 0}},
+                          {{0, 0, -1}, {0, 1, 0}}, {{0, -1, 0}, {1, 0, 0}}};
+    for (const Face& f : faces) {
+        // Seen from outside, right is the normal crossed with up.
+        const Vec3 right = cross(f.normal, f.up);
+        const Vec3 mid = centre + f.normal * half;
+        const std::uint32_t topLeft = m.addVertex(mid + (f.up - right) * half, f.normal, 0, 0);
+        const std::uint32_t topRight = m.addVertex(mid + (f.up + right) * half, f.normal, 1, 0);
+        const std::uint32_t bottomRight = m.addVertex(mid + (right - f.up) * half, f.normal, 1, 1);
+        const std::uint32_t bottomLeft = m.addVertex(mid - (f.up + right) * half, f.normal, 0, 1);
+        m.addTriangle(topLeft, topRight, bottomRight, material);
+        m.addTriangle(topLeft, bottomRight, bottomLeft, material);
     }
-};
-
-Mesh healthCrate() {
-    Crate c(0.95f, 0.95f, 0.92f, colour(0.9f, 0.05f, 0.05f));
-    c.b.box({0, Crate::top + 0.5f, 0}, {5.5f, 0.5f, 1.8f}, c.emblem);
-    c.b.box({0, Crate::top + 0.5f, 0}, {1.8f, 0.5f, 5.5f}, c.emblem);
-    return c.b.take();
-}
-
-Mesh staminaCrate() {
-    Crate c(0.3f, 0.85f, 0.3f, glowing(1.0f, 0.9f, 0.1f));
-    // A lightning bolt in two strokes.
-    const float y = Crate::top + 1;
-    c.b.polygon({{-3, y, -6}, {3, y, -1}, {-1, y, 1}}, c.emblem, true);
-    c.b.polygon({{1, y, -1}, {3, y, 6}, {-3, y, 1}}, c.emblem, true);
-    return c.b.take();
-}
-
-Mesh ammoCrate() {
-    Crate c(0.85f, 0.7f, 0.3f, colour(0.1f, 0.1f, 0.1f));
-    for (float x : {-3.5f, 0.0f, 3.5f}) {
-        c.b.ellipsoid({x, Crate::top + 1.6f, 0}, {1.6f, 1.6f, 1.6f}, 4, 6, c.emblem);
-    }
-    return c.b.take();
-}
-
-Mesh randomCrate() {
-    Crate c(0.6f, 0.3f, 0.8f, glowing(1.0f, 1.0f, 1.0f));
-    const float y = Crate::top + 0.8f;
-    c.b.cap({{4, y, 0}, {0, y, 4}, {-4, y, 0}, {0, y, -4}}, c.emblem);
-    return c.b.take();
-}
-
-Mesh shotgunCrate() {
-    Crate c(0.55f, 0.55f, 0.6f, colour(0.8f, 0.1f, 0.1f));
-    for (float x : {-3.0f, 0.0f, 3.0f}) {
-        c.b.tube({x, Crate::top + 1.2f, 4}, {0, 0, -8}, 1.2f, 1.2f, 6, c.emblem);
-    }
-    return c.b.take();
-}
-
-Mesh flamethrowerCrate() {
-    Crate c(1.0f, 0.55f, 0.15f, glowing(1.0f, 0.35f, 0.0f));
-    c.b.tube({0, Crate::top, 0}, {0, 8, 0}, 3.5f, 0.0f, 6, c.emblem);
-    return c.b.take();
-}
-
-Mesh flameCannonCrate() {
-    Crate c(0.8f, 0.15f, 0.1f, glowing(1.0f, 0.5f, 0.1f));
-    c.b.ellipsoid({0, Crate::top + 2.5f, 0}, {2.8f, 2.8f, 2.8f}, 5, 8, c.emblem);
-    return c.b.take();
-}
-
-Mesh ramCrate() {
-    Crate c(0.35f, 0.38f, 0.45f, colour(0.75f, 0.75f, 0.8f));
-    const float y = Crate::top + 0.2f;
-    c.b.loft({{4, y, 5}, {-4, y, 5}, {0, y, -6}}, {{3, y + 3, 4}, {-3, y + 3, 4}, {0, y + 3, -4}},
-             c.emblem);
-    return c.b.take();
+    return m;
 }
 
 Mesh key() {
@@ -115,14 +72,9 @@ Mesh treasureChest() {
 }  // namespace
 
 void addPickupModels(ModelList& out) {
-    addModel(out, "health_crate.x", healthCrate());
-    addModel(out, "stamina_crate.x", staminaCrate());
-    addModel(out, "ammo_crate.x", ammoCrate());
-    addModel(out, "random_crate.x", randomCrate());
-    addModel(out, "shotgun_crate.x", shotgunCrate());
-    addModel(out, "flamethrower_crate.x", flamethrowerCrate());
-    addModel(out, "flamecannon_crate.x", flameCannonCrate());
-    addModel(out, "ram_crate.x", ramCrate());
+    for (const CrateLook& look : crateLooks) {
+        addModel(out, look.model, crate(look));
+    }
     addModel(out, "key.x", key());
     addModel(out, "treasurechest.x", treasureChest());
 }
