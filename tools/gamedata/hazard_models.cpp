@@ -8,32 +8,123 @@ namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
 
-// The whirlpool turns: its swirl sits in a child frame the animation drives.
-Model whirlpool() {
-    MeshBuilder b(10.0f);
-    const auto deep = b.material(colour(0.05f, 0.15f, 0.35f));
-    const auto foam = b.material(colour(0.85f, 0.95f, 1.0f));
-    b.cap(circleOutline({0, 0.3f, 0}, 21, 21, 24), deep);
-    const int arms = 4;
-    const int steps = 10;
-    for (int arm = 0; arm < arms; ++arm) {
-        for (int i = 0; i < steps; ++i) {
-            auto at = [&](int k, float widen) {
-                const float t = float(k) / steps;
-                const float a = 2 * pi * arm / arms + t * 2.4f;
-                const float r = 3 + 17 * t + widen;
-                return Vec3{r * std::cos(a), 0.6f, r * std::sin(a)};
+// The whirlpool: a funnel sloping from a foam rim down to a dark eye below
+// the water, with foam arms spiralling into it. The arms, a broken ring of
+// foam on the rim and a tighter swirl near the eye sit in frames of their
+// own that its animation set turns, the inner swirl twice as fast, all the
+// same way; the set loops after one turn of the arms.
+constexpr float whirlpoolRadius = 21.0f;
+constexpr float whirlpoolLoop = 2.4f;
+
+// The funnel's height at a share of the radius from the eye outwards.
+float funnelHeight(float share) {
+    return 1.2f - 6.0f * (1.0f - share) * (1.0f - share);
+}
+
+Vec3 onFunnel(float share, float angle, float lift) {
+    const float r = whirlpoolRadius * share;
+    return {r * std::cos(angle), funnelHeight(share) + lift, r * std::sin(angle)};
+}
+
+Mesh funnel() {
+    Mesh m;
+    constexpr int rings = 6;
+    constexpr int segments = 32;
+    // Darker towards the eye, so the slope reads as depth.
+    std::uint32_t bands[rings];
+    for (int r = 0; r < rings; ++r) {
+        const float t = static_cast<float>(r) / (rings - 1);
+        bands[r] = m.addMaterial(colour(0.02f + 0.3f * t, 0.08f + 0.45f * t, 0.2f + 0.55f * t));
+    }
+    for (int r = 0; r < rings; ++r) {
+        const float inner = static_cast<float>(r) / rings;
+        const float outer = static_cast<float>(r + 1) / rings;
+        for (int i = 0; i < segments; ++i) {
+            const float a0 = 2 * pi * i / segments;
+            const float a1 = 2 * pi * (i + 1) / segments;
+            // The slope's normal leans towards the eye.
+            auto vertex = [&](float share, float angle) {
+                const float slope = 12.0f * (1.0f - share) / whirlpoolRadius;
+                const Vec3 n = normalised({-slope * std::cos(angle), 1, -slope * std::sin(angle)});
+                return m.addVertex(onFunnel(share, angle, 0), n, 0, 0);
             };
-            b.polygon({at(i, -1.2f), at(i + 1, -1.2f), at(i + 1, 1.2f), at(i, 1.2f)}, foam, true);
+            const std::uint32_t a = vertex(inner, a0), b = vertex(outer, a0);
+            const std::uint32_t c = vertex(outer, a1), d = vertex(inner, a1);
+            // Angles run from +X towards +Z: these face up.
+            m.addTriangle(a, d, c, bands[r]);
+            m.addTriangle(a, c, b, bands[r]);
         }
     }
+    return m;
+}
+
+// Foam arms curling in from `outer` to `inner` shares of the radius.
+Mesh arms(int count, float inner, float outer, float curl, float width, const Material& foam) {
+    MeshBuilder b(10.0f);
+    const auto material = b.material(foam);
+    constexpr int steps = 12;
+    for (int arm = 0; arm < count; ++arm) {
+        for (int i = 0; i < steps; ++i) {
+            auto at = [&](int k, float side) {
+                const float t = static_cast<float>(k) / steps;
+                const float share = outer + (inner - outer) * t;
+                const float angle = 2 * pi * arm / count + curl * t;
+                // Thinning towards the eye.
+                const float across = side * width * (1.0f - 0.6f * t) / whirlpoolRadius;
+                return onFunnel(share + across, angle, 0.25f);
+            };
+            b.polygon({at(i, -1), at(i + 1, -1), at(i + 1, 1), at(i, 1)}, material, true);
+        }
+    }
+    return b.take();
+}
+
+Mesh foamRing() {
+    MeshBuilder b(10.0f);
+    const auto foam = b.material(glowing(0.85f, 0.93f, 1.0f));
+    constexpr int dashes = 9;
+    for (int i = 0; i < dashes; ++i) {
+        const float a0 = 2 * pi * i / dashes;
+        const float a1 = a0 + 2 * pi / dashes * 0.6f;
+        std::vector<Vec3> strip;
+        for (int k = 0; k <= 4; ++k) {
+            strip.push_back(onFunnel(1.0f, a0 + (a1 - a0) * k / 4, 0.3f));
+        }
+        for (int k = 4; k >= 0; --k) {
+            strip.push_back(onFunnel(0.86f, a0 + (a1 - a0) * k / 4, 0.3f));
+        }
+        // The dash is a bent strip: one flat piece per step along it.
+        for (int k = 0; k < 4; ++k) {
+            b.polygon({strip[k], strip[k + 1], strip[8 - k], strip[9 - k]}, foam, true);
+        }
+    }
+    return b.take();
+}
+
+Model whirlpool() {
     Model model;
     model.root.name = "whirlpool";
-    ModelFrame swirl;
-    swirl.name = "whirlpool_swirl";
-    swirl.meshes.push_back(b.take());
-    model.root.children.push_back(std::move(swirl));
-    model.spins.push_back({"whirlpool_swirl", 2.0f});
+    model.root.meshes.push_back(funnel());
+    const Material foam = glowing(0.9f, 0.95f, 1.0f);
+    const Material spray = glowing(0.55f, 0.75f, 0.95f);
+    struct Part {
+        const char* frame;
+        Mesh mesh;
+        int turns;
+    };
+    Part parts[] = {
+        {"whirlpool_arms", arms(5, 0.12f, 0.95f, 2.6f, 1.6f, foam), 1},
+        {"whirlpool_rim", foamRing(), 1},
+        {"whirlpool_eye", arms(3, 0.05f, 0.45f, 2.0f, 0.9f, spray), 2},
+    };
+    for (Part& part : parts) {
+        ModelFrame frame;
+        frame.name = part.frame;
+        frame.meshes.push_back(std::move(part.mesh));
+        model.root.children.push_back(std::move(frame));
+        // Negative turns run anticlockwise seen from above.
+        model.spins.push_back({part.frame, whirlpoolLoop / part.turns, -part.turns});
+    }
     return model;
 }
 

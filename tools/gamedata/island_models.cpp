@@ -242,13 +242,35 @@ Mesh seaBed() {
 }
 
 // Made once per game at the first stage's offset and never moved, so it
-// reaches over every stage.
-Mesh water() {
+// reaches over every stage and well beyond the far plane. Two layers move
+// against each other: the surface drifts along +X and the crests run along
+// -Z, each loop by whole repeats of its texture, so the loop has no seam.
+Model water() {
+    constexpr float reach = 24000.0f;
+    constexpr float surfaceRepeat = 240.0f;
+    constexpr float crestRepeat = 160.0f;
+    constexpr float loopSeconds = 24.0f;
     Material surface = textured(tex::water, 0.7f, 0.85f, 1.0f);
     surface.diffuse.a = 0.55f;
     surface.specular = {0.6f, 0.6f, 0.6f, 1.0f};
     surface.power = 30.0f;
-    return grid(-12000, -12000, 12000, 12000, 4, surface, 240.0f, [](int, int) { return 0.0f; });
+    Material crests = textured(tex::waterCrests, 0.9f, 0.95f, 1.0f);
+    crests.emissive = {0.3f, 0.3f, 0.3f, 1.0f};
+    Model model;
+    model.root.name = "water01";
+    ModelFrame surfaceFrame;
+    surfaceFrame.name = "water_surface";
+    surfaceFrame.meshes.push_back(grid(-reach, -reach, reach, reach, 8, surface, surfaceRepeat,
+                                       [](int, int) { return 0.0f; }));
+    ModelFrame crestFrame;
+    crestFrame.name = "water_crests";
+    crestFrame.meshes.push_back(
+        grid(-reach, -reach, reach, reach, 8, crests, crestRepeat, [](int, int) { return 0.15f; }));
+    model.root.children.push_back(std::move(surfaceFrame));
+    model.root.children.push_back(std::move(crestFrame));
+    model.slides.push_back({"water_surface", {surfaceRepeat, 0, 0}, loopSeconds});
+    model.slides.push_back({"water_crests", {0, 0, -3 * crestRepeat}, loopSeconds});
+    return model;
 }
 
 }  // namespace
@@ -259,5 +281,5 @@ void addIslandModels(ModelList& out) {
         addModel(out, vegetationName(name), vegetationMesh(shape));
     }
     addModel(out, "sea_bed.x", seaBed());
-    addModel(out, "water01.X", water());
+    out.push_back({"water01.X", water()});
 }

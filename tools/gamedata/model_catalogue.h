@@ -40,4 +40,5 @@ inline const std::string bigShip = "Textures/basic_shipb.dds";
 inline const std::string fortress = "Textures/basic_fortress_tex.dds";
 inline const std::string seaBed = "Textures/sea_bed_tex.dds";
 inline const std::string water = "Textures/water_tex.dds";
+inline const std::string waterCrests = "Textures/water_crests.dds";
 }  // namespace tex

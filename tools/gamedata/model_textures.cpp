@@ -127,6 +127,26 @@ Image water() {
     return image;
 }
 
+// Mostly clear, with short bright crests the surface below shows through;
+// the strokes wrap at the edges so the picture tiles.
+Image waterCrests() {
+    Image image(size, size, {255, 255, 255, 0});
+    Random random(47);
+    for (int i = 0; i < 9; ++i) {
+        const float x = random.between(0, size);
+        const float y = random.between(0, size);
+        const float w = random.between(4, 9);
+        for (float dx : {-float(size), 0.0f, float(size)}) {
+            for (float dy : {-float(size), 0.0f, float(size)}) {
+                image.line(x + dx - w, y + dy + 1, x + dx, y + dy - 1, 1.6f, {235, 245, 255, 70});
+                image.line(x + dx, y + dy - 1, x + dx + w, y + dy + 0.5f, 1.6f,
+                           {235, 245, 255, 70});
+            }
+        }
+    }
+    return image;
+}
+
 }  // namespace
 
 void addModelTextures(TextureList& out) {
@@ -142,5 +162,6 @@ void addModelTextures(TextureList& out) {
     out.push_back({tex::fortress, masonry({190, 175, 140, 255}, {100, 90, 70, 255}, 42, 21, 12)});
     out.push_back({tex::seaBed, seaBed()});
     out.push_back({tex::water, water()});
+    out.push_back({tex::waterCrests, waterCrests()});
     addCrateTextures(out);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
 
 namespace {
@@ -119,20 +120,37 @@ class Writer {
     }
 
     void spin(const SpinAnimation& s, int depth) {
-        const int period = static_cast<int>(std::lround(s.secondsPerTurn * ticksPerSecond));
+        const int turns = std::abs(s.turns);
+        const int keys = spinKeys * turns;
+        const int length = static_cast<int>(std::lround(s.secondsPerTurn * turns * ticksPerSecond));
+        const float direction = s.turns < 0 ? -1.0f : 1.0f;
         line(depth, "Animation " + s.frame + "_spin {");
         line(depth + 1, "{ " + s.frame + " }");
         line(depth + 1, "AnimationKey {");
         line(depth + 2, "0;");  // rotation keys
-        line(depth + 2, std::to_string(spinKeys + 1) + ";");
-        for (int k = 0; k <= spinKeys; ++k) {
-            const float half = std::numbers::pi_v<float> * k / spinKeys;
-            const int time = period * k / spinKeys;
+        line(depth + 2, std::to_string(keys + 1) + ";");
+        for (int k = 0; k <= keys; ++k) {
+            const float half = direction * std::numbers::pi_v<float> * k / spinKeys;
+            const int time = static_cast<int>(static_cast<long>(length) * k / keys);
             // Stored w, x, y, z; a turn about +Y.
             line(depth + 2, std::to_string(time) + ";4;" + number(std::cos(half)) + "," +
                                 number(0.0f) + "," + number(std::sin(half)) + "," + number(0.0f) +
-                                ";;" + (k < spinKeys ? "," : ";"));
+                                ";;" + (k < keys ? "," : ";"));
         }
+        line(depth + 1, "}");
+        line(depth, "}");
+    }
+
+    void slide(const SlideAnimation& s, int depth) {
+        const int length = static_cast<int>(std::lround(s.seconds * ticksPerSecond));
+        line(depth, "Animation " + s.frame + "_slide {");
+        line(depth + 1, "{ " + s.frame + " }");
+        line(depth + 1, "AnimationKey {");
+        line(depth + 2, "2;");  // position keys
+        line(depth + 2, "2;");
+        line(depth + 2, "0;3;0.000000,0.000000,0.000000;;,");
+        line(depth + 2, std::to_string(length) + ";3;" + number(s.by.x) + "," + number(s.by.y) +
+                            "," + number(s.by.z) + ";;;");
         line(depth + 1, "}");
         line(depth, "}");
     }
@@ -152,13 +170,16 @@ std::string writeXText(const Model& model) {
     w.line(0, "xof 0303txt 0032");
     w.line(0, "");
     w.frame(model.root, 0);
-    if (!model.spins.empty()) {
+    if (!model.spins.empty() || !model.slides.empty()) {
         w.line(0, "AnimTicksPerSecond {");
         w.line(1, std::to_string(ticksPerSecond) + ";");
         w.line(0, "}");
         w.line(0, "AnimationSet " + model.root.name + "_anim {");
         for (const SpinAnimation& s : model.spins) {
             w.spin(s, 1);
+        }
+        for (const SlideAnimation& s : model.slides) {
+            w.slide(s, 1);
         }
         w.line(0, "}");
     }

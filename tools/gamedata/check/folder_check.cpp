@@ -150,6 +150,51 @@ class Checker {
         if (faces == 0) {
             fault(file, "has no faces");
         }
+        checkAnimations(file, x);
+    }
+
+    // A set loops at its longest animation's last key, so one that ends
+    // sooner stands still for the rest of the loop; one naming no frame
+    // moves nothing.
+    void checkAnimations(const std::string& file, const XFile& x) {
+        for (const XAnimationSet& set : x.animationSets) {
+            std::uint32_t loop = 0;
+            for (const XAnimation& a : set.animations) {
+                loop = std::max(loop, lastKey(a));
+            }
+            for (const XAnimation& a : set.animations) {
+                if (!hasFrame(x.frames, a.frameName)) {
+                    fault(file, "animation '" + a.name + "' names no frame of the model");
+                } else if (lastKey(a) < loop) {
+                    fault(file, "animation '" + a.name + "' ends at tick " +
+                                    std::to_string(lastKey(a)) + ", before its set loops at " +
+                                    std::to_string(loop));
+                }
+            }
+        }
+    }
+
+    static std::uint32_t lastKey(const XAnimation& a) {
+        std::uint32_t last = 0;
+        auto later = [&](const auto& keys) {
+            if (!keys.empty()) {
+                last = std::max(last, keys.back().time);
+            }
+        };
+        later(a.rotationKeys);
+        later(a.scaleKeys);
+        later(a.positionKeys);
+        later(a.matrixKeys);
+        return last;
+    }
+
+    static bool hasFrame(const std::vector<XFrame>& frames, const std::string& name) {
+        for (const XFrame& f : frames) {
+            if (f.name == name || hasFrame(f.children, name)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     void visit(const std::string& file, const std::vector<XFrame>& frames, std::size_t& faces) {
