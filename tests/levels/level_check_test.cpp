@@ -101,7 +101,7 @@ struct BrokenStage {
     const char* rule;
     Sections sections;
     // Text after the sections.
-    const char* extra;
+    std::string extra;
     const char* fault;
 };
 
@@ -152,6 +152,8 @@ TEST_F(LevelCheck, NamesTheRuleEachBrokenStageBreaks) {
          "towers and the cannon boss never unlock gates"},
         {"crate on land", corridor, "[Pickups]\nHealth -300 -300 0\n\n",
          "the health_crate.x at (-300, -300) lies on land"},
+        {"line longer than the game reads", corridor, std::string(300, '#') + "\n",
+         "line 22: longer than the 255 characters the game reads"},
         {"exit with swapped corners", with("[Transitions]", "-100 -550 100 -650 1 stage2.map\n"),
          "", "box's first corner is not the smaller one"},
     };

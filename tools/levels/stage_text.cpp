@@ -333,6 +333,10 @@ StageText readStageText(const std::string& path) {
     TextLines reader(text, longestLine);
     std::vector<Line> lines;
     for (TextLines::Line line; reader.next(line);) {
+        if (line.tooLong) {
+            out.faults.push_back("line " + std::to_string(line.number) +
+                                 ": longer than the 255 characters the game reads");
+        }
         lines.push_back({line.number, std::string(line.text)});
     }
     Reader(std::move(lines), out).run();
