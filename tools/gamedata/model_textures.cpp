@@ -132,15 +132,15 @@ Image water() {
 Image waterCrests() {
     Image image(size, size, {255, 255, 255, 0});
     Random random(47);
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 6; ++i) {
         const float x = random.between(0, size);
         const float y = random.between(0, size);
         const float w = random.between(4, 9);
         for (float dx : {-float(size), 0.0f, float(size)}) {
             for (float dy : {-float(size), 0.0f, float(size)}) {
-                image.line(x + dx - w, y + dy + 1, x + dx, y + dy - 1, 1.6f, {235, 245, 255, 70});
+                image.line(x + dx - w, y + dy + 1, x + dx, y + dy - 1, 1.6f, {235, 245, 255, 55});
                 image.line(x + dx, y + dy - 1, x + dx + w, y + dy + 0.5f, 1.6f,
-                           {235, 245, 255, 70});
+                           {235, 245, 255, 55});
             }
         }
     }
