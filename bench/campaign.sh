@@ -23,12 +23,14 @@ for entry in "$build/game"/*; do
 done
 mkdir -p "$shots"
 "$build/keelar-pilot" "$work" "$shots/campaign.txt" --verbose 2>"$shots/pilot.txt"
-# A shot a few seconds after each new aim of the pilot's: arriving in a stage,
-# closing on a gate's guard, fetching the key or the ram, fighting a boss.
+# A shot as a ship comes up to each gate, and a few seconds after each new aim
+# of the pilot's: arriving in a stage, closing on a gate's guard, fetching the
+# key or the ram, fighting a boss.
 shot_args=()
 while read -r number time stage; do
   shot_args+=(--shot-at "$time:$shots/$(printf %02d "$number")-${stage%.map}.png")
-done < <(awk '$2 ~ /\.map:$/ { printf "%d %.2f %s\n", ++n, $1 + 4, substr($2, 1, length($2) - 1) }' \
+done < <(awk '$2 ~ /\.map:$/ { later = $3 == "at" ? 0.5 : 4
+                               printf "%d %.2f %s\n", ++n, $1 + later, substr($2, 1, length($2) - 1) }' \
            "$shots/pilot.txt")
 "$build/keelar-run" "$shots/campaign.txt" --data "$work" --timedemo --dump "$work/end.json" \
   "${shot_args[@]}" 2>"$work/stderr.txt"

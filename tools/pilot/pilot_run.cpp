@@ -6,15 +6,20 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <set>
 
 #include "app/application.h"
 #include "app/program_objects.h"
+#include "entities/entity_type.h"
+#include "entities/gate.h"
+#include "entities/player.h"
 #include "formats/input_script.h"
 #include "game/game_world.h"
 #include "key_recorder.h"
 #include "leak_check_pins.h"
 #include "pilot.h"
 #include "platform/win32/scripted_platform.h"
+#include "stage_survey.h"
 #include "ui/hud.h"
 
 namespace {
@@ -28,10 +33,42 @@ constexpr const char* menuSteps =
     "0.60 key up U\n"
     "0.60 key up NUMPAD3\n";
 
+// Says once for each gate when a ship first comes near it, and whether it
+// stands closed then.
+class GateWatch {
+  public:
+    void look(GameWorld& world, double now) {
+        for (const StaticEntity* gate : activeOfType(world, GateType)) {
+            if (seen_.count(gate->getId()) != 0 || !near(world, *gate)) {
+                continue;
+            }
+            seen_.insert(gate->getId());
+            const Vector3& at = gate->getPosition();
+            std::fprintf(stderr, "%8.2f %s: at the gate at %.0f, %.0f, %s\n", now,
+                         world.stageName().c_str(), at.x, at.z,
+                         isClosedGate(static_cast<const Gate&>(*gate)) ? "closed" : "open");
+        }
+    }
+
+  private:
+    static bool near(GameWorld& world, const StaticEntity& gate) {
+        for (const Player* p : {world.player1(), world.player2()}) {
+            const Vector3 d = p->getPosition() - gate.getPosition();
+            if (!p->isInactive() && d.x * d.x + d.z * d.z < 160.0f * 160.0f) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::set<int> seen_;
+};
+
 bool play(const PilotRun& run, KeyRecorder& keys) {
     Application app;
     std::unique_ptr<Pilot> pilot;
     std::string intent;
+    GateWatch gates;
     bool won = false;
     bool arrived = false;
     while (!app.isQuitSet() && virtualClockSeconds() < run.limitSeconds && !won && !arrived) {
@@ -49,6 +86,9 @@ bool play(const PilotRun& run, KeyRecorder& keys) {
                 intent = pilot->intent();
                 std::fprintf(stderr, "%8.2f %s: %s\n", now, world->stageName().c_str(),
                              intent.c_str());
+            }
+            if (run.verbose) {
+                gates.look(*world, now);
             }
         }
         app.updateFrame();

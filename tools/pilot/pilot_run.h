@@ -9,7 +9,8 @@ struct PilotRun {
     std::string scriptPath;
     // Seconds on the virtual clock before the pilot gives up.
     double limitSeconds = 1200.0;
-    // Says on standard error what the pilot sets about, as it changes.
+    // Says on standard error what the pilot sets about, as it changes, and
+    // when a ship first comes near each gate.
     bool verbose = false;
     // A stage whose arrival ends the play early; empty to play to the end.
     std::string stopAt;
