@@ -14,7 +14,9 @@ const std::string shipped = KEELAR_DATA_DIR;
 
 TEST(Campaign, EveryShippedStagePassesTheLevelCheck) {
     const CampaignCheck check = checkCampaign(shipped, KEELAR_MODELS_DIR);
-    EXPECT_EQ(check.faults, std::vector<std::string>{});
+    for (const LevelFault& fault : check.faults) {
+        ADD_FAILURE() << fault.line();
+    }
     EXPECT_GE(check.stages.size(), 5u);
 }
 

@@ -83,9 +83,17 @@ class LevelCheck : public ::testing::Test {
     fs::path folder_;
 };
 
-std::string joined(const std::vector<std::string>& lines) {
+std::vector<std::string> lines(const std::vector<LevelFault>& faults) {
+    std::vector<std::string> out;
+    for (const LevelFault& fault : faults) {
+        out.push_back(fault.line());
+    }
+    return out;
+}
+
+std::string joined(const std::vector<LevelFault>& faults) {
     std::string text;
-    for (const std::string& line : lines) {
+    for (const std::string& line : lines(faults)) {
         text += line + "\n";
     }
     return text;
@@ -93,7 +101,7 @@ std::string joined(const std::vector<std::string>& lines) {
 
 TEST_F(LevelCheck, PassesAnEnclosedCorridorAndFollowsItsExit) {
     const CampaignCheck result = check(corridor);
-    EXPECT_EQ(result.faults, std::vector<std::string>{});
+    EXPECT_EQ(lines(result.faults), std::vector<std::string>{});
     EXPECT_EQ(result.stages, (std::vector<std::string>{"stage1.map", "stage2.map"}));
 }
 
@@ -177,10 +185,10 @@ TEST_F(LevelCheck, CountsTheGateTheExitShutsBehindThePlayers) {
           "[Bosses]\nOverboard 0 -500 0 0\n\n");
     Sections sections = with("[Transitions]", "-100 -690 100 -620 2 stage2.map\n");
     sections.insert(sections.begin() + 2, {"[Gates]", "2 TransitionGateOpen 0 -600 0 0 1 0\n"});
-    EXPECT_EQ(check(sections).faults, std::vector<std::string>{});
+    EXPECT_EQ(lines(check(sections).faults), std::vector<std::string>{});
 
     sections.back().second = "-100 -690 100 -620 0 stage2.map\n";
-    EXPECT_EQ(check(sections).faults,
+    EXPECT_EQ(lines(check(sections).faults),
               std::vector<std::string>{"stage2.map: the islands leave a gap: from the start a ship "
                                        "reaches the open sea around the stage"});
 }

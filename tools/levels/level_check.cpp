@@ -79,7 +79,7 @@ class CampaignChecker {
     }
 
   private:
-    void fault(const std::string& what) { result_.faults.push_back(stage_ + ": " + what); }
+    void fault(const std::string& what) { result_.faults.push_back({stage_, what}); }
 
     bool visited(const std::string& name) const {
         for (const std::string& s : result_.stages) {

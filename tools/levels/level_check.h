@@ -8,11 +8,19 @@
 // stage: its words and gate numbers, its transition's file, its islands'
 // boxes against their models' shores, that its walls and gates leave no way
 // to the exit but through the gates, and that each gate's guards all matter.
+struct LevelFault {
+    std::string stage;
+    std::string what;
+
+    bool operator==(const LevelFault&) const = default;
+    // "stage: what".
+    std::string line() const { return stage + ": " + what; }
+};
+
 struct CampaignCheck {
     // The stage files in the order they are played.
     std::vector<std::string> stages;
-    // Each names its stage file first.
-    std::vector<std::string> faults;
+    std::vector<LevelFault> faults;
 };
 
 CampaignCheck checkCampaign(const std::string& gameFolder, const std::string& modelsFolder);

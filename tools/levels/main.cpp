@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "level_check.h"
+#include "platform/files/report.h"
 
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
@@ -13,8 +14,8 @@ int main(int argc, char** argv) {
     for (const std::string& stage : check.stages) {
         std::printf("%s\n", stage.c_str());
     }
-    for (const std::string& fault : check.faults) {
-        std::fprintf(stderr, "keelar-levelcheck: %s\n", fault.c_str());
+    for (const LevelFault& fault : check.faults) {
+        reportFault(fault.stage, fault.what);
     }
     return check.faults.empty() ? 0 : 1;
 }

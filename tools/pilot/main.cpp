@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pilot_run.h"
+#include "platform/files/report.h"
 
 int main(int argc, char** argv) {
     PilotRun run;
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!runPilot(run)) {
-        std::fprintf(stderr, "keelar-pilot: the play did not get there\n");
+        reportFault(run.folder, "the pilot's play did not get there",
+                    run.stopAt.empty() ? "no win" : run.stopAt + " not reached");
         return 1;
     }
     return 0;

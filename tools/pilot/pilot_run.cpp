@@ -18,6 +18,7 @@
 #include "key_recorder.h"
 #include "leak_check_pins.h"
 #include "pilot.h"
+#include "platform/files/report.h"
 #include "platform/win32/scripted_platform.h"
 #include "stage_survey.h"
 #include "ui/hud.h"
@@ -120,7 +121,7 @@ bool runPilot(const PilotRun& run) {
     ScriptError error;
     parseInputScript(menuSteps, menu, error);
     if (chdir(run.folder.c_str()) != 0) {
-        std::fprintf(stderr, "%s: cannot enter the game folder\n", run.folder.c_str());
+        reportFault(run.folder, "cannot enter the game folder");
         return false;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -136,7 +137,7 @@ bool runPilot(const PilotRun& run) {
     std::ofstream out(run.scriptPath, std::ios::binary);
     out << keys.text();
     if (!out) {
-        std::fprintf(stderr, "%s: cannot write the script\n", run.scriptPath.c_str());
+        reportFault(run.scriptPath, "cannot write the script");
         return false;
     }
     return won;
