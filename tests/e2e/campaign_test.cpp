@@ -52,8 +52,8 @@ TEST_F(CampaignPlay, BothShipsSinkTheFirstStagesGuardsAndSailOn) {
 
 TEST_F(CampaignPlay, BothShipsPlayTheWholeCampaignToTheTreasureChest) {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "a minute under the sanitizers; the normal build plays it in seconds, and the "
-                    "first stage's test runs the pilot and the replay here";
+    GTEST_SKIP() << "half a minute under the sanitizers; the normal build plays it in seconds, and "
+                    "the first stage's test runs the pilot and the replay here";
 #endif
     const ProcessResult play = pilot({});
     ASSERT_EQ(play.exitCode, 0) << play.err;
