@@ -1,7 +1,5 @@
 #include "pilot_run.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <set>
 
 #include "app/application.h"
+#include "app/game_folders.h"
 #include "app/program_objects.h"
 #include "entities/entity_type.h"
 #include "entities/gate.h"
@@ -120,15 +119,16 @@ bool runPilot(const PilotRun& run) {
     InputScript menu;
     ScriptError error;
     parseInputScript(menuSteps, menu, error);
-    if (chdir(run.folder.c_str()) != 0) {
-        reportFault(run.folder, "cannot enter the game folder");
+    // As the runner does with a folder given to it.
+    const GameFolders folders = chooseGameFolders(folderFactsOfThisProcess(run.folder));
+    if (!enterGameFolders(folders)) {
         return false;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     pinGraphicsDriversForLeakChecks();
     enterScriptedMode(menu, step, run.limitSeconds + 60.0);
-    constructProgramObjects();
+    constructProgramObjects(folders.log);
     KeyRecorder keys;
     keys.line("# Both ships through the whole campaign, played by keelar-pilot.");
     keys.line(menuSteps);
