@@ -262,12 +262,19 @@ void GameWorld::update(float dt) {
         console_->toggle();
     }
 
+    // On the sea's plane: a sinking ship must not pull the other under.
     Vector3 d = player1_->getPosition() - player2_->getPosition();
+    d.y = 0.0f;
     if (dot(d, d) > tuning::leashDistanceSquared) {
         d.normalise();
         const Vector3 mid = (player1_->getPosition() + player2_->getPosition()) * 0.5f;
-        player1_->setPosition(mid + d * tuning::leashHalfDistance);
-        player2_->setPosition(mid - d * tuning::leashHalfDistance);
+        const auto place = [&mid](Player& player, const Vector3& offset) {
+            Vector3 position = mid + offset;
+            position.y = player.getPosition().y;
+            player.setPosition(position);
+        };
+        place(*player1_, d * tuning::leashHalfDistance);
+        place(*player2_, d * -tuning::leashHalfDistance);
     }
 
     camera_.follow(player1_->getPosition(), player2_->getPosition());

@@ -64,6 +64,17 @@ TEST_F(WorldFrameTest, LeashPutsDistantShipsExactly400ApartAroundTheirMidpoint) 
     EXPECT_NEAR(d.x / d.z, 300.0f / 400.0f, 1e-4);
 }
 
+TEST_F(WorldFrameTest, LeashWorksOnTheSeaSoASinkingShipPullsNoOneUnder) {
+    start(playersOnly(0, 0, 300, 400));
+    p2().setHealth(0);
+    p2().setPosition({300, -30, 400});
+    world->update(0.0f);
+    EXPECT_FLOAT_EQ(p1().getPosition().y, 0.0f);
+    EXPECT_FLOAT_EQ(p2().getPosition().y, -30.0f);
+    const Vector3 d = p2().getPosition() - p1().getPosition();
+    EXPECT_NEAR(std::hypot(d.x, d.z), 400.0f, 1e-2);
+}
+
 TEST_F(WorldFrameTest, OnlyPlayerTwoSunkWaitsWithoutControls) {
     useScript("0 key down UP\n0 key down W\n");
     start(playersOnly(0, 0, 100, 0));
