@@ -9,7 +9,8 @@ set(KEELAR_GAMEDATA_DIR ${CMAKE_SOURCE_DIR}/tools/gamedata)
 add_library(keelar_gamedata_names STATIC ${KEELAR_GAMEDATA_DIR}/asset_names.cpp)
 target_include_directories(keelar_gamedata_names PUBLIC ${KEELAR_GAMEDATA_DIR})
 
-file(GLOB KEELAR_GAMEDATA_SOURCES CONFIGURE_DEPENDS ${KEELAR_GAMEDATA_DIR}/*.cpp)
+file(GLOB KEELAR_GAMEDATA_SOURCES CONFIGURE_DEPENDS ${KEELAR_GAMEDATA_DIR}/*.cpp
+     ${KEELAR_GAMEDATA_DIR}/music/*.cpp)
 list(REMOVE_ITEM KEELAR_GAMEDATA_SOURCES ${KEELAR_GAMEDATA_DIR}/asset_names.cpp)
 add_executable(keelar-gamedata ${KEELAR_GAMEDATA_SOURCES})
 target_link_libraries(keelar-gamedata PRIVATE keelar_gamedata_names keelar_platform_files
