@@ -69,6 +69,10 @@ AssetNames gather() {
     }
     a.icon = "Keelar.ico";
     a.video = "Intro.avi";
+    a.waveBank = "Audio/Keelar.xwb";
+    a.soundBank = "Audio/Keelar.xsb";
+    a.musicCues = {"Menu", "Game"};
+    a.effectCues = {"Cannon", "ShotGun", "Flamethrower"};
     return a;
 }
 

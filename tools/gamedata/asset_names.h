@@ -11,6 +11,10 @@ struct AssetNames {
     std::vector<std::string> textures;
     std::string icon;
     std::string video;
+    std::string waveBank;
+    std::string soundBank;
+    std::vector<std::string> musicCues;   // loop without end
+    std::vector<std::string> effectCues;  // play once
 };
 
 const AssetNames& requiredAssets();

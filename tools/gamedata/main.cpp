@@ -1,9 +1,11 @@
-// Makes the default game folder: models, textures, the intro video and the window icon;
-// and, for installing, the window icon's pictures as PNG files of an icon theme.
+// Makes the default game folder: models, textures, the intro video, the window icon and
+// the sound banks; and, for installing, the window icon's pictures as PNG files of an
+// icon theme.
 #include <cstdio>
 #include <string>
 
 #include "asset_names.h"
+#include "audio_banks.h"
 #include "avi_writer.h"
 #include "bitmap_font.h"
 #include "dds_writer.h"
@@ -69,5 +71,8 @@ int main(int argc, char** argv) {
     if (argc == 4) {
         ok &= writeThemeIcons(argv[2], argv[3], icons);
     }
+    const AudioBanks banks = gameAudioBanks();
+    ok &= writeOutputFile(folder + "/" + requiredAssets().waveBank, banks.waveBank);
+    ok &= writeOutputFile(folder + "/" + requiredAssets().soundBank, banks.soundBank);
     return ok && missingGlyphCount() == 0 ? 0 : 1;
 }

@@ -30,10 +30,10 @@ void addChord(Score& score, LineStyle style, const Chord& chord, double steps) {
     }
 }
 
-// The levels below put the loudest moment of either theme near a fifth of full
-// scale, which leaves room above the music for every effect at once.
-constexpr float menuLevel = 0.15f;
-constexpr float gameLevel = 0.133f;
+// The levels below put the loudest moment of either theme near a sixth of full
+// scale: the effects sound above the music, and six cannons at once still fit.
+constexpr float menuLevel = 0.12f;
+constexpr float gameLevel = 0.106f;
 
 Score makeMenuTheme() {
     constexpr double step = 0.25;  // an eighth: a dotted quarter is 80 a minute

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Writes the audio engine's two bank files: a wave bank of 16-bit PCM waves held
+// in memory, and a sound bank whose cues each play one sound of one track that
+// plays one wave of that wave bank.
+
+struct BankWave {
+    std::string name;
+    int sampleRate = 48000;
+    int channels = 1;
+    std::vector<std::int16_t> samples;  // interleaved
+    bool loops = false;                 // its loop region covers the whole wave
+};
+
+std::vector<std::uint8_t> encodeWaveBank(const std::string& bankName,
+                                         const std::vector<BankWave>& waves);
+
+struct BankCue {
+    std::string name;
+    std::uint16_t wave = 0;  // index in the wave bank
+    bool music = false;      // music loops without end in the engine's music category;
+                             // effects play once in its default category
+};
+
+std::vector<std::uint8_t> encodeSoundBank(const std::string& bankName,
+                                          const std::string& waveBankName,
+                                          const std::vector<BankCue>& cues);
