@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Internal to the bank readers: little-endian reads inside a file's bytes. Any
+// read or seek outside them, and any fault the readers find, throws BankFault.
+struct BankFault {
+    std::string reason;
+};
+
+[[noreturn]] inline void refuseBank(std::string reason) {
+    throw BankFault{std::move(reason)};
+}
+
+class BankCursor {
+  public:
+    BankCursor(const std::uint8_t* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+
+    std::size_t position() const { return position_; }
+    std::size_t size() const { return size_; }
+
+    // what names the part being read, for the reason: "ends inside <what>".
+    void seek(std::uint64_t offset, const char* what) {
+        if (offset > size_) {
+            refuseBank(std::string(what) + " starts past the end of the file");
+        }
+        position_ = static_cast<std::size_t>(offset);
+    }
+    void skip(std::uint64_t count, const char* what) {
+        need(count, what);
+        position_ += static_cast<std::size_t>(count);
+    }
+    std::uint8_t u8(const char* what) {
+        need(1, what);
+        return bytes_[position_++];
+    }
+    std::uint16_t u16(const char* what) {
+        need(2, what);
+        const auto value =
+            static_cast<std::uint16_t>(bytes_[position_] | bytes_[position_ + 1] << 8);
+        position_ += 2;
+        return value;
+    }
+    std::uint32_t u32(const char* what) {
+        const std::uint32_t low = u16(what);
+        return low | static_cast<std::uint32_t>(u16(what)) << 16;
+    }
+    // A text in a field of fixed size, up to its first zero byte or the whole field.
+    std::string field(std::size_t size, const char* what) {
+        need(size, what);
+        const char* start = reinterpret_cast<const char*>(bytes_ + position_);
+        std::size_t length = 0;
+        while (length < size && start[length] != '\0') {
+            ++length;
+        }
+        position_ += size;
+        return std::string(start, length);
+    }
+    // The same for a text the engine reads up to its zero byte: it must end in the field.
+    std::string terminatedField(std::size_t size, const char* what) {
+        std::string text = field(size, what);
+        if (text.size() == size) {
+            refuseBank(std::string(what) + " does not end inside its field");
+        }
+        return text;
+    }
+    // A text that ends at its first zero byte, which must come before the end of the file.
+    std::string text(const char* what) {
+        const char* start = reinterpret_cast<const char*>(bytes_ + position_);
+        std::size_t length = 0;
+        while (position_ + length < size_ && start[length] != '\0') {
+            ++length;
+        }
+        if (position_ + length == size_) {
+            refuseBank(std::string(what) + " runs to the end of the file");
+        }
+        position_ += length + 1;
+        return std::string(start, length);
+    }
+
+  private:
+    void need(std::uint64_t count, const char* what) const {
+        if (count > size_ - position_) {
+            refuseBank(std::string("ends inside ") + what);
+        }
+    }
+
+    const std::uint8_t* bytes_;
+    std::size_t size_;
+    std::size_t position_ = 0;
+};

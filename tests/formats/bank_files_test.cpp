@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "formats/sound_bank_file.h"
+#include "formats/wave_bank_file.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes readBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The banks the build generates: five waves and five cues, one sound each.
+const Bytes& waveBankBytes() {
+    static const Bytes bytes = readBytes(std::string(KEELAR_GAME_PATH) + "/Audio/Keelar.xwb");
+    return bytes;
+}
+
+const Bytes& soundBankBytes() {
+    static const Bytes bytes = readBytes(std::string(KEELAR_GAME_PATH) + "/Audio/Keelar.xsb");
+    return bytes;
+}
+
+// Where the generated banks keep what the cases change.
+namespace at {
+constexpr std::size_t waveDataRegion = 12 + 4 * 8;
+constexpr std::size_t waveBankData = 52;
+constexpr std::size_t waveCount = waveBankData + 4;
+constexpr std::size_t waveEntrySize = waveBankData + 4 + 4 + 64;
+constexpr std::size_t firstEntry = 52 + 96;
+constexpr std::size_t soundCount = 28;
+constexpr std::size_t soundTableOffset = 70;
+constexpr std::size_t firstSound = 202;
+constexpr std::size_t firstCue = 202 + 5 * 36;
+}  // namespace at
+
+Bytes patched(Bytes bytes, std::size_t offset, std::uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) {
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+    return bytes;
+}
+
+TEST(WaveBankFile, ReadsTheGeneratedBank) {
+    WaveBankFile bank;
+    std::string error;
+    ASSERT_TRUE(readWaveBankFile(waveBankBytes().data(), waveBankBytes().size(), bank, error))
+        << error;
+    EXPECT_EQ(bank.name, "Keelar");
+    ASSERT_EQ(bank.entries.size(), 5u);
+    const WaveBankEntry& menu = bank.entries[0];
+    EXPECT_EQ(menu.name, "Menu");
+    EXPECT_EQ(menu.channels, 2);
+    EXPECT_EQ(menu.sampleRate, 48000);
+    EXPECT_EQ(menu.bitsPerSample, 16);
+    EXPECT_EQ(menu.dataLength, menu.frames * 4u);
+    EXPECT_EQ(menu.loopStart, 0u);
+    EXPECT_EQ(menu.loopFrames, menu.frames);
+    const WaveBankEntry& cannon = bank.entries[2];
+    EXPECT_EQ(cannon.name, "Cannon");
+    EXPECT_EQ(cannon.channels, 1);
+    EXPECT_EQ(cannon.loopFrames, 0u);
+    EXPECT_EQ(cannon.dataOffset, menu.dataOffset + menu.dataLength + bank.entries[1].dataLength);
+    EXPECT_EQ(bank.entries[4].dataOffset + bank.entries[4].dataLength, waveBankBytes().size());
+}
+
+TEST(WaveBankFile, RefusesItCutAnywhereBeforeItsLastWaveEnds) {
+    const Bytes& bytes = waveBankBytes();
+    WaveBankFile bank;
+    std::string error;
+    std::vector<std::size_t> cuts;
+    for (std::size_t size = 0; size < 2048; ++size) {
+        cuts.push_back(size);
+    }
+    for (std::size_t size = 2048; size < bytes.size(); size += 4093) {
+        cuts.push_back(size);
+    }
+    for (std::size_t size : cuts) {
+        EXPECT_FALSE(readWaveBankFile(bytes.data(), size, bank, error)) << "cut at " << size;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(WaveBankFile, RefusesCountsOffsetsAndFormatsThatDoNotFit) {
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        std::uint32_t value;
+        int width;
+        const char* reason;
+    };
+    const std::size_t entry = at::firstEntry;
+    const Case cases[] = {
+        {"big-endian", 0, 0x57424E44, 4, "big-endian"},
+        {"an old version", 4, 41, 4, "content version 41"},
+        {"a newer version", 4, 47, 4, "content version 47"},
+        {"an unknown header version", 8, 45, 4, "header version 45"},
+        {"wave data past the end", at::waveDataRegion, 0x7FFFFFF0, 4, "the wave data runs past"},
+        {"bank data past the end", 12, 0xFFFFFF00, 4, "the bank data runs past"},
+        {"a short bank data region", 16, 95, 4, "the bank data is 95 bytes"},
+        {"a streaming bank", at::waveBankData, 0x00010001, 4, "streaming"},
+        {"compact entries", at::waveBankData, 0x00030000, 4, "compact"},
+        {"seek tables", at::waveBankData, 0x00090000, 4, "seek tables"},
+        {"more waves than entries", at::waveCount, 6, 4, "counts 6 waves"},
+        {"a huge count", at::waveCount, 0xFFFFFFFF, 4, "counts 4294967295 waves"},
+        {"wider entries", at::waveEntrySize, 28, 4, "entries of 28 bytes"},
+        {"an empty wave", entry, 0, 4, "wave 0 is empty"},
+        {"a wave longer than its data", entry, 0xFFFFFFF0, 4, "wave 0 lasts"},
+        {"a compressed wave", entry + 4, 0x80000002 | 2 << 2 | 48000 << 5, 4,
+         "wave 0 is compressed"},
+        {"no channels", entry + 4, 0x80000000 | 48000 << 5, 4, "wave 0 has 0 channels"},
+        {"six channels", entry + 4, 0x80000000 | 6 << 2 | 48000 << 5, 4, "has 6 channels"},
+        {"a rate too low", entry + 4, 0x80000000 | 2 << 2 | 500 << 5, 4, "sample rate of 500"},
+        {"data past the wave data", entry + 8, 0x7FFFFFFF, 4, "outside the wave data"},
+        {"an odd start", entry + 8, 1, 4, "odd byte"},
+        {"a loop past the end", entry + 16, 100, 4, "loop region"},
+        {"a loop starting past the end", entry + 16, 0x0FFFFFFF, 4, "loop region"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes bytes = patched(waveBankBytes(), c.offset, c.value, c.width);
+        WaveBankFile bank;
+        std::string error;
+        EXPECT_FALSE(readWaveBankFile(bytes.data(), bytes.size(), bank, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_TRUE(bank.entries.empty());
+    }
+}
+
+TEST(SoundBankFile, ReadsTheGeneratedBank) {
+    SoundBankFile bank;
+    std::string error;
+    ASSERT_TRUE(readSoundBankFile(soundBankBytes().data(), soundBankBytes().size(), bank, error))
+        << error;
+    EXPECT_EQ(bank.name, "Keelar");
+    EXPECT_EQ(bank.waveBanks, std::vector<std::string>{"Keelar"});
+    const char* names[] = {"Menu", "Game", "Cannon", "ShotGun", "Flamethrower"};
+    ASSERT_EQ(bank.cues.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(bank.cues[i].name, names[i]);
+        const SoundBankSound& sound = bank.sounds.at(bank.cues[i].sound);
+        ASSERT_EQ(sound.tracks.size(), 1u);
+        EXPECT_EQ(sound.tracks[0].wave, i);
+        EXPECT_EQ(sound.tracks[0].loopCount, i < 2 ? 255 : 0);
+        EXPECT_EQ(sound.category, i < 2 ? 2 : 1);
+    }
+}
+
+TEST(SoundBankFile, RefusesItCutAnywhere) {
+    const Bytes& bytes = soundBankBytes();
+    for (std::size_t size = 0; size < bytes.size(); ++size) {
+        SoundBankFile bank;
+        std::string error;
+        EXPECT_FALSE(readSoundBankFile(bytes.data(), size, bank, error)) << "cut at " << size;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(SoundBankFile, RefusesTablesAndReferencesThatDoNotFit) {
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        std::uint32_t value;
+        int width;
+        const char* reason;
+    };
+    const std::size_t sound = at::firstSound;
+    const Case cases[] = {
+        {"big-endian", 0, 0x5344424B, 4, "big-endian"},
+        {"garbage", 0, 0x12345678, 4, "is not a sound bank"},
+        {"an old version", 4, 42, 2, "content version 42"},
+        {"another tool", 6, 44, 2, "tool version 44"},
+        {"another platform", 18, 2, 1, "platform 2"},
+        {"more cues than 16 bits count", 21, 0xFFFF, 2, "more cues than"},
+        {"more sounds than there are", at::soundCount, 6, 2, ""},
+        {"fewer sounds than cues use", at::soundCount, 4, 2,
+         "the header puts the simple cue table at"},
+        {"no wave banks", 27, 0, 1, "the header puts the sound table at 202, not at 138"},
+        {"the sound table elsewhere", at::soundTableOffset, 400, 4, "the sound table at 400"},
+        {"the cue names past the end", 42, 0x7FFFFFFF, 4, "the cue names at 2147483647"},
+        {"a hash table nobody wrote", 62, 300, 4, "cue hash table"},
+        {"runtime curves", sound, 0x03, 1, "sound 0 uses runtime curves"},
+        {"an effect preset", sound, 0x11, 1, "sound 0 uses an effect preset"},
+        {"no tracks", sound + 9, 0, 1, "sound 0 has no tracks"},
+        {"events elsewhere", sound + 11, 500, 4, "sound 0 track 0's events"},
+        {"two events", sound + 19, 2, 1, "exactly one event"},
+        {"a volume event", sound + 20, 0x12, 4, "event is of type 18"},
+        {"no separator", sound + 26, 0x00, 1, "separator"},
+        {"another wave bank", sound + 30, 1, 1, "plays from wave bank 1 of 1"},
+        {"a cue of a variation", at::firstCue, 0x00, 1, "cue 0 plays a variation"},
+        {"a cue between sounds", at::firstCue + 1, sound + 1, 4, "cue 0 refers to no sound"},
+        {"a name running off the end", 445 - 1, 'x', 1, "runs to the end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes bytes = patched(soundBankBytes(), c.offset, c.value, c.width);
+        SoundBankFile bank;
+        std::string error;
+        EXPECT_FALSE(readSoundBankFile(bytes.data(), bytes.size(), bank, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(BankFiles, RefuseNamesThatDoNotEndInTheirFields) {
+    // The engine reads these names up to their zero byte.
+    Bytes waves = waveBankBytes();
+    std::fill(waves.begin() + at::waveBankData + 8, waves.begin() + at::waveBankData + 8 + 64, 'A');
+    Bytes sounds = soundBankBytes();
+    std::fill(sounds.begin() + 138, sounds.begin() + 138 + 64, 'A');
+    WaveBankFile waveBank;
+    SoundBankFile soundBank;
+    std::string error;
+    EXPECT_FALSE(readWaveBankFile(waves.data(), waves.size(), waveBank, error));
+    EXPECT_EQ(error, "the bank's name does not end inside its field");
+    EXPECT_FALSE(readSoundBankFile(sounds.data(), sounds.size(), soundBank, error));
+    EXPECT_EQ(error, "a wave bank's name does not end inside its field");
+}
+
+TEST(SoundBankFile, FitsOnlyWaveBanksThatHoldItsWaves) {
+    WaveBankFile waves;
+    SoundBankFile sounds;
+    std::string error;
+    ASSERT_TRUE(readWaveBankFile(waveBankBytes().data(), waveBankBytes().size(), waves, error));
+    ASSERT_TRUE(readSoundBankFile(soundBankBytes().data(), soundBankBytes().size(), sounds, error));
+    EXPECT_TRUE(soundBankFits(sounds, {waves}, 3, error)) << error;
+
+    WaveBankFile other = waves;
+    other.name = "Other";
+    EXPECT_FALSE(soundBankFits(sounds, {other}, 3, error));
+    EXPECT_NE(error.find("'Keelar', which is not loaded"), std::string::npos) << error;
+    EXPECT_FALSE(soundBankFits(sounds, {}, 3, error));
+    // The engine plays from the first bank of a name, as it finds them.
+    WaveBankFile fewer = waves;
+    fewer.entries.resize(4);
+    EXPECT_FALSE(soundBankFits(sounds, {fewer, waves}, 3, error));
+    EXPECT_NE(error.find("sound 4 plays wave 4 of 'Keelar', which has 4"), std::string::npos)
+        << error;
+    EXPECT_TRUE(soundBankFits(sounds, {other, waves}, 3, error)) << error;
+    EXPECT_FALSE(soundBankFits(sounds, {waves}, 2, error));
+    EXPECT_NE(error.find("sound 0 is in category 2"), std::string::npos) << error;
+}
+
+TEST(BankFiles, RefuseGarbageWithoutReadingPastIt) {
+    // Bytes that look like each header, then noise: the readers must stop inside them.
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        Bytes noise(64 + seed * 7);
+        unsigned state = seed;
+        for (std::uint8_t& b : noise) {
+            state = state * 1664525u + 1013904223u;
+            b = static_cast<std::uint8_t>(state >> 24);
+        }
+        Bytes wave = noise;
+        std::copy(waveBankBytes().begin(), waveBankBytes().begin() + 12, wave.begin());
+        Bytes sound = noise;
+        std::copy(soundBankBytes().begin(), soundBankBytes().begin() + 8, sound.begin());
+        WaveBankFile waves;
+        SoundBankFile sounds;
+        std::string error;
+        EXPECT_FALSE(readWaveBankFile(wave.data(), wave.size(), waves, error));
+        EXPECT_FALSE(readSoundBankFile(sound.data(), sound.size(), sounds, error));
+    }
+}
+
+}  // namespace
