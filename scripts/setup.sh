@@ -8,6 +8,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation
   libjpeg62-turbo-dev zlib1g-dev libstb-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
+  libfaudio-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream dpkg-dev
 )

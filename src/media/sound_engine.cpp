@@ -1,19 +1,125 @@
 #include "media/sound_engine.h"
 
+#include "platform/files/file_reader.h"
 #include "platform/files/report.h"
+
+namespace {
+
+constexpr std::uint32_t lookAheadMilliseconds = 250;
+
+void reportSilence(const std::string& subject, const std::string& why) {
+    reportFault(subject, "playing without sound", why);
+}
+
+// Reads the whole bank file the name means into bytes, and says where it was
+// found; on failure says why and leaves bytes empty.
+bool readBankFile(const std::string& name, std::string& path, std::vector<std::uint8_t>& bytes) {
+    FileContents file = readGameFile(name, FileKind::SoundBank);
+    path = file.path;
+    if (!file.ok()) {
+        reportSilence(file.path, file.reason);
+        return false;
+    }
+    bytes = std::move(file.bytes);
+    return true;
+}
+
+}  // namespace
+
+SoundEngine::SoundEngine() {
+    std::string fault;
+    if (createAudioEngine(0, &engine_, fault) != audioOk) {
+        reportSilence("audio", fault);
+        return;
+    }
+    if (engine_->initialize({lookAheadMilliseconds}) != audioOk) {
+        // An engine without an output makes no banks: nothing is left to keep.
+        reportSilence("audio", engine_->lastFault());
+        engine_->release();
+        engine_ = nullptr;
+    }
+}
+
+SoundEngine::~SoundEngine() {
+    if (engine_ != nullptr) {
+        engine_->shutDown();
+        engine_->release();
+    }
+    engine_ = nullptr;
+    waveBank_ = nullptr;
+    soundBank_ = nullptr;
+    if (loaded_) {
+        waveBankData_ = {};
+        soundBankData_ = {};
+        loaded_ = false;
+    }
+}
 
 bool SoundEngine::loadBanks(const std::string& baseName) {
     unloadBanks();
-    reportFault(baseName + ".xwb", "no audio engine available, playing silent");
-    return false;
+    if (engine_ == nullptr) {
+        return false;
+    }
+    std::string wavePath;
+    if (!readBankFile(baseName + ".xwb", wavePath, waveBankData_)) {
+        return false;
+    }
+    if (engine_->createInMemoryWaveBank(waveBankData_.data(),
+                                        static_cast<std::uint32_t>(waveBankData_.size()), 0, 0,
+                                        &waveBank_) != audioOk) {
+        reportSilence(wavePath, engine_->lastFault());
+        waveBankData_ = {};
+        return false;
+    }
+    std::string soundPath;
+    if (!readBankFile(baseName + ".xsb", soundPath, soundBankData_)) {
+        waveBank_->destroy();
+        waveBank_ = nullptr;
+        waveBankData_ = {};
+        return false;
+    }
+    if (engine_->createSoundBank(soundBankData_.data(),
+                                 static_cast<std::uint32_t>(soundBankData_.size()), 0, 0,
+                                 &soundBank_) != audioOk) {
+        reportSilence(soundPath, engine_->lastFault());
+        soundBankData_ = {};
+        waveBank_->destroy();
+        waveBank_ = nullptr;
+        waveBankData_ = {};
+        return false;
+    }
+    loaded_ = true;
+    return true;
 }
 
 void SoundEngine::unloadBanks() {
+    if (!loaded_) {
+        return;
+    }
+    waveBank_->destroy();
+    waveBankData_ = {};
+    soundBank_->destroy();
+    soundBankData_ = {};
+    waveBank_ = nullptr;
+    soundBank_ = nullptr;
     loaded_ = false;
 }
 
-void SoundEngine::playCue(const std::string&) {}
+AudioResult SoundEngine::playCue(const std::string& name) {
+    if (!loaded_) {
+        return audioInvalidCall;
+    }
+    return soundBank_->play(soundBank_->cueIndex(name.c_str()), 0, 0);
+}
 
-void SoundEngine::stopCue(const std::string&) {}
+void SoundEngine::stopCue(const std::string& name) {
+    if (loaded_) {
+        soundBank_->stop(soundBank_->cueIndex(name.c_str()), 0);
+    }
+}
 
-void SoundEngine::doWork() {}
+void SoundEngine::doWork() {
+    if (engine_ != nullptr) {
+        engine_->doWork();
+    }
+}

@@ -1,25 +1,40 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
-// Music and effects are cues of one sound bank, started and stopped by name.
-// Without loaded banks every cue call does nothing. There is no audio engine
-// behind it yet, so no bank loads and the game runs silent.
+#include "platform/xact/audio_engine.h"
+
+// All of the game's sound: one audio engine, one wave bank held in memory and one
+// sound bank, whose cues are started and stopped by name. Without loaded banks
+// every cue call does nothing. Without an audio engine or output, or with a bank
+// that cannot be read, the game runs silent after one line on stderr.
 class SoundEngine {
   public:
-    SoundEngine() = default;
-    ~SoundEngine() { unloadBanks(); }
+    SoundEngine();
+    // Shuts the engine down, which destroys the banks, then frees their files.
+    ~SoundEngine();
     SoundEngine(const SoundEngine&) = delete;
     SoundEngine& operator=(const SoundEngine&) = delete;
 
     // Loads baseName + ".xwb" and baseName + ".xsb"; unloads earlier banks first.
+    // False, with nothing loaded, when either cannot be read or is refused.
     bool loadBanks(const std::string& baseName);
     void unloadBanks();
     bool isLoaded() const { return loaded_; }
-    void playCue(const std::string& name);
+    // A name the bank does not hold plays nothing.
+    AudioResult playCue(const std::string& name);
     void stopCue(const std::string& name);
+    // The engine's work for one pass of the main loop.
     void doWork();
 
   private:
     bool loaded_ = false;
+    AudioEngine* engine_ = nullptr;
+    WaveBank* waveBank_ = nullptr;
+    SoundBank* soundBank_ = nullptr;
+    // The wave bank plays from these bytes; they live as long as it does.
+    std::vector<std::uint8_t> waveBankData_;
+    std::vector<std::uint8_t> soundBankData_;
 };

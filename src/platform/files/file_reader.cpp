@@ -26,6 +26,8 @@ const char* nounOf(FileKind kind) {
             return "a script";
         case FileKind::Video:
             return "a video";
+        case FileKind::SoundBank:
+            return "a sound bank";
     }
     return "a file";
 }
@@ -133,6 +135,8 @@ std::size_t maxFileBytes(FileKind kind) {
             return maxScriptFileBytes;
         case FileKind::Video:
             return maxVideoFileBytes;
+        case FileKind::SoundBank:
+            return maxSoundBankFileBytes;
     }
     return 0;
 }

@@ -1,0 +1,252 @@
+#include "platform/xact/audio_engine.h"
+
+#include <FACT.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "formats/sound_bank_file.h"
+#include "formats/wave_bank_file.h"
+
+namespace {
+
+// Without a global settings file the engine knows three categories: global,
+// default and music.
+constexpr unsigned engineCategories = 3;
+
+class FactEngine;
+
+class FactWaveBank final : public WaveBank {
+  public:
+    FactWaveBank(FactEngine& engine, FACTWaveBank* bank, WaveBankFile layout)
+        : engine_(engine), bank_(bank), layout_(std::move(layout)) {}
+    AudioResult destroy() override;
+
+    FACTWaveBank* bank() const { return bank_; }
+    const WaveBankFile& layout() const { return layout_; }
+
+  private:
+    FactEngine& engine_;
+    FACTWaveBank* bank_;
+    WaveBankFile layout_;
+};
+
+class FactSoundBank final : public SoundBank {
+  public:
+    FactSoundBank(FactEngine& engine, FACTSoundBank* bank, SoundBankFile layout)
+        : engine_(engine), bank_(bank), layout_(std::move(layout)) {}
+    std::uint16_t cueIndex(const char* name) const override {
+        return FACTSoundBank_GetCueIndex(bank_, name);
+    }
+    AudioResult play(std::uint16_t cue, std::uint32_t flags, std::int32_t timeOffset) override;
+    AudioResult stop(std::uint16_t cue, std::uint32_t flags) override;
+    AudioResult destroy() override;
+
+    FACTSoundBank* bank() const { return bank_; }
+
+  private:
+    bool wavesLive(std::uint16_t cue) const;
+
+    FactEngine& engine_;
+    FACTSoundBank* bank_;
+    SoundBankFile layout_;
+};
+
+class FactEngine final : public AudioEngine {
+  public:
+    explicit FactEngine(FACTAudioEngine* engine) : engine_(engine) {}
+
+    AudioResult initialize(const AudioRuntimeParameters& parameters) override;
+    AudioResult createInMemoryWaveBank(const void* data, std::uint32_t size, std::uint32_t flags,
+                                       std::uint32_t allocationAttributes,
+                                       WaveBank** bank) override;
+    AudioResult createSoundBank(const void* data, std::uint32_t size, std::uint32_t flags,
+                                std::uint32_t allocationAttributes, SoundBank** bank) override;
+    AudioResult doWork() override;
+    AudioResult shutDown() override;
+    void release() override;
+    const std::string& lastFault() const override { return fault_; }
+
+    void forget(const FactWaveBank* bank) { forget(waveBanks_, bank); }
+    void forget(const FactSoundBank* bank) { forget(soundBanks_, bank); }
+    bool holds(const std::string& waveBankName) const {
+        return std::any_of(waveBanks_.begin(), waveBanks_.end(),
+                           [&](const auto& b) { return b->layout().name == waveBankName; });
+    }
+
+  private:
+    template <typename Bank>
+    static void forget(std::vector<std::unique_ptr<Bank>>& banks, const Bank* bank) {
+        std::erase_if(banks, [bank](const auto& b) { return b.get() == bank; });
+    }
+    AudioResult fail(AudioResult result, std::string fault) {
+        fault_ = std::move(fault);
+        return result;
+    }
+
+    FACTAudioEngine* engine_;
+    bool initialized_ = false;
+    // FACT frees its mixer when opening the output fails but keeps the pointer, so
+    // shutting such an engine down would touch freed memory: it is left alone.
+    bool abandoned_ = false;
+    std::vector<std::unique_ptr<FactWaveBank>> waveBanks_;
+    std::vector<std::unique_ptr<FactSoundBank>> soundBanks_;
+    std::string fault_;
+};
+
+AudioResult FactWaveBank::destroy() {
+    FACTWaveBank_Destroy(bank_);
+    engine_.forget(this);
+    return audioOk;
+}
+
+bool FactSoundBank::wavesLive(std::uint16_t cue) const {
+    const SoundBankSound& sound = layout_.sounds[layout_.cues[cue].sound];
+    return std::all_of(sound.tracks.begin(), sound.tracks.end(), [&](const SoundBankTrack& t) {
+        return engine_.holds(layout_.waveBanks[t.waveBank]);
+    });
+}
+
+AudioResult FactSoundBank::play(std::uint16_t cue, std::uint32_t flags, std::int32_t timeOffset) {
+    if (cue >= layout_.cues.size() || !wavesLive(cue)) {
+        return audioInvalidCall;
+    }
+    return FACTSoundBank_Play(bank_, cue, flags, timeOffset, nullptr) == 0 ? audioOk
+                                                                           : audioInvalidCall;
+}
+
+AudioResult FactSoundBank::stop(std::uint16_t cue, std::uint32_t flags) {
+    if (cue >= layout_.cues.size()) {
+        return audioInvalidCall;
+    }
+    return FACTSoundBank_Stop(bank_, cue, flags) == 0 ? audioOk : audioInvalidCall;
+}
+
+AudioResult FactSoundBank::destroy() {
+    FACTSoundBank_Destroy(bank_);
+    engine_.forget(this);
+    return audioOk;
+}
+
+AudioResult FactEngine::initialize(const AudioRuntimeParameters& parameters) {
+    if (initialized_ || abandoned_) {
+        return fail(audioInvalidCall, "the engine is initialised already");
+    }
+    std::uint16_t outputs = 0;
+    FACTAudioEngine_GetRendererCount(engine_, &outputs);
+    if (outputs == 0) {
+        return fail(audioNoDevice, "there is no audio output");
+    }
+    FACTRuntimeParameters runtime{};
+    runtime.lookAheadTime = parameters.lookAheadMilliseconds;
+    if (FACTAudioEngine_Initialize(engine_, &runtime) != 0) {
+        abandoned_ = true;
+        return fail(audioNoDevice, std::string("cannot open the audio output: ") + SDL_GetError());
+    }
+    initialized_ = true;
+    return audioOk;
+}
+
+AudioResult FactEngine::createInMemoryWaveBank(const void* data, std::uint32_t size,
+                                               std::uint32_t flags,
+                                               std::uint32_t allocationAttributes,
+                                               WaveBank** bank) {
+    *bank = nullptr;
+    if (!initialized_) {
+        return fail(audioInvalidCall, "the engine has no audio output");
+    }
+    WaveBankFile layout;
+    std::string error;
+    if (!readWaveBankFile(static_cast<const std::uint8_t*>(data), size, layout, error)) {
+        return fail(audioBadBank, error);
+    }
+    FACTWaveBank* made = nullptr;
+    if (const std::uint32_t code = FACTAudioEngine_CreateInMemoryWaveBank(
+            engine_, data, size, flags, allocationAttributes, &made);
+        code != 0) {
+        return fail(audioRefused, "the audio engine refused it (" + std::to_string(code) + ")");
+    }
+    waveBanks_.push_back(std::make_unique<FactWaveBank>(*this, made, std::move(layout)));
+    *bank = waveBanks_.back().get();
+    return audioOk;
+}
+
+AudioResult FactEngine::createSoundBank(const void* data, std::uint32_t size, std::uint32_t flags,
+                                        std::uint32_t allocationAttributes, SoundBank** bank) {
+    *bank = nullptr;
+    if (!initialized_) {
+        return fail(audioInvalidCall, "the engine has no audio output");
+    }
+    SoundBankFile layout;
+    std::string error;
+    if (!readSoundBankFile(static_cast<const std::uint8_t*>(data), size, layout, error)) {
+        return fail(audioBadBank, error);
+    }
+    std::vector<WaveBankFile> loaded;
+    for (const auto& waveBank : waveBanks_) {
+        loaded.push_back(waveBank->layout());
+    }
+    if (!soundBankFits(layout, loaded, engineCategories, error)) {
+        return fail(audioBadBank, error);
+    }
+    FACTSoundBank* made = nullptr;
+    if (const std::uint32_t code = FACTAudioEngine_CreateSoundBank(engine_, data, size, flags,
+                                                                   allocationAttributes, &made);
+        code != 0) {
+        return fail(audioRefused, "the audio engine refused it (" + std::to_string(code) + ")");
+    }
+    soundBanks_.push_back(std::make_unique<FactSoundBank>(*this, made, std::move(layout)));
+    *bank = soundBanks_.back().get();
+    return audioOk;
+}
+
+AudioResult FactEngine::doWork() {
+    if (!initialized_) {
+        return audioInvalidCall;
+    }
+    FACTAudioEngine_DoWork(engine_);
+    return audioOk;
+}
+
+AudioResult FactEngine::shutDown() {
+    if (abandoned_) {
+        return audioInvalidCall;
+    }
+    FACTAudioEngine_ShutDown(engine_);
+    waveBanks_.clear();
+    soundBanks_.clear();
+    initialized_ = false;
+    return audioOk;
+}
+
+void FactEngine::release() {
+    if (!abandoned_) {
+        shutDown();
+        FACTAudioEngine_Release(engine_);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    delete this;
+}
+
+}  // namespace
+
+AudioResult createAudioEngine(std::uint32_t creationFlags, AudioEngine** engine,
+                              std::string& fault) {
+    *engine = nullptr;
+    // Started here first, so that a machine without audio is told about once, by
+    // the caller, and not by the engine as well.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        fault = std::string("cannot start the audio: ") + SDL_GetError();
+        return audioNoDevice;
+    }
+    FACTAudioEngine* made = nullptr;
+    if (FACTCreateEngine(creationFlags, &made) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        fault = "cannot create the audio engine";
+        return audioInvalidCall;
+    }
+    *engine = new FactEngine(made);
+    return audioOk;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The audio engine behind the game's music and effects. It mixes on threads of
+// its own into the machine's default audio output. Its wave banks are held in
+// memory; its sound banks hold cues, started and stopped by index, that play the
+// waves. Each bank is made from a whole bank file that the caller keeps alive as
+// long as the bank lives; it is checked before the engine reads it, and refused
+// when anything in it lies outside the file or refers to nothing. A cue index
+// the bank does not hold is rejected and plays nothing. Shutting the engine down
+// destroys every bank it made. Operations return audioOk, or a negative code with
+// the reason in lastFault(). All calls come from one thread.
+
+using AudioResult = std::int32_t;
+inline constexpr AudioResult audioOk = 0;
+inline constexpr AudioResult audioInvalidCall = -1;
+inline constexpr AudioResult audioNoDevice = -2;  // no audio output to play into
+inline constexpr AudioResult audioBadBank = -3;   // the bank's check refused it
+inline constexpr AudioResult audioRefused = -4;   // the engine refused the bank
+
+inline constexpr std::uint16_t invalidCueIndex = 0xFFFF;
+
+struct AudioRuntimeParameters {
+    std::uint32_t lookAheadMilliseconds = 0;
+};
+
+class WaveBank {
+  public:
+    // Stops whatever plays from the bank and destroys it; the pointer is then invalid.
+    virtual AudioResult destroy() = 0;
+
+  protected:
+    ~WaveBank() = default;
+};
+
+class SoundBank {
+  public:
+    // invalidCueIndex when the bank has no cue of that name.
+    virtual std::uint16_t cueIndex(const char* name) const = 0;
+    // Starts a new instance of the cue; the caller keeps no reference to it. Also
+    // rejected while a wave bank the cue plays from has been destroyed.
+    virtual AudioResult play(std::uint16_t cue, std::uint32_t flags, std::int32_t timeOffset) = 0;
+    // Stops every playing instance of the cue.
+    virtual AudioResult stop(std::uint16_t cue, std::uint32_t flags) = 0;
+    virtual AudioResult destroy() = 0;
+
+  protected:
+    ~SoundBank() = default;
+};
+
+class AudioEngine {
+  public:
+    // Opens the audio output. audioNoDevice when there is none or it cannot be
+    // opened; the engine then makes no banks.
+    virtual AudioResult initialize(const AudioRuntimeParameters& parameters) = 0;
+    virtual AudioResult createInMemoryWaveBank(const void* data, std::uint32_t size,
+                                               std::uint32_t flags,
+                                               std::uint32_t allocationAttributes,
+                                               WaveBank** bank) = 0;
+    // Its cues may play only waves of wave banks made before it.
+    virtual AudioResult createSoundBank(const void* data, std::uint32_t size, std::uint32_t flags,
+                                        std::uint32_t allocationAttributes, SoundBank** bank) = 0;
+    // The engine's work for this pass of the caller's loop.
+    virtual AudioResult doWork() = 0;
+    virtual AudioResult shutDown() = 0;
+    // Frees the engine; it is shut down first if it was not.
+    virtual void release() = 0;
+    virtual const std::string& lastFault() const = 0;
+
+  protected:
+    ~AudioEngine() = default;
+};
+
+// A new engine, not yet initialised. audioNoDevice, with no engine, when the
+// machine's audio cannot be started at all.
+AudioResult createAudioEngine(std::uint32_t creationFlags, AudioEngine** engine,
+                              std::string& fault);

@@ -1,0 +1,225 @@
+#include "media/sound_engine.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "media/disk_audio.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes readBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    Bytes bytes(file ? static_cast<std::size_t>(file.tellg()) : 0);
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+const Bytes& goodWaveBank() {
+    static const Bytes bytes = readBytes(generatedBanks() + ".xwb");
+    return bytes;
+}
+
+const Bytes& goodSoundBank() {
+    static const Bytes bytes = readBytes(generatedBanks() + ".xsb");
+    return bytes;
+}
+
+Bytes truncated(const Bytes& bytes, std::size_t size) {
+    return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
+Bytes withWord(Bytes bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+    return bytes;
+}
+
+// A folder of the test's own holding the banks a case gives.
+class BankFolder {
+  public:
+    BankFolder() {
+        static int counter = 0;
+        path_ = fs::temp_directory_path() /
+                ("keelar-banks-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(path_);
+    }
+    ~BankFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    std::string base() const { return (path_ / "Keelar").string(); }
+    void write(const std::string& ending, const std::optional<Bytes>& bytes) const {
+        const fs::path file = path_ / ("Keelar" + ending);
+        fs::remove_all(file);
+        if (bytes) {
+            std::ofstream(file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes->data()),
+                       static_cast<std::streamsize>(bytes->size()));
+        }
+    }
+
+  private:
+    fs::path path_;
+};
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+// Loads the banks, and expects them refused with one line on stderr that names the
+// file and the fault, nothing loaded, and every cue call doing nothing.
+void expectRefused(SoundEngine& engine, const std::string& base, const std::string& file,
+                   const std::string& fault) {
+    testing::internal::CaptureStderr();
+    const bool loaded = engine.loadBanks(base);
+    const std::vector<std::string> lines = linesOf(testing::internal::GetCapturedStderr());
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(engine.isLoaded());
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find(base + file + ": "), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(fault), std::string::npos) << lines[0];
+    EXPECT_EQ(engine.playCue("Menu"), audioInvalidCall);
+    engine.stopCue("Menu");
+    engine.doWork();
+}
+
+struct BadBanks {
+    const char* what;
+    std::optional<Bytes> waveBank;
+    std::optional<Bytes> soundBank;
+    const char* file;   // the ending the line names
+    const char* fault;  // part of what it says
+};
+
+TEST(SoundEngineBanks, RefusesWhatCannotBeReadOrDoesNotFit) {
+    // The wave bank names itself at 52 + 8; its first entry's length is at 148 + 12.
+    const std::vector<BadBanks> cases = {
+        {"no files", std::nullopt, std::nullopt, ".xwb", "cannot open"},
+        {"a wave bank without its sound bank", goodWaveBank(), std::nullopt, ".xsb", "cannot open"},
+        {"an empty wave bank", Bytes{}, goodSoundBank(), ".xwb", "ends inside the header"},
+        {"garbage for a wave bank", Bytes(4000, 0x5A), goodSoundBank(), ".xwb",
+         "is not a wave bank"},
+        {"a wave bank cut in its entries", truncated(goodWaveBank(), 200), goodSoundBank(), ".xwb",
+         "runs past the end"},
+        {"a wave bank cut in its waves", truncated(goodWaveBank(), goodWaveBank().size() / 2),
+         goodSoundBank(), ".xwb", "runs past the end"},
+        {"a wave longer than the wave data", withWord(goodWaveBank(), 148 + 12, 0x7FFFFFFF),
+         goodSoundBank(), ".xwb", "wave 0 lies outside the wave data"},
+        {"a wave bank of another name", withWord(goodWaveBank(), 60, 0x6568744F), goodSoundBank(),
+         ".xsb", "which is not loaded"},
+        {"garbage for a sound bank", goodWaveBank(), Bytes(300, 0xA5), ".xsb",
+         "is not a sound bank"},
+        {"a sound bank cut in its sounds", goodWaveBank(), truncated(goodSoundBank(), 230), ".xsb",
+         "ends inside"},
+        {"a cue pointing past the sounds", goodWaveBank(),
+         withWord(goodSoundBank(), 34, static_cast<std::uint32_t>(goodSoundBank().size() + 9)),
+         ".xsb", "the header puts the simple cue table at"},
+    };
+    BankFolder folder;
+    SoundEngine engine;
+    for (const BadBanks& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.write(".xwb", c.waveBank);
+        folder.write(".xsb", c.soundBank);
+        expectRefused(engine, folder.base(), c.file, c.fault);
+    }
+}
+
+TEST(SoundEngineBanks, RefusesEitherFileCutAnywhere) {
+    BankFolder folder;
+    SoundEngine engine;
+    folder.write(".xwb", goodWaveBank());
+    for (std::size_t size = 0; size < goodSoundBank().size(); size += 7) {
+        SCOPED_TRACE("sound bank cut at " + std::to_string(size));
+        folder.write(".xsb", truncated(goodSoundBank(), size));
+        expectRefused(engine, folder.base(), ".xsb", "");
+    }
+    folder.write(".xsb", goodSoundBank());
+    // Every table lies in the first few hundred bytes; then a few cuts in the waves.
+    std::vector<std::size_t> cuts;
+    for (std::size_t size = 0; size < 700; size += 11) {
+        cuts.push_back(size);
+    }
+    for (std::size_t part = 1; part < 8; ++part) {
+        cuts.push_back(goodWaveBank().size() * part / 8);
+    }
+    cuts.push_back(goodWaveBank().size() - 1);
+    for (std::size_t size : cuts) {
+        SCOPED_TRACE("wave bank cut at " + std::to_string(size));
+        folder.write(".xwb", truncated(goodWaveBank(), size));
+        expectRefused(engine, folder.base(), ".xwb", "");
+    }
+}
+
+TEST(SoundEngineBanks, AFolderInPlaceOfABankIsRefused) {
+    BankFolder folder;
+    folder.write(".xsb", goodSoundBank());
+    fs::create_directories(folder.base() + ".xwb");
+    SoundEngine engine;
+    expectRefused(engine, folder.base(), ".xwb", "is a folder, not a file");
+}
+
+TEST(SoundEngineBanks, ALaterLoadReplacesTheBanksAndAFailedOneLeavesNone) {
+    BankFolder folder;
+    folder.write(".xwb", goodWaveBank());
+    folder.write(".xsb", goodSoundBank());
+    SoundEngine engine;
+    ASSERT_TRUE(engine.loadBanks(folder.base()));
+    EXPECT_EQ(engine.playCue("Menu"), audioOk);
+    ASSERT_TRUE(engine.loadBanks(folder.base()));
+    EXPECT_TRUE(engine.isLoaded());
+    EXPECT_EQ(engine.playCue("Cannon"), audioOk);
+
+    folder.write(".xsb", std::nullopt);
+    expectRefused(engine, folder.base(), ".xsb", "cannot open");
+    engine.unloadBanks();  // nothing loaded: nothing to do
+    EXPECT_FALSE(engine.isLoaded());
+}
+
+TEST(SoundEngineBanks, UnloadedBanksPlayNothing) {
+    SoundEngine engine;
+    ASSERT_TRUE(engine.loadBanks(generatedBanks()));
+    engine.unloadBanks();
+    EXPECT_FALSE(engine.isLoaded());
+    EXPECT_EQ(engine.playCue("Menu"), audioInvalidCall);
+}
+
+// SDL names its drivers; one it does not know stands for a machine without sound.
+TEST(SoundEngineWithoutAudio, RunsSilentAfterOneLine) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
+    std::optional<SoundEngine> engine(std::in_place);
+    const bool loaded = engine->loadBanks(generatedBanks());
+    const AudioResult played = engine->playCue("Menu");
+    engine->stopCue("Menu");
+    engine->doWork();
+    engine.reset();
+    const std::vector<std::string> lines = linesOf(testing::internal::GetCapturedStderr());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(played, audioInvalidCall);
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0].rfind("audio: playing without sound: cannot start the audio", 0), 0u)
+        << lines[0];
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// Tells what a captured run of the game played, second by second: which theme,
+// and where effects rose above it. keelar-soundcheck CAPTURE WAVE_BANK
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "sound_capture.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: keelar-soundcheck CAPTURE WAVE_BANK\n");
+        return 2;
+    }
+    Sound capture, menu, game;
+    std::string error;
+    if (!readCapture(argv[1], 2, 48000, capture, error) ||
+        !readBankWave(argv[2], "Menu", menu, error) ||
+        !readBankWave(argv[2], "Game", game, error)) {
+        std::fprintf(stderr, "keelar-soundcheck: %s\n", error.c_str());
+        return 1;
+    }
+    // Louder than either theme ever is: something else plays over it.
+    const float musicPeak = std::max(peakOf(menu), peakOf(game));
+    std::printf("%.1f s captured; the themes peak at %.3f\n", capture.seconds(), musicPeak);
+    for (double at = 0.0; at + 1.0 <= capture.seconds(); at += 1.0) {
+        const Sound second = capture.span(at, 1.0);
+        const float peak = peakOf(second);
+        const double asMenu = likeness(second, menu);
+        const double asGame = likeness(second, game);
+        std::string what = "silence";
+        if (peak > 0.001f) {
+            what = asMenu > asGame + 0.15   ? "menu theme"
+                   : asGame > asMenu + 0.15 ? "game theme"
+                                            : "?";
+        }
+        if (peak > 1.2f * musicPeak) {
+            what += " + effects";
+        }
+        std::printf("%6.1f s  peak %.3f  rms %.3f  like menu %.2f  like game %.2f  %s\n", at, peak,
+                    rmsOf(second), asMenu, asGame, what.c_str());
+    }
+    return 0;
+}

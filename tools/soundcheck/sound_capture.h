@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Reading back what the game played: the output SDL's disk audio driver writes
+// (interleaved 32-bit floats at the output's rate) and the waves of a wave bank,
+// with the few measures the checks need.
+
+struct Sound {
+    int channels = 2;
+    int sampleRate = 48000;
+    std::vector<float> samples;  // interleaved
+
+    std::size_t frames() const { return samples.size() / channels; }
+    double seconds() const { return double(frames()) / sampleRate; }
+    // The part from fromSeconds on, cut to what there is.
+    Sound span(double fromSeconds, double seconds) const;
+};
+
+bool readCapture(const std::string& path, int channels, int sampleRate, Sound& out,
+                 std::string& error);
+
+// A wave of a wave bank file, by the name its entry gives.
+bool readBankWave(const std::string& bankPath, const std::string& waveName, Sound& out,
+                  std::string& error);
+
+float peakOf(const Sound& sound);
+float rmsOf(const Sound& sound);
+
+// Seconds from the start to the first sample louder than threshold; -1 if none.
+double firstSoundAt(const Sound& sound, float threshold);
+
+// How closely a stretch of output follows a wave somewhere along it, the wave
+// repeating without end: the best correlation of their loudness over time, in
+// steps of 5 ms. 1 is the same shape; unrelated music gives much less.
+double likeness(const Sound& stretch, const Sound& wave);
