@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::uint32_t oldestVersion = 42;
+constexpr std::uint32_t oldestVersion = 43;
 constexpr std::uint32_t newestVersion = 46;
 constexpr std::uint32_t bankDataSize = 96;
 constexpr std::uint32_t entrySize = 24;

@@ -9,7 +9,7 @@
 // them: a header of five regions (bank data, entries, seek tables, names, wave
 // data), the bank's data, one entry a wave, optional names, then the waves. The
 // engine trusts all of it, so everything it would follow is checked here first.
-// Accepted are little-endian banks of content versions 42 to 46 holding
+// Accepted are little-endian banks of content versions 43 to 46 holding
 // uncompressed 8- or 16-bit waves of one or two channels: what the game's banks
 // need, and what the engine plays from memory without tables of its own.
 

@@ -101,7 +101,7 @@ TEST(WaveBankFile, RefusesCountsOffsetsAndFormatsThatDoNotFit) {
     const std::size_t entry = at::firstEntry;
     const Case cases[] = {
         {"big-endian", 0, 0x57424E44, 4, "big-endian"},
-        {"an old version", 4, 41, 4, "content version 41"},
+        {"an old version", 4, 42, 4, "content version 42"},
         {"a newer version", 4, 47, 4, "content version 47"},
         {"an unknown header version", 8, 45, 4, "header version 45"},
         {"wave data past the end", at::waveDataRegion, 0x7FFFFFF0, 4, "the wave data runs past"},
