@@ -9,11 +9,19 @@ set(KEELAR_GAMEDATA_DIR ${CMAKE_SOURCE_DIR}/tools/gamedata)
 add_library(keelar_gamedata_names STATIC ${KEELAR_GAMEDATA_DIR}/asset_names.cpp)
 target_include_directories(keelar_gamedata_names PUBLIC ${KEELAR_GAMEDATA_DIR})
 
+# The sound bank writer, shared with the seeds of the banks' fuzz target.
+set(KEELAR_GAMEDATA_BANK_SOURCES ${KEELAR_GAMEDATA_DIR}/bank_writer.cpp
+    ${KEELAR_GAMEDATA_DIR}/output_file.cpp)
+add_library(keelar_gamedata_banks STATIC ${KEELAR_GAMEDATA_BANK_SOURCES})
+target_include_directories(keelar_gamedata_banks PUBLIC ${KEELAR_GAMEDATA_DIR})
+target_link_libraries(keelar_gamedata_banks PUBLIC keelar_platform_files)
+
 file(GLOB KEELAR_GAMEDATA_SOURCES CONFIGURE_DEPENDS ${KEELAR_GAMEDATA_DIR}/*.cpp
      ${KEELAR_GAMEDATA_DIR}/music/*.cpp)
-list(REMOVE_ITEM KEELAR_GAMEDATA_SOURCES ${KEELAR_GAMEDATA_DIR}/asset_names.cpp)
+list(REMOVE_ITEM KEELAR_GAMEDATA_SOURCES ${KEELAR_GAMEDATA_DIR}/asset_names.cpp
+     ${KEELAR_GAMEDATA_BANK_SOURCES})
 add_executable(keelar-gamedata ${KEELAR_GAMEDATA_SOURCES})
-target_link_libraries(keelar-gamedata PRIVATE keelar_gamedata_names keelar_platform_files
+target_link_libraries(keelar-gamedata PRIVATE keelar_gamedata_names keelar_gamedata_banks
                                               keelar_formats PkgConfig::JPEG)
 
 # Regenerated only when the generator changes; the stamps live in the output
@@ -24,7 +32,7 @@ add_custom_command(OUTPUT ${KEELAR_GAMEDATA_STAMP} ${KEELAR_ICON_THEME_STAMP}
   COMMAND keelar-gamedata ${KEELAR_GAME_DIR} ${KEELAR_ICON_THEME_DIR} ${KEELAR_APP_ID}
   COMMAND ${CMAKE_COMMAND} -E touch ${KEELAR_GAMEDATA_STAMP} ${KEELAR_ICON_THEME_STAMP}
   DEPENDS keelar-gamedata
-  COMMENT "Generating the game's models, textures, intro and icon"
+  COMMENT "Generating the game's models, textures, intro, icon and sound banks"
   VERBATIM)
 
 add_custom_target(gamedata ALL
