@@ -58,6 +58,14 @@ if(KEELAR_TESTS)
                                                     FIXTURES_SETUP gamedata)
   add_test(NAME gamedata_complete COMMAND keelar-gamedata-check ${KEELAR_GAMEDATA_TEST_DIR})
   set_tests_properties(gamedata_complete PROPERTIES FIXTURES_REQUIRED gamedata)
+  # The build's own run of the generator made the game folder: a second run writes
+  # the same bytes.
+  foreach(bank Keelar.xwb Keelar.xsb)
+    add_test(NAME gamedata_repeats_${bank}
+             COMMAND ${CMAKE_COMMAND} -E compare_files ${KEELAR_GAME_DIR}/Audio/${bank}
+                     ${KEELAR_GAMEDATA_TEST_DIR}/Audio/${bank})
+    set_tests_properties(gamedata_repeats_${bank} PROPERTIES FIXTURES_REQUIRED gamedata)
+  endforeach()
   # The check must notice what is missing or damaged.
   add_test(NAME gamedata_check_refuses_empty_folder
            COMMAND keelar-gamedata-check ${CMAKE_BINARY_DIR}/gamedata-empty)

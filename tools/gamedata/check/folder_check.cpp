@@ -11,6 +11,8 @@
 #include "formats/dds.h"
 #include "formats/ico.h"
 #include "formats/picture.h"
+#include "formats/sound_bank_file.h"
+#include "formats/wave_bank_file.h"
 #include "formats/x_reader.h"
 #include "platform/files/file_reader.h"
 #include "platform/files/game_files.h"
@@ -114,6 +116,7 @@ class Checker {
             fault(names.video, error);
         }
         checkChambers();
+        checkSoundBanks();
         return faults_;
     }
 
@@ -319,6 +322,54 @@ class Checker {
             if (count == 0) {
                 fault(band.file, "marks no chamber");
             }
+        }
+    }
+
+    // Both banks as the audio engine will take them, and the cues the game plays:
+    // the music loops without end, the effects play once, each its own wave.
+    void checkSoundBanks() {
+        const AssetNames& names = requiredAssets();
+        const auto waveBytes = read(names.waveBank, FileKind::SoundBank);
+        const auto soundBytes = read(names.soundBank, FileKind::SoundBank);
+        if (!waveBytes || !soundBytes) {
+            return;
+        }
+        WaveBankFile waves;
+        SoundBankFile sounds;
+        std::string error;
+        if (!readWaveBankFile(waveBytes->data(), waveBytes->size(), waves, error)) {
+            fault(names.waveBank, error);
+            return;
+        }
+        if (!readSoundBankFile(soundBytes->data(), soundBytes->size(), sounds, error) ||
+            // The audio engine knows three categories when no settings file names any.
+            !soundBankFits(sounds, {waves}, 3, error)) {
+            fault(names.soundBank, error);
+            return;
+        }
+        const auto checkCue = [&](const std::string& cue, bool loops) {
+            const auto found = std::find_if(sounds.cues.begin(), sounds.cues.end(),
+                                            [&](const SoundBankCue& c) { return c.name == cue; });
+            if (found == sounds.cues.end()) {
+                fault(names.soundBank, "has no cue \"" + cue + "\"");
+                return;
+            }
+            const SoundBankSound& sound = sounds.sounds[found->sound];
+            const SoundBankTrack& track = sound.tracks[0];
+            const WaveBankEntry& wave = waves.entries[track.wave];
+            if (sound.tracks.size() != 1 || wave.name != cue) {
+                fault(names.soundBank, "cue \"" + cue + "\" does not play its own wave alone");
+            } else if (loops && (track.loopCount != 255 || wave.loopFrames != wave.frames)) {
+                fault(names.soundBank, "cue \"" + cue + "\" does not loop over its whole wave");
+            } else if (!loops && track.loopCount != 0) {
+                fault(names.soundBank, "cue \"" + cue + "\" does not play once");
+            }
+        };
+        for (const std::string& cue : names.musicCues) {
+            checkCue(cue, true);
+        }
+        for (const std::string& cue : names.effectCues) {
+            checkCue(cue, false);
         }
     }
 
