@@ -27,11 +27,12 @@ int main(int argc, char** argv) {
         const float peak = peakOf(second);
         const double asMenu = likeness(second, menu);
         const double asGame = likeness(second, game);
+        // A theme is named only where it is plain; effects over it blur its shape.
         std::string what = "silence";
         if (peak > 0.001f) {
-            what = asMenu > asGame + 0.15   ? "menu theme"
-                   : asGame > asMenu + 0.15 ? "game theme"
-                                            : "?";
+            what = asMenu > 0.9 && asMenu > asGame + 0.2   ? "menu theme"
+                   : asGame > 0.9 && asGame > asMenu + 0.2 ? "game theme"
+                                                           : "?";
         }
         if (peak > 1.2f * musicPeak) {
             what += " + effects";
