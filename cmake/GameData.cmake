@@ -16,13 +16,17 @@ add_library(keelar_gamedata_banks STATIC ${KEELAR_GAMEDATA_BANK_SOURCES})
 target_include_directories(keelar_gamedata_banks PUBLIC ${KEELAR_GAMEDATA_DIR})
 target_link_libraries(keelar_gamedata_banks PUBLIC keelar_platform_files)
 
-file(GLOB KEELAR_GAMEDATA_SOURCES CONFIGURE_DEPENDS ${KEELAR_GAMEDATA_DIR}/*.cpp
-     ${KEELAR_GAMEDATA_DIR}/music/*.cpp)
+# The themes, which the tests render too.
+file(GLOB KEELAR_GAMEDATA_MUSIC_SOURCES CONFIGURE_DEPENDS ${KEELAR_GAMEDATA_DIR}/music/*.cpp)
+add_library(keelar_gamedata_music STATIC ${KEELAR_GAMEDATA_MUSIC_SOURCES})
+target_include_directories(keelar_gamedata_music PUBLIC ${KEELAR_GAMEDATA_DIR})
+
+file(GLOB KEELAR_GAMEDATA_SOURCES CONFIGURE_DEPENDS ${KEELAR_GAMEDATA_DIR}/*.cpp)
 list(REMOVE_ITEM KEELAR_GAMEDATA_SOURCES ${KEELAR_GAMEDATA_DIR}/asset_names.cpp
      ${KEELAR_GAMEDATA_BANK_SOURCES})
 add_executable(keelar-gamedata ${KEELAR_GAMEDATA_SOURCES})
 target_link_libraries(keelar-gamedata PRIVATE keelar_gamedata_names keelar_gamedata_banks
-                                              keelar_formats PkgConfig::JPEG)
+                                              keelar_gamedata_music keelar_formats PkgConfig::JPEG)
 
 # Regenerated only when the generator changes; the stamps live in the output
 # folders so that removing either folder brings the data back.

@@ -118,5 +118,5 @@ std::vector<float> flamethrowerSound(int sampleRate) {
         const double crackle = (noise - hiss(noise)) * 0.15;
         out[i] = (body * waver + crackle) * edges(t, seconds, 0.05, 0.05);
     }
-    return withPeak(out, 0.25);
+    return withPeak(saturated(out, 2.0), 0.25);
 }
