@@ -85,8 +85,12 @@ std::vector<std::uint8_t> encodeWaveBank(const std::string& bankName,
         put32(entries, frames * wave.channels * 2);
         put32(entries, 0);
         put32(entries, wave.loops ? frames : 0);
-        for (std::int16_t sample : wave.samples) {
-            put16(data, static_cast<std::uint16_t>(sample));
+        const std::size_t at = data.size();
+        data.resize(at + 2 * wave.samples.size());
+        for (std::size_t i = 0; i < wave.samples.size(); ++i) {
+            const auto sample = static_cast<std::uint16_t>(wave.samples[i]);
+            data[at + 2 * i] = static_cast<std::uint8_t>(sample);
+            data[at + 2 * i + 1] = static_cast<std::uint8_t>(sample >> 8);
         }
     }
 
