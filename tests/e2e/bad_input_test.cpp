@@ -89,6 +89,20 @@ std::string iconOfAHugeBitmap(const std::string&) {
     return file + std::string(24, '\0');
 }
 
+// The header and entries of the wave bank without the ten megabytes of waves
+// they declare.
+std::string waveBankWithoutItsWaves(const std::string& intact) {
+    return intact.substr(0, 2048);
+}
+
+// The sound bank's header counting 65535 sounds.
+std::string soundBankOfCountlessSounds(const std::string& intact) {
+    std::string file = intact;
+    file[28] = '\xFF';
+    file[29] = '\xFF';
+    return file;
+}
+
 // Adding a kind is one row; each is read early in every run.
 const Kind kinds[] = {
     {"Stage", "World/stage1.map", FileKind::Stage, insideTheLastLine, nullptr},
@@ -96,6 +110,8 @@ const Kind kinds[] = {
     {"DdsTexture", "Textures/island_tex.dds", FileKind::Texture, half, dds65535Square},
     {"JpegTexture", "Textures/menu_back.jpg", FileKind::Texture, half, jpeg16384Square},
     {"Icon", "Keelar.ico", FileKind::Icon, half, iconOfAHugeBitmap},
+    {"WaveBank", "Audio/Keelar.xwb", FileKind::SoundBank, half, waveBankWithoutItsWaves},
+    {"SoundBank", "Audio/Keelar.xsb", FileKind::SoundBank, half, soundBankOfCountlessSounds},
 };
 
 enum class Damage {
