@@ -29,17 +29,18 @@ class DiskOutput {
 };
 
 // A menu long enough to be heard, then the game; both players fire broadsides
-// and player 1 the shotgun a little after it starts.
+// and player 1 the special weapon a little after it starts. Drawn, so that the
+// runner takes about as long as the game would.
 constexpr const char* menuThenBattle =
-    "2.00 key tap RETURN\n"
-    "2.30 key down U\n"
-    "2.30 key down NUMPAD3\n"
-    "2.40 key up U\n"
-    "2.40 key up NUMPAD3\n"
-    "4.00 key tap T\n"
-    "4.00 key tap NUMPAD1\n"
-    "4.60 key tap Y\n"
-    "5.20 key tap U\n";
+    "2.50 key tap RETURN\n"
+    "2.80 key down U\n"
+    "2.80 key down NUMPAD3\n"
+    "2.90 key up U\n"
+    "2.90 key up NUMPAD3\n"
+    "5.00 key tap T\n"
+    "5.00 key tap NUMPAD1\n"
+    "5.60 key tap Y\n"
+    "6.20 key tap U\n";
 
 TEST(SoundRun, TheMenuThemeThenTheGameThemeThenTheShots) {
     GameFolder folder;
@@ -52,7 +53,7 @@ TEST(SoundRun, TheMenuThemeThenTheGameThemeThenTheShots) {
     ProcessResult result;
     {
         DiskOutput output(folder / "run.raw");
-        result = runScript(folder, menuThenBattle, {"--until", "7"});
+        result = runScript(folder, menuThenBattle, {"--until", "8"});
     }
     ASSERT_EQ(result.exitCode, 0) << result.err;
 
@@ -62,20 +63,26 @@ TEST(SoundRun, TheMenuThemeThenTheGameThemeThenTheShots) {
     ASSERT_TRUE(readBankWave(folder / "Audio/Keelar.xwb", "Menu", menu, error)) << error;
     ASSERT_TRUE(readBankWave(folder / "Audio/Keelar.xwb", "Game", game, error)) << error;
     const float musicPeak = std::max(peakOf(menu), peakOf(game));
+    const LoudnessShape menuShape(menu);
+    const LoudnessShape gameShape(game);
 
-    // Half-second steps of one second each: the first that sounds like each theme,
-    // and the first louder than the music ever is.
-    double firstMenu = -1.0, firstGame = -1.0, firstShot = -1.0, menuAfterGame = -1.0;
-    for (double at = 0.0; at + 1.0 <= run.seconds(); at += 0.5) {
+    // The first quarter second louder than the music ever is.
+    double firstShot = -1.0;
+    for (double at = 0.0; at + 0.25 <= run.seconds() && firstShot < 0.0; at += 0.25) {
+        if (peakOf(run.span(at, 0.25)) > 1.5f * musicPeak) {
+            firstShot = at;
+        }
+    }
+    // Seconds along the run, sixteen of them: the first that sounds like each theme.
+    double firstMenu = -1.0, firstGame = -1.0, menuAfterGame = -1.0;
+    const double every = std::max(0.5, run.seconds() / 16.0);
+    for (double at = 0.0; at + 1.0 <= run.seconds(); at += every) {
         const Sound part = run.span(at, 1.0);
         if (peakOf(part) > 1.5f * musicPeak) {
-            if (firstShot < 0.0) {
-                firstShot = at;
-            }
             continue;  // the shots drown the theme's shape
         }
-        const double asMenu = likeness(part, menu);
-        const double asGame = likeness(part, game);
+        const double asMenu = menuShape.likeness(part);
+        const double asGame = gameShape.likeness(part);
         if (asMenu > 0.95 && asGame < 0.7) {
             if (firstMenu < 0.0) {
                 firstMenu = at;
@@ -88,9 +95,9 @@ TEST(SoundRun, TheMenuThemeThenTheGameThemeThenTheShots) {
             firstGame = at;
         }
     }
-    ASSERT_GE(firstMenu, 0.0) << "the menu theme was not heard";
-    ASSERT_GE(firstGame, 0.0) << "the game theme was not heard";
-    ASSERT_GE(firstShot, 0.0) << "no shot was heard";
+    ASSERT_GE(firstMenu, 0.0) << "the menu theme was not heard in " << run.seconds() << " s";
+    ASSERT_GE(firstGame, 0.0) << "the game theme was not heard in " << run.seconds() << " s";
+    ASSERT_GE(firstShot, 0.0) << "no shot was heard in " << run.seconds() << " s";
     EXPECT_LT(firstMenu, firstGame);
     EXPECT_LT(firstGame, firstShot);
     EXPECT_LT(menuAfterGame, 0.0) << "the menu theme came back at " << menuAfterGame << " s";

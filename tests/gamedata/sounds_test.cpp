@@ -46,9 +46,11 @@ TEST(GeneratedMusic, ThemesAreLongEnoughAndDiffer) {
     EXPECT_GE(game.seconds(), 30.0);
     EXPECT_EQ(menu.channels, 2);
     EXPECT_EQ(game.channels, 2);
+    const LoudnessShape menuShape(menu);
+    const LoudnessShape gameShape(game);
     for (double at : {0.0, 10.0, 17.0}) {
-        EXPECT_LT(likeness(game.span(at, 3.0), menu), 0.7) << "game at " << at;
-        EXPECT_LT(likeness(menu.span(at, 3.0), game), 0.7) << "menu at " << at;
+        EXPECT_LT(menuShape.likeness(game.span(at, 3.0)), 0.7) << "game at " << at;
+        EXPECT_LT(gameShape.likeness(menu.span(at, 3.0)), 0.7) << "menu at " << at;
     }
 }
 

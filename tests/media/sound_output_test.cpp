@@ -34,7 +34,7 @@ TEST(SoundOutput, CannonPlaysItsShotOnceAndFallsSilent) {
     EXPECT_EQ(peakOf(out.span(0.0, asked)), 0.0f) << "sound before the cue";
     const Sound shot = out.span(onset, cannon.seconds());
     EXPECT_NEAR(peakOf(shot), peakOf(cannon), 0.01);
-    EXPECT_GT(likeness(shot, cannon), 0.98);
+    EXPECT_GT(LoudnessShape(cannon).likeness(shot), 0.98);
     EXPECT_EQ(peakOf(out.span(onset + cannon.seconds() + 0.05, 1.9)), 0.0f)
         << "the shot went on past its wave";
 }
@@ -58,10 +58,11 @@ TEST(SoundOutput, MenuThemeGoesOnPastItsWaveUntilStopped) {
     }
     const Sound out = disk.capture();
     // Into its second and third passes: the same music, without a gap at the joins.
+    const LoudnessShape menuShape(menu);
     for (double pass : {1.0, 2.0}) {
         const Sound later = out.span(onset + pass * menu.seconds() - 1.0, 2.0);
         EXPECT_GT(rmsOf(later), 0.3f * rmsOf(menu)) << "pass " << pass;
-        EXPECT_GT(likeness(later, menu), 0.97) << "pass " << pass;
+        EXPECT_GT(menuShape.likeness(later), 0.97) << "pass " << pass;
     }
     // What the output had taken in by then may still come out; nothing after.
     EXPECT_EQ(peakOf(out.span(stopped + 0.1, 0.9)), 0.0f) << "the menu theme did not stop";
@@ -90,10 +91,12 @@ TEST(SoundOutput, StartingTheGameReplacesTheMenuThemeByTheGameTheme) {
     const Sound out = disk.capture();
     const Sound before = out.span(asked + 1.0, 2.5);
     const Sound after = out.span(switched + 1.5, 3.0);
-    EXPECT_GT(likeness(before, menu), 0.95);
-    EXPECT_LT(likeness(before, game), 0.6);
-    EXPECT_GT(likeness(after, game), 0.95);
-    EXPECT_LT(likeness(after, menu), 0.6);
+    const LoudnessShape menuShape(menu);
+    const LoudnessShape gameShape(game);
+    EXPECT_GT(menuShape.likeness(before), 0.95);
+    EXPECT_LT(gameShape.likeness(before), 0.6);
+    EXPECT_GT(gameShape.likeness(after), 0.95);
+    EXPECT_LT(menuShape.likeness(after), 0.6);
 }
 
 TEST(SoundOutput, NothingPlaysBeforeTheBanksNorForACueTheyDoNotHold) {

@@ -21,12 +21,14 @@ int main(int argc, char** argv) {
     }
     // Louder than either theme ever is: something else plays over it.
     const float musicPeak = std::max(peakOf(menu), peakOf(game));
+    const LoudnessShape menuShape(menu);
+    const LoudnessShape gameShape(game);
     std::printf("%.1f s captured; the themes peak at %.3f\n", capture.seconds(), musicPeak);
     for (double at = 0.0; at + 1.0 <= capture.seconds(); at += 1.0) {
         const Sound second = capture.span(at, 1.0);
         const float peak = peakOf(second);
-        const double asMenu = likeness(second, menu);
-        const double asGame = likeness(second, game);
+        const double asMenu = menuShape.likeness(second);
+        const double asGame = gameShape.likeness(second);
         // A theme is named only where it is plain; effects over it blur its shape.
         std::string what = "silence";
         if (peak > 0.001f) {

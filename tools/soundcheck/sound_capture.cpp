@@ -20,16 +20,20 @@ std::vector<std::uint8_t> readBytes(const std::string& path) {
     return bytes;
 }
 
-// The RMS of the channels' mean over each step, the steps starting at frame first.
-std::vector<double> loudness(const Sound& sound, std::size_t first = 0) {
+// The RMS of the channels' mean over each whole step of the sound. A repeating
+// sound's steps start at frame first and run on around its end: as many steps
+// as fit in one pass.
+std::vector<double> loudness(const Sound& sound, bool repeating = false, std::size_t first = 0) {
     const auto step = static_cast<std::size_t>(envelopeStepSeconds * sound.sampleRate);
-    std::vector<double> out((sound.frames() - std::min(first, sound.frames())) / step);
+    const std::size_t frames = sound.frames();
+    std::vector<double> out(repeating || first >= frames ? frames / step : (frames - first) / step);
     for (std::size_t i = 0; i < out.size(); ++i) {
         double sum = 0.0;
         for (std::size_t f = first + i * step; f < first + (i + 1) * step; ++f) {
+            const float* frame = &sound.samples[(f % frames) * sound.channels];
             double mean = 0.0;
             for (int c = 0; c < sound.channels; ++c) {
-                mean += sound.samples[f * sound.channels + c];
+                mean += frame[c];
             }
             mean /= sound.channels;
             sum += mean * mean;
@@ -61,17 +65,16 @@ bool normalise(std::vector<double>& v) {
     return true;
 }
 
-// The best correlation of a normalised shape with any stretch of the reference,
-// the reference repeating.
-double bestCorrelation(const std::vector<double>& shape, std::vector<double> reference) {
+// The best correlation of a normalised shape with any stretch of a reference
+// of length steps, given twice over.
+double bestCorrelation(const std::vector<double>& shape, const std::vector<double>& reference,
+                       std::size_t length) {
     const std::size_t n = shape.size();
-    const std::size_t length = reference.size();
     if (length < n) {
         return 0.0;
     }
     // The shape has no mean, so the reference's mean drops out of each product; its
     // spread over each window comes from running sums.
-    reference.insert(reference.end(), reference.begin(), reference.begin() + n);
     double sum = 0.0;
     double squares = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -175,18 +178,26 @@ double firstSoundAt(const Sound& sound, float threshold) {
     return -1.0;
 }
 
-double likeness(const Sound& stretch, const Sound& wave) {
+LoudnessShape::LoudnessShape(const Sound& wave) {
+    const auto step = static_cast<std::size_t>(envelopeStepSeconds * wave.sampleRate);
+    for (std::size_t phase = 0; phase < step; phase += step / 4) {
+        std::vector<double> steps = loudness(wave, true, phase);
+        steps_ = steps.size();
+        steps.insert(steps.end(), steps.begin(), steps.end());
+        shifted_.push_back(std::move(steps));
+    }
+}
+
+double LoudnessShape::likeness(const Sound& stretch) const {
     std::vector<double> shape = loudness(stretch);
-    const std::size_t n = shape.size();
-    if (n == 0 || !normalise(shape)) {
+    // A stretch longer than the wave is matched by its first pass's worth.
+    shape.resize(std::min(shape.size(), steps_));
+    if (shape.empty() || !normalise(shape)) {
         return 0.0;
     }
-    // The stretch's steps fall anywhere between the wave's: the wave's are tried at
-    // a few starts within one step.
-    const auto step = static_cast<std::size_t>(envelopeStepSeconds * wave.sampleRate);
     double best = -1.0;
-    for (std::size_t phase = 0; phase < step; phase += step / 4) {
-        best = std::max(best, bestCorrelation(shape, loudness(wave, phase)));
+    for (const std::vector<double>& reference : shifted_) {
+        best = std::max(best, bestCorrelation(shape, reference, steps_));
     }
     return best;
 }

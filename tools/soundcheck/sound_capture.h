@@ -32,7 +32,20 @@ float rmsOf(const Sound& sound);
 // Seconds from the start to the first sample louder than threshold; -1 if none.
 double firstSoundAt(const Sound& sound, float threshold);
 
-// How closely a stretch of output follows a wave somewhere along it, the wave
-// repeating without end: the best correlation of their loudness over time, in
-// steps of 5 ms. 1 is the same shape; unrelated music gives much less.
-double likeness(const Sound& stretch, const Sound& wave);
+// A wave's loudness over time, in steps of 5 ms, kept to be matched against
+// stretches of output: the wave repeats without end, and the output's steps
+// may fall anywhere between the wave's.
+class LoudnessShape {
+  public:
+    explicit LoudnessShape(const Sound& wave);
+
+    // How closely a stretch of output follows the wave somewhere along it: the
+    // best correlation of their loudness. 1 is the same shape; unrelated music
+    // gives much less.
+    double likeness(const Sound& stretch) const;
+
+  private:
+    // The wave's steps started at a few points within one step, each twice over.
+    std::vector<std::vector<double>> shifted_;
+    std::size_t steps_ = 0;
+};
