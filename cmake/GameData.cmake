@@ -21,12 +21,18 @@ file(GLOB KEELAR_GAMEDATA_MUSIC_SOURCES CONFIGURE_DEPENDS ${KEELAR_GAMEDATA_DIR}
 add_library(keelar_gamedata_music STATIC ${KEELAR_GAMEDATA_MUSIC_SOURCES})
 target_include_directories(keelar_gamedata_music PUBLIC ${KEELAR_GAMEDATA_DIR})
 
+# The video writer, which the tests use to make videos of their own.
+add_library(keelar_avi_writer STATIC ${KEELAR_GAMEDATA_DIR}/avi_writer.cpp)
+target_include_directories(keelar_avi_writer PUBLIC ${KEELAR_GAMEDATA_DIR})
+target_link_libraries(keelar_avi_writer PUBLIC PkgConfig::FFMPEG)
+
 file(GLOB KEELAR_GAMEDATA_SOURCES CONFIGURE_DEPENDS ${KEELAR_GAMEDATA_DIR}/*.cpp)
 list(REMOVE_ITEM KEELAR_GAMEDATA_SOURCES ${KEELAR_GAMEDATA_DIR}/asset_names.cpp
-     ${KEELAR_GAMEDATA_BANK_SOURCES})
+     ${KEELAR_GAMEDATA_BANK_SOURCES} ${KEELAR_GAMEDATA_DIR}/avi_writer.cpp)
 add_executable(keelar-gamedata ${KEELAR_GAMEDATA_SOURCES})
 target_link_libraries(keelar-gamedata PRIVATE keelar_gamedata_names keelar_gamedata_banks
-                                              keelar_gamedata_music keelar_formats PkgConfig::JPEG)
+                                              keelar_gamedata_music keelar_formats
+                                              keelar_avi_writer PkgConfig::JPEG)
 
 # Regenerated only when the generator changes; the stamps live in the output
 # folders so that removing either folder brings the data back.
@@ -80,4 +86,9 @@ if(KEELAR_TESTS)
                    -DSOURCE=${KEELAR_GAMEDATA_TEST_DIR} -DWORK=${CMAKE_BINARY_DIR}/gamedata-damaged
                    -P ${KEELAR_GAMEDATA_DIR}/check/damaged_folder_test.cmake)
   set_tests_properties(gamedata_check_names_damaged_files PROPERTIES FIXTURES_REQUIRED gamedata)
+  add_test(NAME gamedata_identical_twice
+           COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:keelar-gamedata>
+                   -DFIRST=${KEELAR_GAMEDATA_TEST_DIR} -DWORK=${CMAKE_BINARY_DIR}/gamedata-again
+                   -P ${KEELAR_GAMEDATA_DIR}/check/generated_twice_test.cmake)
+  set_tests_properties(gamedata_identical_twice PROPERTIES FIXTURES_REQUIRED gamedata)
 endif()

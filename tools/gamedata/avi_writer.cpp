@@ -1,130 +1,326 @@
 #include "avi_writer.h"
 
 #include <algorithm>
-#include <string>
+#include <cstring>
 
-#include "jpeg_writer.h"
-#include "output_file.h"
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
 
 namespace {
 
-constexpr std::uint32_t hasIndex = 0x10;
-constexpr std::uint32_t keyFrame = 0x10;
+constexpr int ioBufferSize = 1 << 16;
+constexpr int jpegScale = 3;  // 2 is the finest, 31 the coarsest
 
-void fourcc(std::vector<std::uint8_t>& out, const char* code) {
-    out.insert(out.end(), code, code + 4);
+// The muxer writes into memory and goes back to fill in sizes and the index.
+struct MemoryOutput {
+    std::vector<std::uint8_t> bytes;
+    std::size_t position = 0;
+};
+
+int writeBytes(void* opaque, std::uint8_t* data, int size) {
+    auto* out = static_cast<MemoryOutput*>(opaque);
+    const std::size_t end = out->position + static_cast<std::size_t>(size);
+    if (end > out->bytes.size()) {
+        out->bytes.resize(end);
+    }
+    std::copy(data, data + size, out->bytes.begin() + static_cast<std::ptrdiff_t>(out->position));
+    out->position = end;
+    return size;
 }
 
-// Writes a chunk header with a size to fill in later; returns where the size goes.
-std::size_t open(std::vector<std::uint8_t>& out, const char* code) {
-    fourcc(out, code);
-    put32(out, 0);
-    return out.size() - 4;
+std::int64_t seekBytes(void* opaque, std::int64_t offset, int whence) {
+    auto* out = static_cast<MemoryOutput*>(opaque);
+    switch (whence & ~AVSEEK_FORCE) {
+        case AVSEEK_SIZE:
+            return static_cast<std::int64_t>(out->bytes.size());
+        case SEEK_SET:
+            break;
+        case SEEK_CUR:
+            offset += static_cast<std::int64_t>(out->position);
+            break;
+        case SEEK_END:
+            offset += static_cast<std::int64_t>(out->bytes.size());
+            break;
+        default:
+            return AVERROR(EINVAL);
+    }
+    if (offset < 0) {
+        return AVERROR(EINVAL);
+    }
+    out->position = static_cast<std::size_t>(offset);
+    return offset;
 }
 
-void close(std::vector<std::uint8_t>& out, std::size_t sizeAt) {
-    const auto size = static_cast<std::uint32_t>(out.size() - sizeAt - 4);
-    for (int i = 0; i < 4; ++i) {
-        out[sizeAt + i] = static_cast<std::uint8_t>(size >> (8 * i));
-    }
-    if (out.size() % 2 != 0) {
-        out.push_back(0);  // chunks start on even offsets
-    }
+std::string describe(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> encodeMjpegAvi(const std::vector<Image>& frames, int framesPerSecond) {
-    std::vector<std::vector<std::uint8_t>> jpegs;
-    std::size_t largest = 0;
-    for (const Image& f : frames) {
-        jpegs.push_back(encodeJpeg(f, 85));
-        largest = std::max(largest, jpegs.back().size());
-    }
-    const auto width = static_cast<std::uint32_t>(frames.empty() ? 0 : frames[0].width());
-    const auto height = static_cast<std::uint32_t>(frames.empty() ? 0 : frames[0].height());
-    const auto count = static_cast<std::uint32_t>(frames.size());
-    const auto buffer = static_cast<std::uint32_t>(largest);
+struct AviWriter::Encoder {
+    int width;
+    int height;
+    int framesPerSecond;
+    SoundTrack sound;
+    std::int64_t framesWritten = 0;
+    std::int64_t soundFramesWritten = 0;
+    MemoryOutput output;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* video = nullptr;
+    AVCodecContext* audio = nullptr;
+    AVStream* videoStream = nullptr;
+    AVStream* audioStream = nullptr;
+    SwsContext* converter = nullptr;
+    AVFrame* picture = nullptr;
+    AVPacket* packet = nullptr;
+    std::string error;
 
-    std::vector<std::uint8_t> out;
-    const std::size_t riff = open(out, "RIFF");
-    fourcc(out, "AVI ");
-
-    const std::size_t headers = open(out, "LIST");
-    fourcc(out, "hdrl");
-    const std::size_t main = open(out, "avih");
-    put32(out, 1000000u / static_cast<std::uint32_t>(framesPerSecond));
-    put32(out, buffer * static_cast<std::uint32_t>(framesPerSecond));
-    put32(out, 0);
-    put32(out, hasIndex);
-    put32(out, count);
-    put32(out, 0);
-    put32(out, 1);  // streams
-    put32(out, buffer);
-    put32(out, width);
-    put32(out, height);
-    for (int i = 0; i < 4; ++i) {
-        put32(out, 0);
+    Encoder(int w, int h, int fps, SoundTrack track)
+        : width(w), height(h), framesPerSecond(fps), sound(std::move(track)) {
+        av_log_set_level(AV_LOG_QUIET);
+        if (start()) {
+            return;
+        }
+        if (error.empty()) {
+            error = "cannot set up the encoder";
+        }
     }
-    close(out, main);
 
-    const std::size_t streamList = open(out, "LIST");
-    fourcc(out, "strl");
-    const std::size_t stream = open(out, "strh");
-    fourcc(out, "vids");
-    fourcc(out, "MJPG");
-    put32(out, 0);  // flags
-    put32(out, 0);  // priority and language
-    put32(out, 0);  // initial frames
-    put32(out, 1);  // scale: the rate is frames per second
-    put32(out, static_cast<std::uint32_t>(framesPerSecond));
-    put32(out, 0);
-    put32(out, count);
-    put32(out, buffer);
-    put32(out, 0xFFFFFFFF);  // default quality
-    put32(out, 0);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, width);
-    put16(out, height);
-    close(out, stream);
-    const std::size_t format = open(out, "strf");
-    put32(out, 40);
-    put32(out, width);
-    put32(out, height);
-    put16(out, 1);
-    put16(out, 24);
-    fourcc(out, "MJPG");
-    put32(out, width * height * 3);
-    for (int i = 0; i < 4; ++i) {
-        put32(out, 0);
+    ~Encoder() {
+        if (format != nullptr && format->pb != nullptr) {
+            av_freep(&format->pb->buffer);
+            avio_context_free(&format->pb);
+        }
+        avformat_free_context(format);
+        avcodec_free_context(&video);
+        avcodec_free_context(&audio);
+        sws_freeContext(converter);
+        av_frame_free(&picture);
+        av_packet_free(&packet);
     }
-    close(out, format);
-    close(out, streamList);
-    close(out, headers);
 
-    const std::size_t movie = open(out, "LIST");
-    const std::size_t movieStart = out.size();
-    fourcc(out, "movi");
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> index;
-    for (const auto& jpeg : jpegs) {
-        index.emplace_back(static_cast<std::uint32_t>(out.size() - movieStart),
-                           static_cast<std::uint32_t>(jpeg.size()));
-        const std::size_t frame = open(out, "00dc");
-        out.insert(out.end(), jpeg.begin(), jpeg.end());
-        close(out, frame);
+    bool fail(const std::string& what, int code) {
+        error = what + ": " + describe(code);
+        return false;
     }
-    close(out, movie);
 
-    // Offsets count from the "movi" code, as the players expect.
-    const std::size_t indexChunk = open(out, "idx1");
-    for (const auto& [offset, size] : index) {
-        fourcc(out, "00dc");
-        put32(out, keyFrame);
-        put32(out, offset);
-        put32(out, size);
+    bool hasSound() const { return !sound.samples.empty() && sound.channels > 0; }
+
+    bool start() {
+        if (width <= 0 || height <= 0 || framesPerSecond <= 0) {
+            error = "no picture size or frame rate";
+            return false;
+        }
+        int code = avformat_alloc_output_context2(&format, nullptr, "avi", nullptr);
+        if (code < 0) {
+            return fail("no AVI muxer", code);
+        }
+        // No version strings or dates: the bytes depend on the frames alone.
+        format->flags |= AVFMT_FLAG_BITEXACT;
+        auto* buffer = static_cast<std::uint8_t*>(av_malloc(ioBufferSize));
+        format->pb =
+            avio_alloc_context(buffer, ioBufferSize, 1, &output, nullptr, writeBytes, seekBytes);
+        if (format->pb == nullptr) {
+            av_free(buffer);
+            return false;
+        }
+        if (!openVideo() || (hasSound() && !openAudio())) {
+            return false;
+        }
+        code = avformat_write_header(format, nullptr);
+        if (code < 0) {
+            return fail("cannot write the header", code);
+        }
+        converter = sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, video->pix_fmt,
+                                   SWS_BICUBIC | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr,
+                                   nullptr);
+        picture = av_frame_alloc();
+        packet = av_packet_alloc();
+        if (converter == nullptr || picture == nullptr || packet == nullptr) {
+            return false;
+        }
+        picture->format = video->pix_fmt;
+        picture->width = width;
+        picture->height = height;
+        code = av_frame_get_buffer(picture, 0);
+        return code >= 0 || fail("no picture buffer", code);
     }
-    close(out, indexChunk);
-    close(out, riff);
-    return out;
+
+    void commonFlags(AVCodecContext* context) const {
+        context->flags |= AV_CODEC_FLAG_BITEXACT;
+        context->thread_count = 1;
+        if ((format->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
+            context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        }
+    }
+
+    AVStream* addStream(AVCodecContext* context) {
+        AVStream* stream = avformat_new_stream(format, nullptr);
+        if (stream == nullptr || avcodec_parameters_from_context(stream->codecpar, context) < 0) {
+            return nullptr;
+        }
+        stream->time_base = context->time_base;
+        return stream;
+    }
+
+    bool openVideo() {
+        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+        video = codec != nullptr ? avcodec_alloc_context3(codec) : nullptr;
+        if (video == nullptr) {
+            error = "no motion-JPEG encoder";
+            return false;
+        }
+        video->width = width;
+        video->height = height;
+        video->time_base = AVRational{1, framesPerSecond};
+        video->framerate = AVRational{framesPerSecond, 1};
+        video->pix_fmt = AV_PIX_FMT_YUVJ420P;
+        video->flags |= AV_CODEC_FLAG_QSCALE;
+        video->global_quality = FF_QP2LAMBDA * jpegScale;
+        // The plain C transform, so no processor's own code changes a coefficient.
+        video->dct_algo = FF_DCT_INT;
+        commonFlags(video);
+        const int code = avcodec_open2(video, codec, nullptr);
+        if (code < 0) {
+            return fail("cannot open the motion-JPEG encoder", code);
+        }
+        videoStream = addStream(video);
+        return videoStream != nullptr;
+    }
+
+    bool openAudio() {
+        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+        audio = codec != nullptr ? avcodec_alloc_context3(codec) : nullptr;
+        if (audio == nullptr) {
+            error = "no PCM encoder";
+            return false;
+        }
+        audio->sample_fmt = AV_SAMPLE_FMT_S16;
+        audio->sample_rate = sound.sampleRate;
+        av_channel_layout_default(&audio->ch_layout, sound.channels);
+        audio->time_base = AVRational{1, sound.sampleRate};
+        commonFlags(audio);
+        const int code = avcodec_open2(audio, codec, nullptr);
+        if (code < 0) {
+            return fail("cannot open the PCM encoder", code);
+        }
+        audioStream = addStream(audio);
+        return audioStream != nullptr;
+    }
+
+    bool drain(AVCodecContext* context, AVStream* stream) {
+        for (;;) {
+            const int code = avcodec_receive_packet(context, packet);
+            if (code == AVERROR(EAGAIN) || code == AVERROR_EOF) {
+                return true;
+            }
+            if (code < 0) {
+                return fail("cannot encode", code);
+            }
+            av_packet_rescale_ts(packet, context->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            const int written = av_interleaved_write_frame(format, packet);
+            if (written < 0) {
+                return fail("cannot write a packet", written);
+            }
+        }
+    }
+
+    bool encode(AVCodecContext* context, AVStream* stream, const AVFrame* frame) {
+        const int code = avcodec_send_frame(context, frame);
+        return (code >= 0 || fail("cannot encode", code)) && drain(context, stream);
+    }
+
+    std::int64_t soundFrameCount() const {
+        return static_cast<std::int64_t>(sound.samples.size()) / sound.channels;
+    }
+
+    // Sound frames up to `end`, in chunks no longer than one picture's time.
+    bool writeSoundUntil(std::int64_t end) {
+        end = std::min(end, soundFrameCount());
+        const std::int64_t chunk = std::max(1, sound.sampleRate / framesPerSecond);
+        while (hasSound() && soundFramesWritten < end) {
+            const auto count = static_cast<int>(std::min(chunk, end - soundFramesWritten));
+            AVFrame* frame = av_frame_alloc();
+            if (frame == nullptr) {
+                return false;
+            }
+            frame->format = AV_SAMPLE_FMT_S16;
+            frame->sample_rate = sound.sampleRate;
+            frame->nb_samples = count;
+            frame->pts = soundFramesWritten;
+            bool ok = av_channel_layout_copy(&frame->ch_layout, &audio->ch_layout) >= 0 &&
+                      av_frame_get_buffer(frame, 0) >= 0;
+            if (ok) {
+                std::memcpy(
+                    frame->data[0], sound.samples.data() + soundFramesWritten * sound.channels,
+                    std::size_t(count) * std::size_t(sound.channels) * sizeof(std::int16_t));
+                ok = encode(audio, audioStream, frame);
+            }
+            av_frame_free(&frame);
+            if (!ok) {
+                return false;
+            }
+            soundFramesWritten += count;
+        }
+        return true;
+    }
+
+    bool addFrame(const std::uint8_t* rgba) {
+        if (!error.empty()) {
+            return false;
+        }
+        const int code = av_frame_make_writable(picture);
+        if (code < 0) {
+            return fail("no picture buffer", code);
+        }
+        const std::uint8_t* planes[1] = {rgba};
+        const int strides[1] = {width * 4};
+        sws_scale(converter, planes, strides, 0, height, picture->data, picture->linesize);
+        picture->pts = framesWritten;
+        picture->quality = video->global_quality;
+        if (!encode(video, videoStream, picture)) {
+            return false;
+        }
+        ++framesWritten;
+        return writeSoundUntil(framesWritten * sound.sampleRate / framesPerSecond);
+    }
+
+    bool finish(std::vector<std::uint8_t>& out) {
+        if (!error.empty() || !writeSoundUntil(soundFrameCount()) ||
+            !encode(video, videoStream, nullptr) ||
+            (audio != nullptr && !encode(audio, audioStream, nullptr))) {
+            return false;
+        }
+        const int code = av_write_trailer(format);
+        if (code < 0) {
+            return fail("cannot write the index", code);
+        }
+        avio_flush(format->pb);
+        out = std::move(output.bytes);
+        return true;
+    }
+};
+
+AviWriter::AviWriter(int width, int height, int framesPerSecond, SoundTrack sound)
+    : encoder_(std::make_unique<Encoder>(width, height, framesPerSecond, std::move(sound))) {}
+
+AviWriter::~AviWriter() = default;
+
+bool AviWriter::addFrame(const std::uint8_t* rgba) {
+    return encoder_->addFrame(rgba);
+}
+
+bool AviWriter::finish(std::vector<std::uint8_t>& out) {
+    return encoder_->finish(out);
+}
+
+const std::string& AviWriter::error() const {
+    return encoder_->error;
 }

@@ -6,7 +6,6 @@
 
 #include "asset_names.h"
 #include "audio_banks.h"
-#include "avi_writer.h"
 #include "bitmap_font.h"
 #include "dds_writer.h"
 #include "formats/png_writer.h"
@@ -29,6 +28,17 @@ bool writeModels(const std::string& folder) {
                               std::vector<std::uint8_t>(text.begin(), text.end()));
     }
     return ok;
+}
+
+bool writeIntro(const std::string& folder) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!encodeIntroVideo(bytes, error)) {
+        std::fprintf(stderr, "keelar-gamedata: %s: %s\n", requiredAssets().video.c_str(),
+                     error.c_str());
+        return false;
+    }
+    return writeOutputFile(folder + "/" + requiredAssets().video, bytes);
 }
 
 bool writeTextures(const std::string& folder) {
@@ -63,9 +73,7 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     bool ok = writeModels(folder);
     ok &= writeTextures(folder);
-    constexpr int introFramesPerSecond = 12;
-    ok &= writeOutputFile(folder + "/" + requiredAssets().video,
-                          encodeMjpegAvi(introFrames(introFramesPerSecond), introFramesPerSecond));
+    ok &= writeIntro(folder);
     const std::vector<Image> icons = windowIconPictures();
     ok &= writeOutputFile(folder + "/" + requiredAssets().icon, encodeIco(icons));
     if (argc == 4) {
