@@ -27,6 +27,10 @@ D3DRenderWindow::~D3DRenderWindow() {
     destroy();
 }
 
+D3DRenderWindow* D3DRenderWindow::fromHandle(WindowHandle window) {
+    return static_cast<D3DRenderWindow*>(windowUserData(window));
+}
+
 void D3DRenderWindow::setVideoControl(WindowlessVideoControl* control) {
     videoControl = control;
 }
@@ -147,7 +151,7 @@ std::int64_t D3DRenderWindow::windowProcedure(WindowHandle window, std::uint32_t
         }
         return 0;
     }
-    auto* self = static_cast<D3DRenderWindow*>(windowUserData(window));
+    D3DRenderWindow* self = fromHandle(window);
     if (self == nullptr) {
         return defaultWindowProcedure(window, message, wParam, lParam);
     }

@@ -32,6 +32,9 @@ class D3DRenderWindow : public RenderWindow {
     void present(std::uint8_t flag) override;
 
     WindowHandle getWindowHandle() const { return window_; }
+    // The render window of a handle, from the user data its window procedure
+    // stores; valid only for windows this class made.
+    static D3DRenderWindow* fromHandle(WindowHandle window);
     bool isDeviceReady() const { return deviceReady_ != 0; }
     const PresentParameters& getPresentParameters() const { return parameters_; }
     float getClearDepth() const { return clearDepth_; }

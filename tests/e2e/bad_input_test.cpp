@@ -184,7 +184,8 @@ std::string garbage() {
 }
 
 // A copy of the generated game folder made of links to its files, with its
-// own log; one file is then replaced by the damaged one.
+// own log and without the intro, so that the menu takes keys at once; one file
+// is then replaced by the damaged one.
 class GameCopy {
   public:
     GameCopy() {
@@ -197,7 +198,7 @@ class GameCopy {
             const fs::path relative = fs::relative(entry.path(), source);
             if (entry.is_directory()) {
                 fs::create_directories(path_ / relative);
-            } else if (relative != "log.htm") {
+            } else if (relative != "log.htm" && relative != "Intro.avi") {
                 fs::create_directories((path_ / relative).parent_path());
                 fs::create_symlink(entry.path(), path_ / relative);
             }

@@ -39,16 +39,16 @@ if(NOT result EQUAL 0 OR NOT out STREQUAL "keelar ${VERSION}\n")
   fail("keelar --version said '${out}' (${result})")
 endif()
 
-# Into the game and a second on; the leak check stays out of a child process,
-# as for the other end-to-end runs.
+# Through the installed intro (6.5 s), into the game and a second on; the
+# leak check stays out of a child process, as for the other end-to-end runs.
 set(elsewhere ${WORK}/elsewhere)
 file(MAKE_DIRECTORY ${elsewhere})
-file(WRITE ${elsewhere}/play.txt "0.20 key tap RETURN\n0.50 key down U\n0.50 key down NUMPAD3\n"
-                                 "0.60 key up U\n0.60 key up NUMPAD3\n")
+file(WRITE ${elsewhere}/play.txt "7.20 key tap RETURN\n7.50 key down U\n7.50 key down NUMPAD3\n"
+                                 "7.60 key up U\n7.60 key up NUMPAD3\n")
 set(home ${WORK}/home)
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME HOME=${home} ASAN_OPTIONS=detect_leaks=0
-          ${prefix}/bin/keelar-run play.txt --until 1.5 --no-draw --dump end.json
+          ${prefix}/bin/keelar-run play.txt --until 8.5 --no-draw --dump end.json
   WORKING_DIRECTORY ${elsewhere} RESULT_VARIABLE result ERROR_VARIABLE err)
 if(NOT result EQUAL 0)
   fail("the installed keelar-run failed (${result}):\n${err}")
@@ -78,7 +78,7 @@ file(WRITE ${own}/world/STAGE1.MAP "[Offset]\n0 0\n\n[Seafloor]\nsea_bed.x\n\n"
                                    "[Players]\n1234 -567 0\n1334 -567 0\n\n")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK}/data HOME=${home} ASAN_OPTIONS=detect_leaks=0
-          ${prefix}/bin/keelar-run play.txt --until 1.5 --no-draw --dump own.json
+          ${prefix}/bin/keelar-run play.txt --until 8.5 --no-draw --dump own.json
   WORKING_DIRECTORY ${elsewhere} RESULT_VARIABLE result ERROR_VARIABLE err)
 if(NOT result EQUAL 0 OR err MATCHES "cannot open|not loaded|no such file")
   fail("the installed game with a stage of the player's own failed (${result}):\n${err}")

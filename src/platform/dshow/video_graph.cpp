@@ -1,0 +1,238 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "platform/dshow/picture_reader.h"
+#include "platform/dshow/sound_output.h"
+#include "platform/dshow/sound_reader.h"
+#include "platform/dshow/video_player.h"
+#include "platform/files/file_reader.h"
+#include "platform/win32/clock.h"
+#include "platform/win32/scripted_input.h"
+#include "platform/win32/sdl_session.h"
+
+namespace {
+
+// Packets one step may read before the clock and the window are looked at again.
+constexpr int packetBudget = 64;
+// Sound queued ahead of the clock, so the device never runs dry between steps.
+constexpr double soundLeadSeconds = 0.25;
+// Nothing played for this long means a damaged file, not a slow one.
+constexpr double stallSeconds = 2.0;
+
+}  // namespace
+
+struct VideoGraph::Playback {
+    std::string path;
+    VideoRenderer* renderer = nullptr;
+    std::unique_ptr<PictureReader> pictures;
+    std::unique_ptr<SoundReader> sound;
+    SoundOutput output;
+    bool running = false;
+    bool started = false;
+    VideoEvent outcome = VideoEvent::None;
+    std::int64_t frequency = 1;
+    std::int64_t startCount = 0;
+    std::int64_t lastProgress = 0;
+
+    VideoPicture upcoming;
+    bool hasUpcoming = false;
+    bool picturesEnded = false;
+    double picturesEnd = 0.0;  // when the latest picture shown has had its time
+
+    std::vector<std::int16_t> chunk;
+    bool soundEnded = false;
+    std::int64_t soundFramesQueued = 0;
+
+    double secondsAt(std::int64_t count) const {
+        return double(count - startCount) / double(frequency);
+    }
+
+    double queuedSoundSeconds() const {
+        return double(soundFramesQueued) / double(sound->sampleRate());
+    }
+
+    void begin(std::int64_t now) {
+        started = true;
+        frequency = std::max<std::int64_t>(1, performanceFrequency());
+        startCount = now;
+        lastProgress = now;
+        feedSound(soundLeadSeconds);
+        output.start();
+    }
+
+    bool feedSound(double until) {
+        if (!sound || soundEnded) {
+            return false;
+        }
+        bool progressed = false;
+        while (queuedSoundSeconds() < until) {
+            const ReadResult result = sound->next(chunk, packetBudget);
+            if (result == ReadResult::Later) {
+                break;
+            }
+            progressed = true;
+            if (result == ReadResult::End) {
+                soundEnded = true;
+                break;
+            }
+            output.queue(chunk);
+            soundFramesQueued += std::int64_t(chunk.size() / SoundReader::channels);
+        }
+        return progressed;
+    }
+
+    // Shows the latest picture that is due; those it overtook are never drawn.
+    bool showDuePictures(double now) {
+        if (!pictures) {
+            return false;
+        }
+        bool progressed = false;
+        bool due = false;
+        VideoPicture latest;
+        for (;;) {
+            if (!hasUpcoming && !picturesEnded) {
+                const ReadResult result = pictures->next(upcoming, packetBudget);
+                if (result == ReadResult::Later) {
+                    break;
+                }
+                if (result == ReadResult::End) {
+                    picturesEnded = true;
+                    progressed = true;
+                    break;
+                }
+                hasUpcoming = true;
+            }
+            if (!hasUpcoming || upcoming.seconds > now) {
+                break;
+            }
+            latest = std::move(upcoming);
+            hasUpcoming = false;
+            due = true;
+            picturesEnd = std::max(picturesEnd, latest.seconds + pictures->pictureSeconds());
+        }
+        if (due) {
+            renderer->showPicture(latest.width, latest.height, std::move(latest.rgba));
+            progressed = true;
+        }
+        return progressed;
+    }
+
+    bool finished(double now) const {
+        const bool picturesDone = !pictures || (picturesEnded && now >= picturesEnd);
+        const bool soundDone = !sound || (soundEnded && now >= queuedSoundSeconds());
+        return picturesDone && soundDone;
+    }
+
+    // On the machine's clock, sleeps until the next picture or the time-out;
+    // the scripted clock moves as it is read, so there nothing sleeps.
+    void rest(std::int64_t now, std::int64_t deadline) const {
+        if (scriptedModeActive() || (pictures && !picturesEnded && !hasUpcoming)) {
+            return;
+        }
+        std::int64_t until = deadline;
+        if (hasUpcoming) {
+            until =
+                std::min(until, startCount + std::int64_t(upcoming.seconds * double(frequency)));
+        }
+        if (until > now) {
+            std::this_thread::sleep_for(
+                std::chrono::duration<double>(double(until - now) / double(frequency)));
+        }
+    }
+};
+
+VideoGraph::VideoGraph() = default;
+VideoGraph::~VideoGraph() = default;
+
+void VideoGraph::addRenderer(VideoRenderer* renderer) {
+    renderer_ = renderer;
+}
+
+bool VideoGraph::renderFile(const std::string& path) {
+    playback_.reset();
+    FileContents file = readGameFile(path, FileKind::Video);
+    if (!file.ok()) {
+        std::fprintf(stderr, "%s: %s; the video is not played\n", file.path.c_str(),
+                     file.reason.c_str());
+        return false;
+    }
+    auto playback = std::make_unique<Playback>();
+    playback->path = file.path;
+    playback->renderer = renderer_;
+    std::string error;
+    const auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(file.bytes));
+    playback->pictures = std::make_unique<PictureReader>();
+    if (renderer_ == nullptr || !playback->pictures->open(shared, error)) {
+        playback->pictures.reset();
+    }
+    std::string soundError;
+    playback->sound = std::make_unique<SoundReader>();
+    if (!playback->sound->open(shared, soundError)) {
+        playback->sound.reset();
+    }
+    if (!playback->pictures && !playback->sound) {
+        std::fprintf(stderr, "%s: %s; the video is not played\n", file.path.c_str(), error.c_str());
+        return false;
+    }
+    if (!playback->sound && soundError != "has no sound track") {
+        std::fprintf(stderr, "%s: %s; the video plays silent\n", file.path.c_str(),
+                     soundError.c_str());
+    }
+    // Without a device the sound is still read, so the video keeps its length.
+    if (playback->sound) {
+        playback->output.open(playback->sound->sampleRate(), SoundReader::channels);
+    }
+    playback_ = std::move(playback);
+    return true;
+}
+
+void VideoGraph::run() {
+    if (playback_) {
+        playback_->running = true;
+    }
+}
+
+VideoEvent VideoGraph::getEvent(int timeoutMilliseconds) {
+    if (!playback_ || !playback_->running) {
+        return VideoEvent::None;
+    }
+    Playback& p = *playback_;
+    if (p.outcome != VideoEvent::None) {
+        return p.outcome;
+    }
+    std::int64_t now = performanceCounter();
+    if (!p.started) {
+        p.begin(now);
+    }
+    const std::int64_t deadline =
+        now + std::int64_t(std::max(0, timeoutMilliseconds)) * p.frequency / 1000;
+    for (;;) {
+        pumpPlatformEvents();
+        const double seconds = p.secondsAt(now);
+        const bool soundMoved = p.feedSound(seconds + soundLeadSeconds);
+        const bool picturesMoved = p.showDuePictures(seconds);
+        if (soundMoved || picturesMoved) {
+            p.lastProgress = now;
+        }
+        if (p.finished(seconds)) {
+            return p.outcome = VideoEvent::Complete;
+        }
+        if (p.secondsAt(now) - p.secondsAt(p.lastProgress) > stallSeconds) {
+            std::fprintf(stderr,
+                         "%s: the video stopped playing after %.1f s; going on without it\n",
+                         p.path.c_str(), seconds);
+            return p.outcome = VideoEvent::Stalled;
+        }
+        if (now >= deadline) {
+            return VideoEvent::None;
+        }
+        p.rest(now, deadline);
+        now = performanceCounter();
+    }
+}
+
+void VideoGraph::stopWhenReady() {
+    playback_.reset();
+}

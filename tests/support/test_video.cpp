@@ -1,0 +1,66 @@
+#include "support/test_video.h"
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <stdexcept>
+
+#include "avi_writer.h"
+
+namespace {
+
+constexpr int width = 64;
+constexpr int height = 48;
+
+SoundTrack tone(double hertz, double seconds) {
+    SoundTrack track;
+    track.sampleRate = testVideoSampleRate;
+    track.channels = 2;
+    const auto frames = static_cast<std::size_t>(std::lround(seconds * testVideoSampleRate));
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double v =
+            0.5 * std::sin(2 * std::numbers::pi * hertz * double(i) / testVideoSampleRate);
+        const auto sample = static_cast<std::int16_t>(std::lround(v * 32767));
+        track.samples.push_back(sample);
+        track.samples.push_back(sample);
+    }
+    return track;
+}
+
+}  // namespace
+
+double lengthOf(const std::vector<ColourStretch>& stretches) {
+    double seconds = 0.0;
+    for (const ColourStretch& s : stretches) {
+        seconds += s.seconds;
+    }
+    return seconds;
+}
+
+std::vector<std::uint8_t> colourVideo(const std::vector<ColourStretch>& stretches,
+                                      double toneHertz) {
+    AviWriter writer(width, height, testVideoFramesPerSecond, tone(toneHertz, lengthOf(stretches)));
+    for (const ColourStretch& s : stretches) {
+        std::vector<std::uint8_t> rgba;
+        for (int i = 0; i < width * height; ++i) {
+            rgba.insert(rgba.end(), {std::uint8_t(s.rgb >> 16), std::uint8_t(s.rgb >> 8),
+                                     std::uint8_t(s.rgb), 255});
+        }
+        const auto frames = std::lround(s.seconds * testVideoFramesPerSecond);
+        for (long f = 0; f < frames; ++f) {
+            if (!writer.addFrame(rgba.data())) {
+                throw std::runtime_error("cannot encode the test video: " + writer.error());
+            }
+        }
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!writer.finish(bytes)) {
+        throw std::runtime_error("cannot finish the test video: " + writer.error());
+    }
+    return bytes;
+}
+
+void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
