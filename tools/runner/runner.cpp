@@ -10,6 +10,7 @@
 #include "frame_stats.h"
 #include "leak_check_pins.h"
 #include "output_paths.h"
+#include "platform/dshow/video_player.h"
 #include "platform/files/report.h"
 #include "platform/win32/input_script_file.h"
 #include "platform/win32/scripted_platform.h"
@@ -81,8 +82,10 @@ int runKeelar(const std::vector<std::string>& args) {
 
     bool ok = true;
     {
-        Application application;
         ScriptedRun run(options, until);
+        setVideoPictureObserver([&run](Device& device) { run.takeIntroShots(device); });
+        Application application;
+        setVideoPictureObserver(nullptr);
         ok = run.run(application);
         application.shutdown();
         if (options.timedemo) {

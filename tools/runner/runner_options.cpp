@@ -129,6 +129,9 @@ script SCRIPT on a virtual clock, and writes state dumps and screenshots.
   --help                 show this text
 
 The calendar time the game sees is fixed at 2007-04-01 09:05:00 local time.
+The intro (the game folder's Intro.avi) plays first and takes its length of
+virtual time: keys pressed during it are lost, screenshots show its pictures,
+and dumps due during it are written by the first pass after it.
 Paths are taken relative to the folder the runner was started in. Dumps and
 screenshots asked for a time the run does not reach (it ended first) are
 written when it ends.

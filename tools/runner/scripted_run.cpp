@@ -17,8 +17,7 @@ double secondsSince(RealClock::time_point start) {
     return std::chrono::duration<double>(RealClock::now() - start).count();
 }
 
-bool writeScreenshot(Application& app, const std::string& path) {
-    Device* device = app.device();
+bool writeScreenshot(Device* device, const std::string& path) {
     if (device == nullptr) {
         reportFault(path, "no device to take the screenshot from");
         return false;
@@ -48,9 +47,13 @@ ScriptedRun::ScriptedRun(const RunnerOptions& options, double untilSeconds)
       dumpWritten_(options.dumpsAt.size(), false),
       shotWritten_(options.shotsAt.size(), false) {}
 
+void ScriptedRun::takeIntroShots(Device& device) {
+    introShotsOk_ = writeDueShots(&device, virtualClockSeconds()) && introShotsOk_;
+}
+
 bool ScriptedRun::run(Application& app) {
     const RealClock::time_point start = RealClock::now();
-    bool ok = true;
+    bool ok = introShotsOk_;
     while (!app.isQuitSet() && virtualClockSeconds() < until_) {
         runPass(app);
         // The shots show the frame drawn this pass; the dumps the state after it.
@@ -82,14 +85,19 @@ void ScriptedRun::runPass(Application& app) {
     app.endPass();
 }
 
-bool ScriptedRun::writeDueOutputs(Application& app, double shotClock, double dumpClock) {
+bool ScriptedRun::writeDueShots(Device* device, double clock) {
     bool ok = true;
     for (std::size_t i = 0; i < options_.shotsAt.size(); ++i) {
-        if (!shotWritten_[i] && options_.shotsAt[i].seconds <= shotClock) {
+        if (!shotWritten_[i] && options_.shotsAt[i].seconds <= clock) {
             shotWritten_[i] = true;
-            ok = writeScreenshot(app, options_.shotsAt[i].path) && ok;
+            ok = writeScreenshot(device, options_.shotsAt[i].path) && ok;
         }
     }
+    return ok;
+}
+
+bool ScriptedRun::writeDueOutputs(Application& app, double shotClock, double dumpClock) {
+    bool ok = writeDueShots(app.device(), shotClock);
     for (std::size_t i = 0; i < options_.dumpsAt.size(); ++i) {
         if (!dumpWritten_[i] && options_.dumpsAt[i].seconds <= dumpClock) {
             dumpWritten_[i] = true;

@@ -6,6 +6,7 @@
 #include "runner_options.h"
 
 class Application;
+class Device;
 
 // Drives the application's main loop pass by pass on the scripted platform,
 // writing the timed dumps and screenshots and timing drawing and updating
@@ -17,6 +18,9 @@ class ScriptedRun {
     // Passes until the virtual clock reaches the end or the program quits, then
     // the outputs still due and the final dump. False if any output failed.
     bool run(Application& app);
+    // Takes the shots due by now from a picture of the intro, which plays
+    // before the application's first pass.
+    void takeIntroShots(Device& device);
 
     const std::vector<double>& drawSeconds() const { return drawSeconds_; }
     const std::vector<double>& updateSeconds() const { return updateSeconds_; }
@@ -26,6 +30,7 @@ class ScriptedRun {
   private:
     void runPass(Application& app);
     bool writeDueOutputs(Application& app, double shotClock, double dumpClock);
+    bool writeDueShots(Device* device, double clock);
     bool writeDump(Application& app, const std::string& path);
 
     const RunnerOptions& options_;
@@ -37,4 +42,5 @@ class ScriptedRun {
     std::vector<double> drawSeconds_;
     std::vector<double> updateSeconds_;
     double realSeconds_ = 0.0;
+    bool introShotsOk_ = true;
 };
