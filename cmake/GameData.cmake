@@ -54,7 +54,8 @@ add_custom_target(gamedata ALL
 if(KEELAR_TESTS)
   add_executable(keelar-gamedata-check ${KEELAR_GAMEDATA_DIR}/check/check_main.cpp
                                        ${KEELAR_GAMEDATA_DIR}/check/folder_check.cpp)
-  target_link_libraries(keelar-gamedata-check PRIVATE keelar_gamedata_names keelar_formats keelar_platform_files
+  target_link_libraries(keelar-gamedata-check PRIVATE keelar_gamedata_names keelar_formats
+                                                      keelar_platform_files keelar_platform_dshow
                                                       PkgConfig::JPEG)
 
   enable_testing()

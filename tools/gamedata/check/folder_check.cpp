@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -14,6 +15,8 @@
 #include "formats/sound_bank_file.h"
 #include "formats/wave_bank_file.h"
 #include "formats/x_reader.h"
+#include "platform/dshow/picture_reader.h"
+#include "platform/dshow/sound_reader.h"
 #include "platform/files/file_reader.h"
 #include "platform/files/game_files.h"
 
@@ -47,45 +50,40 @@ bool jpegReadable(const std::vector<std::uint8_t>& bytes, std::string& error) {
     return ok;
 }
 
-std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
-}
-
-bool codeAt(const std::vector<std::uint8_t>& b, std::size_t at, const char* code) {
-    return at + 4 <= b.size() && std::equal(code, code + 4, b.begin() + at);
-}
-
-// A video file whose first frame is a readable JPEG.
-bool aviReadable(const std::vector<std::uint8_t>& bytes, std::string& error) {
-    if (!codeAt(bytes, 0, "RIFF") || !codeAt(bytes, 8, "AVI ")) {
-        error = "not an AVI file";
+// The video as the game plays it: every picture decodes, and the sound track
+// is there and not silent.
+bool videoPlayable(std::vector<std::uint8_t> bytes, std::string& error) {
+    constexpr int packetBudget = 64;
+    const auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    PictureReader pictures;
+    if (!pictures.open(shared, error)) {
         return false;
     }
-    for (std::size_t at = 12; at + 12 <= bytes.size();) {
-        const std::uint32_t size = le32(bytes, at + 4);
-        if (codeAt(bytes, at, "LIST") && codeAt(bytes, at + 8, "movi")) {
-            const std::size_t frame = at + 12;
-            if (frame + 8 > bytes.size() || !codeAt(bytes, frame, "00dc")) {
-                error = "the movie list does not start with a video frame";
-                return false;
-            }
-            const std::uint32_t frameSize = le32(bytes, frame + 4);
-            if (frame + 8 + frameSize > bytes.size()) {
-                error = "the first frame runs past the end of the file";
-                return false;
-            }
-            const std::vector<std::uint8_t> jpeg(bytes.begin() + frame + 8,
-                                                 bytes.begin() + frame + 8 + frameSize);
-            if (!jpegReadable(jpeg, error)) {
-                error = "the first frame is " + error;
-                return false;
-            }
-            return true;
-        }
-        at += 8 + size + (size % 2);
+    int shown = 0;
+    VideoPicture picture;
+    for (ReadResult r; (r = pictures.next(picture, packetBudget)) != ReadResult::End;) {
+        shown += r == ReadResult::Frame ? 1 : 0;
     }
-    error = "has no movie list";
-    return false;
+    if (shown == 0) {
+        error = "no picture decodes";
+        return false;
+    }
+    SoundReader sound;
+    if (!sound.open(shared, error)) {
+        return false;
+    }
+    bool heard = false;
+    std::vector<std::int16_t> samples;
+    for (ReadResult r; (r = sound.next(samples, packetBudget)) != ReadResult::End;) {
+        for (std::int16_t s : r == ReadResult::Frame ? samples : std::vector<std::int16_t>{}) {
+            heard = heard || s > 1000 || s < -1000;
+        }
+    }
+    if (!heard) {
+        error = "its sound track is silent";
+        return false;
+    }
+    return true;
 }
 
 class Checker {
@@ -112,7 +110,7 @@ class Checker {
             fault(names.icon, error);
         }
         if (const auto bytes = read(names.video, FileKind::Video);
-            bytes && !aviReadable(*bytes, error)) {
+            bytes && !videoPlayable(*bytes, error)) {
             fault(names.video, error);
         }
         checkChambers();
