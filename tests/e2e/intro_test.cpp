@@ -84,6 +84,20 @@ TEST(Intro, KeysDuringTheVideoAreLostAndACloseWaitsForItsEnd) {
     EXPECT_GE(end["clock"].number, lengthOf(twoSeconds));
 }
 
+TEST(Intro, TakesTheSameVirtualTimeEveryRun) {
+    std::string dumps[2];
+    for (std::string& dump : dumps) {
+        GameFolder folder;
+        writeIntroFolder(folder, colourVideo(twoSeconds));
+        const ProcessResult result =
+            runScript(folder, "2.50 key tap DOWN\n", {"--dump", "end.json"});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        dump = folder.read("end.json");
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_NE(dumps[0].find("\"selected\": 1"), std::string::npos) << dumps[0];
+}
+
 // The dump asked for at 2 s is written by the first pass from then on: with
 // the menu running by then, its clock is 2 s and a step at most.
 TEST(Intro, MissingAndCutShortVideosReachTheMenuWithinTwoSeconds) {

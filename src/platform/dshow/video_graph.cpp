@@ -39,6 +39,7 @@ struct VideoGraph::Playback {
     VideoPicture upcoming;
     bool hasUpcoming = false;
     bool picturesEnded = false;
+    bool anyShown = false;
     double picturesEnd = 0.0;  // when the latest picture shown has had its time
 
     std::vector<std::int16_t> chunk;
@@ -100,6 +101,9 @@ struct VideoGraph::Playback {
                 if (result == ReadResult::End) {
                     picturesEnded = true;
                     progressed = true;
+                    if (!anyShown) {
+                        std::fprintf(stderr, "%s: no picture of the video decodes\n", path.c_str());
+                    }
                     break;
                 }
                 hasUpcoming = true;
@@ -114,6 +118,7 @@ struct VideoGraph::Playback {
         }
         if (due) {
             renderer->showPicture(latest.width, latest.height, std::move(latest.rgba));
+            anyShown = true;
             progressed = true;
         }
         return progressed;
