@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/application.h"
 #include "media/intro_video.h"
+#include "platform/dshow/video_player.h"
 #include "render/d3d_render_system.h"
 #include "support/test_video.h"
 #include "ui/pixel_fixture.h"
@@ -19,7 +23,10 @@ namespace {
 // what a sound card would play, at the pace a sound card would.
 class DiskAudio {
   public:
-    explicit DiskAudio(const std::string& file) : previous_(std::getenv("SDL_AUDIODRIVER")) {
+    explicit DiskAudio(const std::string& file) {
+        if (const char* driver = std::getenv("SDL_AUDIODRIVER")) {
+            previous_ = driver;
+        }
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     }
@@ -38,6 +45,8 @@ class DiskAudio {
     std::string previous_;
 };
 
+constexpr std::size_t blockFrames = testVideoSampleRate / 100;
+
 std::vector<std::int16_t> leftChannel(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
@@ -50,45 +59,106 @@ std::vector<std::int16_t> leftChannel(const std::string& file) {
     return left;
 }
 
-// The sound track plays on the audio device: the tone comes out at its pitch
-// and loudness, for as long as the video.
-TEST(IntroSound, TheSoundTrackReachesTheAudioDevice) {
-    pixels::WorkingFolder folder{"keelar_intro_sound"};
-    const std::string played = (folder.path() / "played.raw").string();
-    DiskAudio audio(played);
-    const double hertz = 440.0;
-    writeBytes("Intro.avi", colourVideo({{0x0000FF, 1.0}}, hertz));
-    {
-        D3DRenderSystem renderSystem(1);
-        RenderWindow* window = renderSystem.createWindow("Intro", 640, 480, 32, 0, 0, 0, 1);
-        IntroVideo video;
-        ASSERT_TRUE(video.init(dynamic_cast<D3DRenderWindow*>(window)->getWindowHandle(),
-                               introRectangle(640, 480)));
-        ASSERT_TRUE(video.play("Intro.avi"));
-        video.waitForCompletion();
-        video.shutdown();
+// From the typical time between zero crossings, which neither the silence of
+// a device that ran dry nor a jump in the sound disturbs.
+double medianPitch(const std::vector<std::int16_t>& samples) {
+    std::vector<double> crossings;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        if ((samples[i - 1] < 0) != (samples[i] < 0)) {
+            crossings.push_back(double(i - 1) +
+                                samples[i - 1] / double(samples[i - 1] - samples[i]));
+        }
     }
-    const std::vector<std::int16_t> left = leftChannel(played);
-    std::size_t first = 0;
-    while (first < left.size() && std::abs(left[first]) < 1000) {
-        ++first;
+    std::vector<double> halfPeriods;
+    for (std::size_t i = 1; i < crossings.size(); ++i) {
+        halfPeriods.push_back(crossings[i] - crossings[i - 1]);
     }
-    std::size_t last = left.size();
-    while (last > first && std::abs(left[last - 1]) < 1000) {
-        --last;
+    if (halfPeriods.empty()) {
+        return 0.0;
     }
-    const double seconds = double(last - first) / testVideoSampleRate;
+    std::nth_element(halfPeriods.begin(), halfPeriods.begin() + halfPeriods.size() / 2,
+                     halfPeriods.end());
+    return testVideoSampleRate / (2.0 * halfPeriods[halfPeriods.size() / 2]);
+}
+
+// The rough pitch of each 10 ms block as loud as the tones, 0 for one that is
+// not (the device ran dry in it).
+std::vector<double> blockPitches(const std::vector<std::int16_t>& samples) {
+    const double toneRms = 0.5 * 32767 / std::sqrt(2.0);
+    std::vector<double> pitches;
+    for (std::size_t start = 0; start + blockFrames <= samples.size(); start += blockFrames) {
+        double power = 0.0;
+        int crossings = 0;
+        for (std::size_t i = start; i < start + blockFrames; ++i) {
+            power += double(samples[i]) * samples[i];
+            crossings += i > start && (samples[i - 1] < 0) != (samples[i] < 0) ? 1 : 0;
+        }
+        const bool loud = std::fabs(std::sqrt(power / blockFrames) - toneRms) < toneRms * 0.1;
+        pitches.push_back(loud ? crossings / 2.0 / (double(blockFrames) / testVideoSampleRate)
+                               : 0.0);
+    }
+    return pitches;
+}
+
+// Seconds of the blocks whose pitch is near the given one.
+double secondsAt(const std::vector<double>& pitches, double hertz) {
+    const auto near = std::count_if(pitches.begin(), pitches.end(),
+                                    [&](double p) { return std::fabs(p - hertz) < hertz * 0.1; });
+    return double(near) * blockFrames / testVideoSampleRate;
+}
+
+// Plays a video on the machine's clock, as the game does, with the sound
+// going to a file.
+class IntroSound : public testing::Test {
+  protected:
+    void TearDown() override { setVideoPictureObserver(nullptr); }
+
+    std::vector<std::int16_t> play(const std::vector<ColourStretch>& video) {
+        writeBytes("Intro.avi", colourVideo(video));
+        {
+            DiskAudio audio(played_);
+            D3DRenderSystem renderSystem(1);
+            RenderWindow* window = renderSystem.createWindow("Intro", 640, 480, 32, 0, 0, 0, 1);
+            IntroVideo intro;
+            EXPECT_TRUE(intro.init(dynamic_cast<D3DRenderWindow*>(window)->getWindowHandle(),
+                                   introRectangle(640, 480)));
+            EXPECT_TRUE(intro.play("Intro.avi"));
+            intro.waitForCompletion();
+            intro.shutdown();
+        }
+        return leftChannel(played_);
+    }
+
+    pixels::WorkingFolder folder_{"keelar_intro_sound"};
+    const std::string played_ = (folder_.path() / "played.raw").string();
+};
+
+TEST_F(IntroSound, TheSoundTrackPlaysAtItsPitchAndLoudness) {
+    const std::vector<std::int16_t> played = play({{0x0000FF, 1.0, 440.0}});
     // The device is closed as the video ends, so the last of its buffer may be lost.
-    ASSERT_GT(seconds, 0.5) << left.size() << " sample frames written";
-    int crossings = 0;
-    double power = 0.0;
-    for (std::size_t i = first; i < last; ++i) {
-        crossings += i > first && (left[i - 1] < 0) != (left[i] < 0) ? 1 : 0;
-        power += double(left[i]) * left[i];
-    }
-    EXPECT_NEAR(crossings / 2.0 / seconds, hertz, 5.0);
-    const double expectedRms = 0.5 * 32767 / std::sqrt(2.0);
-    EXPECT_NEAR(std::sqrt(power / double(last - first)), expectedRms, expectedRms * 0.1);
+    EXPECT_GT(secondsAt(blockPitches(played), 440.0), 0.6) << played.size() << " samples";
+    EXPECT_NEAR(medianPitch(played), 440.0, 2.0);
+}
+
+// While the player is held up the device plays what was queued ahead, then
+// runs dry; what fell due meanwhile is dropped, so the sound goes on with the
+// part due at the time rather than where it broke off.
+TEST_F(IntroSound, AfterAHoldUpTheSoundCatchesUpWithTheClock) {
+    bool heldUp = false;
+    setVideoPictureObserver([&heldUp](Device&) {
+        if (!heldUp) {
+            heldUp = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        }
+    });
+    const std::vector<double> pitches = blockPitches(
+        play({{0xFF0000, 0.5, 440.0}, {0x00FF00, 0.4, 660.0}, {0x0000FF, 0.6, 880.0}}));
+    ASSERT_TRUE(heldUp);
+    // Held from 0 to 0.8 s: the half second queued ahead plays, the device runs
+    // dry, and only the last 0.1 s of the middle tone is still due.
+    EXPECT_GT(secondsAt(pitches, 440.0), 0.3);
+    EXPECT_LT(secondsAt(pitches, 660.0), 0.25);
+    EXPECT_GT(secondsAt(pitches, 880.0), 0.3);
 }
 
 }  // namespace

@@ -12,17 +12,21 @@ namespace {
 constexpr int width = 64;
 constexpr int height = 48;
 
-SoundTrack tone(double hertz, double seconds) {
+// Half of full scale, the phase carried on from one stretch to the next.
+SoundTrack tones(const std::vector<ColourStretch>& stretches) {
     SoundTrack track;
     track.sampleRate = testVideoSampleRate;
     track.channels = 2;
-    const auto frames = static_cast<std::size_t>(std::lround(seconds * testVideoSampleRate));
-    for (std::size_t i = 0; i < frames; ++i) {
-        const double v =
-            0.5 * std::sin(2 * std::numbers::pi * hertz * double(i) / testVideoSampleRate);
-        const auto sample = static_cast<std::int16_t>(std::lround(v * 32767));
-        track.samples.push_back(sample);
-        track.samples.push_back(sample);
+    double phase = 0.0;
+    for (const ColourStretch& s : stretches) {
+        const auto frames = std::lround(s.seconds * testVideoSampleRate);
+        for (long i = 0; i < frames; ++i) {
+            const auto sample =
+                static_cast<std::int16_t>(std::lround(0.5 * std::sin(phase) * 32767));
+            track.samples.push_back(sample);
+            track.samples.push_back(sample);
+            phase += 2 * std::numbers::pi * s.hertz / testVideoSampleRate;
+        }
     }
     return track;
 }
@@ -37,9 +41,8 @@ double lengthOf(const std::vector<ColourStretch>& stretches) {
     return seconds;
 }
 
-std::vector<std::uint8_t> colourVideo(const std::vector<ColourStretch>& stretches,
-                                      double toneHertz) {
-    AviWriter writer(width, height, testVideoFramesPerSecond, tone(toneHertz, lengthOf(stretches)));
+std::vector<std::uint8_t> colourVideo(const std::vector<ColourStretch>& stretches) {
+    AviWriter writer(width, height, testVideoFramesPerSecond, tones(stretches));
     for (const ColourStretch& s : stretches) {
         std::vector<std::uint8_t> rgba;
         for (int i = 0; i < width * height; ++i) {

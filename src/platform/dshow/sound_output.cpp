@@ -23,14 +23,18 @@ bool SoundOutput::open(int sampleRate, int channels) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    channels_ = channels;
     return true;
 }
 
-void SoundOutput::queue(const std::vector<std::int16_t>& samples) {
-    if (device_ != 0 && !samples.empty()) {
-        SDL_QueueAudio(device_, samples.data(),
-                       static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+void SoundOutput::queue(const std::int16_t* samples, std::size_t count) {
+    if (device_ != 0 && count != 0) {
+        SDL_QueueAudio(device_, samples, static_cast<Uint32>(count * sizeof(std::int16_t)));
     }
+}
+
+std::size_t SoundOutput::queuedFrames() const {
+    return device_ != 0 ? SDL_GetQueuedAudioSize(device_) / (sizeof(std::int16_t) * channels_) : 0;
 }
 
 void SoundOutput::start() {

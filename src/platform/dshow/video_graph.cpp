@@ -17,7 +17,7 @@ namespace {
 // Packets one step may read before the clock and the window are looked at again.
 constexpr int packetBudget = 64;
 // Sound queued ahead of the clock, so the device never runs dry between steps.
-constexpr double soundLeadSeconds = 0.25;
+constexpr double soundLeadSeconds = 0.5;
 // Nothing played for this long means a damaged file, not a slow one.
 constexpr double stallSeconds = 2.0;
 
@@ -44,31 +44,37 @@ struct VideoGraph::Playback {
 
     std::vector<std::int16_t> chunk;
     bool soundEnded = false;
-    std::int64_t soundFramesQueued = 0;
+    std::int64_t soundFramesRead = 0;  // queued or dropped
 
     double secondsAt(std::int64_t count) const {
         return double(count - startCount) / double(frequency);
     }
 
-    double queuedSoundSeconds() const {
-        return double(soundFramesQueued) / double(sound->sampleRate());
+    double soundReadSeconds() const {
+        return double(soundFramesRead) / double(sound->sampleRate());
     }
 
     void begin(std::int64_t now) {
-        started = true;
         frequency = std::max<std::int64_t>(1, performanceFrequency());
         startCount = now;
         lastProgress = now;
-        feedSound(soundLeadSeconds);
+        feedSound(0.0, soundLeadSeconds);
+        started = true;
         output.start();
     }
 
-    bool feedSound(double until) {
+    // Keeps the sound read to `lead` beyond `now`. A device that ran dry (this
+    // thread was held up) has fallen behind the clock: the sound that was due
+    // meanwhile is dropped, so that it plays in step with the pictures again.
+    bool feedSound(double now, double lead) {
         if (!sound || soundEnded) {
             return false;
         }
+        const std::int64_t dropUntil = started && output.isOpen() && output.queuedFrames() == 0
+                                           ? std::int64_t(now * double(sound->sampleRate()))
+                                           : 0;
         bool progressed = false;
-        while (queuedSoundSeconds() < until) {
+        while (soundReadSeconds() < now + lead) {
             const ReadResult result = sound->next(chunk, packetBudget);
             if (result == ReadResult::Later) {
                 break;
@@ -78,8 +84,12 @@ struct VideoGraph::Playback {
                 soundEnded = true;
                 break;
             }
-            output.queue(chunk);
-            soundFramesQueued += std::int64_t(chunk.size() / SoundReader::channels);
+            const auto frames = std::int64_t(chunk.size() / SoundReader::channels);
+            const std::int64_t dropped =
+                std::clamp<std::int64_t>(dropUntil - soundFramesRead, 0, frames);
+            output.queue(chunk.data() + dropped * SoundReader::channels,
+                         std::size_t(frames - dropped) * SoundReader::channels);
+            soundFramesRead += frames;
         }
         return progressed;
     }
@@ -126,7 +136,7 @@ struct VideoGraph::Playback {
 
     bool finished(double now) const {
         const bool picturesDone = !pictures || (picturesEnded && now >= picturesEnd);
-        const bool soundDone = !sound || (soundEnded && now >= queuedSoundSeconds());
+        const bool soundDone = !sound || (soundEnded && now >= soundReadSeconds());
         return picturesDone && soundDone;
     }
 
@@ -216,7 +226,7 @@ VideoEvent VideoGraph::getEvent(int timeoutMilliseconds) {
     for (;;) {
         pumpPlatformEvents();
         const double seconds = p.secondsAt(now);
-        const bool soundMoved = p.feedSound(seconds + soundLeadSeconds);
+        const bool soundMoved = p.feedSound(seconds, soundLeadSeconds);
         const bool picturesMoved = p.showDuePictures(seconds);
         if (soundMoved || picturesMoved) {
             p.lastProgress = now;
