@@ -148,8 +148,12 @@ struct VideoGraph::Playback {
         }
         std::int64_t until = deadline;
         if (hasUpcoming) {
-            until =
-                std::min(until, startCount + std::int64_t(upcoming.seconds * double(frequency)));
+            // In doubles: a damaged file's times need not fit the counter.
+            const double due = double(startCount) + upcoming.seconds * double(frequency);
+            if (due <= double(now)) {
+                return;
+            }
+            until = due < double(until) ? std::int64_t(due) : until;
         }
         if (until > now) {
             std::this_thread::sleep_for(
