@@ -87,9 +87,13 @@ if(KEELAR_TESTS)
                    -DSOURCE=${KEELAR_GAMEDATA_TEST_DIR} -DWORK=${CMAKE_BINARY_DIR}/gamedata-damaged
                    -P ${KEELAR_GAMEDATA_DIR}/check/damaged_folder_test.cmake)
   set_tests_properties(gamedata_check_names_damaged_files PROPERTIES FIXTURES_REQUIRED gamedata)
-  add_test(NAME gamedata_identical_twice
-           COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:keelar-gamedata>
-                   -DFIRST=${KEELAR_GAMEDATA_TEST_DIR} -DWORK=${CMAKE_BINARY_DIR}/gamedata-again
-                   -P ${KEELAR_GAMEDATA_DIR}/check/generated_twice_test.cmake)
-  set_tests_properties(gamedata_identical_twice PROPERTIES FIXTURES_REQUIRED gamedata)
+  # Whether two generations agree needs no sanitizer, under which a third
+  # generation would take the better part of half a minute.
+  if(NOT KEELAR_SANITIZE)
+    add_test(NAME gamedata_identical_twice
+             COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:keelar-gamedata>
+                     -DFIRST=${KEELAR_GAMEDATA_TEST_DIR} -DWORK=${CMAKE_BINARY_DIR}/gamedata-again
+                     -P ${KEELAR_GAMEDATA_DIR}/check/generated_twice_test.cmake)
+    set_tests_properties(gamedata_identical_twice PROPERTIES FIXTURES_REQUIRED gamedata)
+  endif()
 endif()

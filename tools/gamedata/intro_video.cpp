@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "avi_writer.h"
@@ -140,7 +139,9 @@ Colour sample(const Image& image, float x, float y) {
             static_cast<std::uint8_t>(std::lround(sum[2] / sum[3])), byteOf(sum[3])};
 }
 
-void drawScaled(Image& frame, const Image& sprite, float cx, float cy, float scale) {
+// The sprite centred on (cx, cy); at a scale of 1 on whole pixels it is copied exactly.
+void drawScaled(Image& frame, const Image& sprite, float cx, float cy, float scale,
+                float opacity = 1.0f) {
     const float halfWidth = sprite.width() * scale / 2;
     const float halfHeight = sprite.height() * scale / 2;
     for (int y = static_cast<int>(cy - halfHeight); y <= static_cast<int>(cy + halfHeight); ++y) {
@@ -148,7 +149,7 @@ void drawScaled(Image& frame, const Image& sprite, float cx, float cy, float sca
             const Colour c = sample(sprite, (x + 0.5f - cx + halfWidth) / scale - 0.5f,
                                     (y + 0.5f - cy + halfHeight) / scale - 0.5f);
             if (c.a != 0) {
-                frame.blend(x, y, c);
+                frame.blend(x, y, c, opacity);
             }
         }
     }
@@ -186,52 +187,48 @@ const TextStyle subtitleStyle{2.5f, {245, 240, 225, 255}, {20, 30, 50, 255}, 2.0
 constexpr float titleY = 92;
 constexpr float subtitleY = 150;
 
-const Image& textLayer(const std::string& text, float y, const TextStyle& style) {
-    static std::vector<std::pair<std::string, Image>> layers;
-    for (const auto& [name, layer] : layers) {
-        if (name == text) {
-            return layer;
-        }
-    }
-    Image layer(introWidth, introHeight);
-    drawTextCentred(layer, introWidth / 2.0f, y, text, style);
-    return layers.emplace_back(text, std::move(layer)).second;
+// Text drawn once on a clear picture just its size, even in both directions
+// so that it lands on whole pixels when centred on the frame.
+Image textSprite(const std::string& text, const TextStyle& style) {
+    const float margin = style.outlineWidth + 2.0f;
+    auto even = [](float size) { return 2 * static_cast<int>(std::ceil(size / 2)); };
+    Image sprite(even(textWidth(text, style.pixel) + 2 * margin),
+                 even(textHeight(style.pixel) + 2 * margin));
+    drawTextCentred(sprite, sprite.width() / 2.0f, sprite.height() / 2.0f, text, style);
+    return sprite;
 }
 
-void overlay(Image& frame, const Image& layer, float opacity) {
-    for (int y = 0; y < introHeight; ++y) {
-        for (int x = 0; x < introWidth; ++x) {
-            const Colour c = layer.at(x, y);
-            if (c.a != 0) {
-                frame.blend(x, y, c, opacity);
-            }
-        }
-    }
-}
-
-// The title drops into place as it fades in; the line under it only fades in.
+// The title drops into place from larger as it fades in; the line under it
+// only fades in.
 void drawTitle(Image& frame, double seconds) {
+    static const Image title = textSprite("KEELAR", titleStyle);
+    static const Image subtitle = textSprite("NAVAL ACTION FOR TWO CAPTAINS", subtitleStyle);
     const float appear = rise(seconds, 2.0, 0.7);
-    if (appear >= 1.0f) {
-        overlay(frame, textLayer("KEELAR", titleY, titleStyle), 1.0f);
-    } else if (appear > 0.0f) {
-        TextStyle style = titleStyle;
-        style.pixel += 5.0f * (1.0f - appear);
-        style.fill.a = style.outline.a = byteOf(appear);
-        drawTextCentred(frame, introWidth / 2.0f, titleY - 24 * (1.0f - appear), "KEELAR", style);
+    if (appear > 0.0f) {
+        const float left = 1.0f - appear;
+        drawScaled(frame, title, introWidth / 2.0f, titleY - 24 * left, 1.0f + 0.45f * left,
+                   appear);
     }
-    const float subtitle = rise(seconds, 3.2, 0.6);
-    if (subtitle > 0.0f) {
-        overlay(frame, textLayer("NAVAL ACTION FOR TWO CAPTAINS", subtitleY, subtitleStyle),
-                subtitle);
+    const float subtitleAppear = rise(seconds, 3.2, 0.6);
+    if (subtitleAppear > 0.0f) {
+        drawScaled(frame, subtitle, introWidth / 2.0f, subtitleY, 1.0f, subtitleAppear);
     }
 }
 
 // From black at the start and back to black at the end.
 void fade(Image& frame, double seconds) {
     const float light = rise(seconds, 0.0, 0.6) * (1.0f - rise(seconds, introSeconds - 0.8, 0.7));
-    if (light < 1.0f) {
-        frame.fillRect(0, 0, introWidth, introHeight, {0, 0, 0, byteOf(1.0f - light)});
+    if (light >= 1.0f) {
+        return;
+    }
+    for (int y = 0; y < introHeight; ++y) {
+        for (int x = 0; x < introWidth; ++x) {
+            const Colour c = frame.at(x, y);
+            auto dim = [light](std::uint8_t v) {
+                return static_cast<std::uint8_t>(std::lround(v * light));
+            };
+            frame.set(x, y, {dim(c.r), dim(c.g), dim(c.b), c.a});
+        }
     }
 }
 
