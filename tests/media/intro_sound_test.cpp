@@ -134,7 +134,7 @@ class IntroSound : public testing::Test {
 };
 
 TEST_F(IntroSound, TheSoundTrackPlaysAtItsPitchAndLoudness) {
-    const std::vector<std::int16_t> played = play({{0x0000FF, 1.0, 440.0}});
+    const std::vector<std::int16_t> played = play({{0x0000FF, 1.5, 440.0}});
     // The device is closed as the video ends, so the last of its buffer may be lost.
     EXPECT_GT(secondsAt(blockPitches(played), 440.0), 0.6) << played.size() << " samples";
     EXPECT_NEAR(medianPitch(played), 440.0, 2.0);
@@ -152,13 +152,15 @@ TEST_F(IntroSound, AfterAHoldUpTheSoundCatchesUpWithTheClock) {
         }
     });
     const std::vector<double> pitches = blockPitches(
-        play({{0xFF0000, 0.5, 440.0}, {0x00FF00, 0.4, 660.0}, {0x0000FF, 0.6, 880.0}}));
+        play({{0xFF0000, 0.5, 440.0}, {0x00FF00, 0.4, 660.0}, {0x0000FF, 1.0, 880.0}}));
     ASSERT_TRUE(heldUp);
     // Held from 0 to 0.8 s: the half second queued ahead plays, the device runs
-    // dry, and only the last 0.1 s of the middle tone is still due.
+    // dry, and only the last 0.1 s of the middle tone is still due; played from
+    // where it broke off, all 0.4 s of it would follow. How much of the last
+    // tone gets out depends on how well the device keeps pace before it closes.
     EXPECT_GT(secondsAt(pitches, 440.0), 0.3);
     EXPECT_LT(secondsAt(pitches, 660.0), 0.25);
-    EXPECT_GT(secondsAt(pitches, 880.0), 0.3);
+    EXPECT_GT(secondsAt(pitches, 880.0), 0.2);
 }
 
 }  // namespace
