@@ -232,6 +232,14 @@ TEST_F(IntroVideoTest, BadFilesEndTheWaitWithinTwoSecondsAndSayWhy) {
     }
 }
 
+TEST_F(IntroVideoTest, FindsTheFileWhateverTheCaseOfItsName) {
+    writeBytes("intro.AVI", colourVideo(redThenGreen));
+    bool played = false;
+    play("Intro.avi", played);
+    EXPECT_TRUE(played);
+    EXPECT_FALSE(pictures_.empty());
+}
+
 TEST_F(IntroVideoTest, WithoutInitNothingPlaysAndTheWaitReturnsAtOnce) {
     writeBytes("Intro.avi", colourVideo(redThenGreen));
     EXPECT_FALSE(video_.init(nullptr, introRectangle(1024, 768)));

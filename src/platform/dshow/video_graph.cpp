@@ -8,6 +8,7 @@
 #include "platform/dshow/sound_reader.h"
 #include "platform/dshow/video_player.h"
 #include "platform/files/file_reader.h"
+#include "platform/files/report.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/scripted_input.h"
 #include "platform/win32/sdl_session.h"
@@ -112,7 +113,7 @@ struct VideoGraph::Playback {
                     picturesEnded = true;
                     progressed = true;
                     if (!anyShown) {
-                        std::fprintf(stderr, "%s: no picture of the video decodes\n", path.c_str());
+                        reportFault(path, "no picture of the video decodes");
                     }
                     break;
                 }
@@ -173,31 +174,29 @@ bool VideoGraph::renderFile(const std::string& path) {
     playback_.reset();
     FileContents file = readGameFile(path, FileKind::Video);
     if (!file.ok()) {
-        std::fprintf(stderr, "%s: %s; the video is not played\n", file.path.c_str(),
-                     file.reason.c_str());
+        reportFault(file.path, "video not played", file.reason);
         return false;
     }
     auto playback = std::make_unique<Playback>();
     playback->path = file.path;
     playback->renderer = renderer_;
+    const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(file.bytes));
     std::string error;
-    const auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(file.bytes));
     playback->pictures = std::make_unique<PictureReader>();
-    if (renderer_ == nullptr || !playback->pictures->open(shared, error)) {
+    if (renderer_ == nullptr || !playback->pictures->open(bytes, error)) {
         playback->pictures.reset();
     }
     std::string soundError;
     playback->sound = std::make_unique<SoundReader>();
-    if (!playback->sound->open(shared, soundError)) {
+    if (!playback->sound->open(bytes, soundError)) {
         playback->sound.reset();
     }
     if (!playback->pictures && !playback->sound) {
-        std::fprintf(stderr, "%s: %s; the video is not played\n", file.path.c_str(), error.c_str());
+        reportFault(file.path, "video not played", error);
         return false;
     }
     if (!playback->sound && soundError != "has no sound track") {
-        std::fprintf(stderr, "%s: %s; the video plays silent\n", file.path.c_str(),
-                     soundError.c_str());
+        reportFault(file.path, "video plays silent", soundError);
     }
     // Without a device the sound is still read, so the video keeps its length.
     if (playback->sound) {
@@ -239,9 +238,10 @@ VideoEvent VideoGraph::getEvent(int timeoutMilliseconds) {
             return p.outcome = VideoEvent::Complete;
         }
         if (p.secondsAt(now) - p.secondsAt(p.lastProgress) > stallSeconds) {
-            std::fprintf(stderr,
-                         "%s: the video stopped playing after %.1f s; going on without it\n",
-                         p.path.c_str(), seconds);
+            char when[32];
+            std::snprintf(when, sizeof when, "%.1f s", seconds);
+            reportFault(p.path, std::string("video stopped playing after ") + when,
+                        "going on without it");
             return p.outcome = VideoEvent::Stalled;
         }
         if (now >= deadline) {
