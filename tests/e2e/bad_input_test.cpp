@@ -48,6 +48,11 @@ std::size_t insideTheLastLine(std::size_t size) {
     return size - 16;
 }
 
+// A video cut later still plays what it holds, without a word.
+std::size_t insideTheVideoHeader(std::size_t) {
+    return 4096;
+}
+
 void putLittleEndian32(std::string& bytes, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
         bytes[at + std::size_t(i)] = char(value >> (8 * i));
@@ -112,6 +117,7 @@ const Kind kinds[] = {
     {"Icon", "Keelar.ico", FileKind::Icon, half, iconOfAHugeBitmap},
     {"WaveBank", "Audio/Keelar.xwb", FileKind::SoundBank, half, waveBankWithoutItsWaves},
     {"SoundBank", "Audio/Keelar.xsb", FileKind::SoundBank, half, soundBankOfCountlessSounds},
+    {"Video", "Intro.avi", FileKind::Video, insideTheVideoHeader, nullptr},
 };
 
 enum class Damage {
@@ -273,7 +279,7 @@ TEST_P(BadInput, OneLineNamesTheFileAndTheGamePlaysToTheEnd) {
     }
     GameCopy copy;
     const fs::path file = copy.path() / kind.file;
-    const std::string original = bytesOf(file);
+    const std::string original = bytesOf(fs::path(KEELAR_GAME_PATH) / kind.file);
     ASSERT_FALSE(original.empty());
     fs::remove(file);
     std::unique_ptr<EndlessWriter> writer;
