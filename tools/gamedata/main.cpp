@@ -15,6 +15,7 @@
 #include "jpeg_writer.h"
 #include "model_catalogue.h"
 #include "output_file.h"
+#include "platform/files/report.h"
 #include "texture_catalogue.h"
 #include "x_writer.h"
 
@@ -34,8 +35,7 @@ bool writeIntro(const std::string& folder) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!encodeIntroVideo(bytes, error)) {
-        std::fprintf(stderr, "keelar-gamedata: %s: %s\n", requiredAssets().video.c_str(),
-                     error.c_str());
+        reportFault(folder + "/" + requiredAssets().video, "cannot encode the intro", error);
         return false;
     }
     return writeOutputFile(folder + "/" + requiredAssets().video, bytes);
