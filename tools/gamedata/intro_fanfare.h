@@ -2,6 +2,9 @@
 
 #include "avi_writer.h"
 
-// The intro's sound: a short brass fanfare over timpani that lands its long
-// note as the title appears, ending in silence.
+// The intro's sound, drawn from the menu theme: the second phrase of its tune,
+// which climbs to its high note as the title lands and comes home on the
+// tonic, brought up to half of full scale and faded out before the intro ends.
+// Each bar lasts introBarSeconds(), the first starting with the intro.
 SoundTrack introFanfare(double seconds, int sampleRate, int channels);
+double introBarSeconds();

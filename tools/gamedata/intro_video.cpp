@@ -162,9 +162,9 @@ void drawShip(Image& frame, const Course& course, const Image& sprite, double se
     drawScaled(frame, sprite, at.x, at.y + bob, at.length / largestShip);
 }
 
-// Both ships fire a broadside as the closing chord sounds: smoke swells and thins.
+// Both ships fire a broadside as the tune comes home: smoke swells and thins.
 void drawBroadside(Image& frame, const Course& course, double seconds) {
-    constexpr double fired = 3.5;
+    const double fired = 3 * introBarSeconds();
     const float age = static_cast<float>(seconds - fired);
     if (age < 0.0f || age > 2.5f) {
         return;
@@ -203,13 +203,14 @@ Image textSprite(const std::string& text, const TextStyle& style) {
 void drawTitle(Image& frame, double seconds) {
     static const Image title = textSprite("KEELAR", titleStyle);
     static const Image subtitle = textSprite("NAVAL ACTION FOR TWO CAPTAINS", subtitleStyle);
-    const float appear = rise(seconds, 2.0, 0.7);
+    // It lands on the high note, half way through the second bar.
+    const float appear = rise(seconds, 1.5 * introBarSeconds() - 0.7, 0.7);
     if (appear > 0.0f) {
         const float left = 1.0f - appear;
         drawScaled(frame, title, introWidth / 2.0f, titleY - 24 * left, 1.0f + 0.45f * left,
                    appear);
     }
-    const float subtitleAppear = rise(seconds, 3.2, 0.6);
+    const float subtitleAppear = rise(seconds, 2 * introBarSeconds(), 0.6);
     if (subtitleAppear > 0.0f) {
         drawScaled(frame, subtitle, introWidth / 2.0f, subtitleY, 1.0f, subtitleAppear);
     }
