@@ -1,9 +1,7 @@
 #include "platform/d3d9/screen_font.h"
-#include "platform/files/report.h"
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "platform/d3d9/font_face.h"
+#include "platform/files/report.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,52 +19,6 @@ struct GlyphVertex {
     float u, v;
 };
 constexpr std::uint32_t glyphFormat = fvf::XYZRHW | fvf::DIFFUSE | fvf::TEX1;
-
-FT_Library freeType() {
-    struct Library {
-        FT_Library handle = nullptr;
-        Library() {
-            if (FT_Init_FreeType(&handle) != 0) {
-                handle = nullptr;
-            }
-        }
-        ~Library() {
-            if (handle != nullptr) {
-                FT_Done_FreeType(handle);
-            }
-        }
-    };
-    static Library library;
-    return library.handle;
-}
-
-struct FaceLocation {
-    std::string file;
-    int index = 0;
-};
-
-bool findFace(const std::string& family, FaceLocation& out) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-    if (pattern == nullptr) {
-        return false;
-    }
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (match == nullptr) {
-        return false;
-    }
-    FcChar8* file = nullptr;
-    const bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
-    if (found) {
-        out.file = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &out.index);
-    }
-    FcPatternDestroy(match);
-    return found;
-}
 
 // One quad as two triangles, cut to the rectangle with its texture coordinates.
 void addClippedQuad(std::vector<GlyphVertex>& out, float x0, float y0, float x1, float y1, float u0,
@@ -97,45 +49,40 @@ DeviceResult ScreenFont::create(Device& device, int height, const std::string& f
         reportFault("font \"" + family + "\"", "unusable height " + std::to_string(height));
         return deviceInvalidCall;
     }
-    FaceLocation location;
-    FT_Library library = freeType();
-    if (library == nullptr || !findFace(family, location)) {
-        reportFault("font \"" + family + "\"", "no face found");
-        return deviceNotAvailable;
-    }
-    FT_Face face = nullptr;
-    if (FT_New_Face(library, location.file.c_str(), location.index, &face) != 0) {
-        reportFault(location.file, "cannot read the font face");
-        return deviceFileError;
-    }
-    FT_Size_RequestRec request{};
-    request.type = FT_SIZE_REQUEST_TYPE_CELL;
-    request.height = FT_Long(height) * 64;
-    if (FT_Request_Size(face, &request) != 0) {
-        FT_Done_Face(face);
-        reportFault(location.file, "cannot size the face to " + std::to_string(height) + " pixels");
-        return deviceInvalidCall;
-    }
-
+    FontFace face;
     std::unique_ptr<ScreenFont> font(new ScreenFont(device));
-    font->faceFile_ = location.file;
+    if (const DeviceResult opened = openFontFace(family, height, face, font->faceFile_);
+        opened != deviceOk) {
+        return opened;
+    }
     font->ascent_ = int((face->size->metrics.ascender + 32) >> 6);
     font->lineHeight_ = height;
+    std::vector<std::uint8_t> coverage = font->packGlyphs(*face);
+    face.reset();
+    if (const DeviceResult made = font->uploadAtlas(std::move(coverage)); made != deviceOk) {
+        reportFault(font->faceFile_,
+                    "no texture for the glyphs at " + std::to_string(height) + " pixels");
+        return made;
+    }
+    out = std::move(font);
+    return deviceOk;
+}
 
-    // Shelf packing: glyphs left to right, a new row when one is full.
+// Shelf packing: glyphs left to right, a new row when one is full.
+std::vector<std::uint8_t> ScreenFont::packGlyphs(FT_FaceRec_& face) {
     std::vector<std::uint8_t> coverage;
     int penX = 1;
     int penY = 1;
     int rowHeight = 0;
     for (int code = 32; code < 256; ++code) {
         // Characters the face lacks draw nothing rather than its missing-glyph box.
-        if (FT_Get_Char_Index(face, FT_ULong(code)) == 0 ||
-            FT_Load_Char(face, FT_ULong(code), FT_LOAD_RENDER) != 0) {
+        if (FT_Get_Char_Index(&face, FT_ULong(code)) == 0 ||
+            FT_Load_Char(&face, FT_ULong(code), FT_LOAD_RENDER) != 0) {
             continue;
         }
-        const FT_GlyphSlot slot = face->glyph;
+        const FT_GlyphSlot slot = face.glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
-        Glyph& glyph = font->glyphs_[code];
+        Glyph& glyph = glyphs_[code];
         glyph.advance = int((slot->advance.x + 32) >> 6);
         glyph.left = slot->bitmap_left;
         glyph.top = slot->bitmap_top;
@@ -164,24 +111,19 @@ DeviceResult ScreenFont::create(Device& device, int height, const std::string& f
         penX += glyph.width + 1;
         rowHeight = std::max(rowHeight, glyph.height);
     }
-    FT_Done_Face(face);
+    return coverage;
+}
 
-    font->atlasWidth_ = atlasWidth;
-    font->atlasHeight_ = std::max<int>(1, int(coverage.size() / atlasWidth));
-    coverage.resize(std::size_t(font->atlasHeight_) * atlasWidth, 0);
+// White texels whose alpha is the coverage, so the diffuse colour tints them.
+DeviceResult ScreenFont::uploadAtlas(std::vector<std::uint8_t> coverage) {
+    atlasWidth_ = atlasWidth;
+    atlasHeight_ = std::max<int>(1, int(coverage.size() / atlasWidth));
+    coverage.resize(std::size_t(atlasHeight_) * atlasWidth, 0);
     std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
     for (std::size_t i = 0; i < coverage.size(); ++i) {
         rgba[i * 4 + 3] = coverage[i];
     }
-    const DeviceResult made =
-        device.createTextureRgba(font->atlasWidth_, font->atlasHeight_, rgba.data(), font->atlas_);
-    if (made != deviceOk) {
-        reportFault(location.file,
-                    "no texture for the glyphs at " + std::to_string(height) + " pixels");
-        return made;
-    }
-    out = std::move(font);
-    return deviceOk;
+    return device_.createTextureRgba(atlasWidth_, atlasHeight_, rgba.data(), atlas_);
 }
 
 void ScreenFont::drawText(const char* text, int count, const TextRect& rect, std::uint32_t argb) {

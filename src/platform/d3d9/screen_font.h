@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/d3d9/device.h"
+
+struct FT_FaceRec_;
 
 struct TextRect {
     int left = 0;
@@ -44,6 +47,11 @@ class ScreenFont {
     };
 
     explicit ScreenFont(Device& device) : device_(device) {}
+
+    // Lays every glyph the face has out in one atlas and returns its coverage,
+    // atlasWidth_ bytes a row.
+    std::vector<std::uint8_t> packGlyphs(FT_FaceRec_& face);
+    DeviceResult uploadAtlas(std::vector<std::uint8_t> coverage);
 
     Device& device_;
     std::string faceFile_;
