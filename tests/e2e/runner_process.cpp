@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#if !defined(KEELAR_RUN_PATH)
-#error "the tests' build adds KEELAR_RUN_PATH to this target"
+#if !defined(KEELAR_RUN_PATH) || !defined(KEELAR_LSAN_SUPPRESSIONS)
+#error "the tests' build adds KEELAR_RUN_PATH and KEELAR_LSAN_SUPPRESSIONS to this target"
 #endif
 
 namespace {
@@ -59,12 +59,9 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0) {
             _exit(126);
         }
-        // The leak check's tracer now and then crashes inside a program that
-        // runs the game, among Mesa's threads at exit, and fails a clean run;
-        // the game's own leaks are checked by the tests that run it in-process.
-        const char* asan = getenv("ASAN_OPTIONS");
-        const std::string options = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
-        setenv("ASAN_OPTIONS", options.c_str(), 1);
+        // The program's own leak check needs the system libraries' suppressions
+        // however this test was started.
+        setenv("LSAN_OPTIONS", "suppressions=" KEELAR_LSAN_SUPPRESSIONS ":print_suppressions=0", 0);
         alarm(90);
         execv(program.c_str(), argv.data());
         _exit(127);

@@ -4,9 +4,9 @@
 // tests/lsan.supp can name. Kept mapped, they stay nameable. Linked into every
 // test executable and into the runner the end-to-end tests start.
 //
-// Which libraries and when was found by trial: the leak check's thread tracer
-// crashes if the runner pins before main or leaves GLX's library out, and if a
-// test executable pins GLX's library before main.
+// Which libraries and when once seemed to decide whether the leak check's
+// tracer crashed; the crashes were the runtime's guess at dynamic TLS (see
+// sanitizer_defaults.cpp), whose outcome moved with every change here.
 
 // The runner calls this once it has chosen its drivers.
 void pinGraphicsDriversForLeakChecks();
