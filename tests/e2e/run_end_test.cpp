@@ -17,17 +17,41 @@ TEST(RunEnd, EscapeOrClosingTheWindowEndsTheRunEarly) {
         SCOPED_TRACE(c.event);
         GameFolder folder;
         folder.write("World/stage1.map", openSeaStage);
-        const ProcessResult result = runScript(
-            folder, std::string(startGameScript) + c.event,
-            {"--until", "8", "--no-draw", "--dump-at", "5:late.json", "--dump", "end.json"});
+        const ProcessResult result =
+            runScript(folder, std::string(startGameScript) + c.event,
+                      {"--until", "8", "--no-draw", "--dump-at", "5:late.json", "--dump-at",
+                       "1e300:later.json", "--dump", "end.json"});
         ASSERT_EQ(result.exitCode, 0) << result.err;
         const JsonValue end = folder.dump("end.json");
         EXPECT_EQ(end["mode"].text, "ended");
         EXPECT_EQ(end["quitRequested"].boolean, c.quitRequested);
         EXPECT_LT(end["clock"].number, 1.2);
-        // A dump asked for after the end shows the state the run ended in.
+        // A dump asked for after the end, however long after, shows the state
+        // the run ended in.
         EXPECT_EQ(folder.read("late.json"), folder.read("end.json"));
+        EXPECT_EQ(folder.read("later.json"), folder.read("end.json"));
     }
+}
+
+// No window is left to show a frame: a blank picture would pass for one.
+TEST(RunEnd, AScreenshotAskedForAfterTheWindowClosedFailsTheRun) {
+    GameFolder folder;
+    folder.write("World/stage1.map", openSeaStage);
+    const ProcessResult result =
+        runScript(folder, std::string(startGameScript) + "1.00 window close\n",
+                  {"--until", "3", "--shot-at", "2:late.png", "--dump", "end.json"});
+    EXPECT_EQ(result.exitCode, 1);
+    // The folder has no textures: the other lines name those.
+    std::vector<std::string> aboutTheShot;
+    for (const std::string& line : result.errLines()) {
+        if (line.find("late.png") != std::string::npos) {
+            aboutTheShot.push_back(line);
+        }
+    }
+    ASSERT_EQ(aboutTheShot.size(), 1u) << result.err;
+    EXPECT_NE(aboutTheShot[0].find("late.png: no window left"), std::string::npos);
+    EXPECT_FALSE(folder.exists("late.png"));
+    EXPECT_EQ(folder.dump("end.json")["mode"].text, "ended");
 }
 
 }  // namespace

@@ -14,6 +14,15 @@ RgbaImage readShot(const GameFolder& folder, const std::string& name) {
     return image;
 }
 
+// What the window shows: no pixel keeps the alpha the drawing left behind.
+void expectOpaque(const RgbaImage& image) {
+    int seeThrough = 0;
+    for (std::size_t alpha = 3; alpha < image.rgba.size(); alpha += 4) {
+        seeThrough += image.rgba[alpha] != 255 ? 1 : 0;
+    }
+    EXPECT_EQ(seeThrough, 0);
+}
+
 void expectColourNear(const std::uint8_t* pixel, int r, int g, int b) {
     EXPECT_LE(std::abs(pixel[0] - r), 2) << "red " << int(pixel[0]);
     EXPECT_LE(std::abs(pixel[1] - g), 2) << "green " << int(pixel[1]);
@@ -21,24 +30,31 @@ void expectColourNear(const std::uint8_t* pixel, int r, int g, int b) {
 }
 
 // Without textures the menu's pictures are transparent over its black clear;
-// the game clears to sky blue, and with no models the middle shows only sky.
+// the game clears to sky blue, and with no models the middle shows only sky. A
+// shot asked for long after the end shows the last frame.
 TEST(Screenshots, ShowTheFrameOfTheirTimeEvenWithoutDrawing) {
     GameFolder folder;
     folder.write("World/stage1.map", openSeaStage);
-    const ProcessResult result = runScript(
-        folder, startGameScript,
-        {"--until", "1.2", "--no-draw", "--shot-at", "0.1:menu.png", "--shot-at", "1.0:game.png"});
+    const ProcessResult result =
+        runScript(folder, startGameScript,
+                  {"--until", "1.2", "--no-draw", "--shot-at", "0.1:menu.png", "--shot-at",
+                   "1.0:game.png", "--shot-at", "1e300:late.png"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
 
     const RgbaImage menu = readShot(folder, "menu.png");
     ASSERT_EQ(menu.width, 800);
     ASSERT_EQ(menu.height, 600);
     expectColourNear(menu.pixel(400, 300), 0, 0, 0);
+    expectOpaque(menu);
 
-    const RgbaImage game = readShot(folder, "game.png");
-    ASSERT_EQ(game.width, 800);
-    ASSERT_EQ(game.height, 600);
-    expectColourNear(game.pixel(400, 300), 128, 153, 255);
+    for (const char* name : {"game.png", "late.png"}) {
+        SCOPED_TRACE(name);
+        const RgbaImage game = readShot(folder, name);
+        ASSERT_EQ(game.width, 800);
+        ASSERT_EQ(game.height, 600);
+        expectColourNear(game.pixel(400, 300), 128, 153, 255);
+        expectOpaque(game);
+    }
 }
 
 // Options, screen resolution, 1024x768, back to the main menu and into the game:

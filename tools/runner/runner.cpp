@@ -92,6 +92,7 @@ int runKeelar(const std::vector<std::string>& args) {
             printTimedemo(run, until);
         }
     }
-    leaveScriptedMode();
+    // Scripted mode lasts the process: the log closes after main returns, and
+    // its end stamp must come from the same fixed calendar as its start.
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "scripted_run.h"
 
 #include <chrono>
+#include <limits>
 
 #include "app/application.h"
 #include "formats/png_writer.h"
@@ -17,15 +18,21 @@ double secondsSince(RealClock::time_point start) {
     return std::chrono::duration<double>(RealClock::now() - start).count();
 }
 
+constexpr double afterAnyTime = std::numeric_limits<double>::infinity();
+
 bool writeScreenshot(Device* device, const std::string& path) {
-    if (device == nullptr) {
-        reportFault(path, "no device to take the screenshot from");
+    if (device == nullptr || !device->isLive()) {
+        reportFault(path, "no window left to take the screenshot from");
         return false;
     }
     std::vector<std::uint8_t> rgba;
     int width = 0;
     int height = 0;
     device->readBackBuffer(rgba, width, height);
+    // The window shows the frame opaque, whatever alpha the drawing left behind.
+    for (std::size_t alpha = 3; alpha < rgba.size(); alpha += 4) {
+        rgba[alpha] = 255;
+    }
     return writePng(path, width, height, rgba.data());
 }
 
@@ -60,8 +67,12 @@ bool ScriptedRun::run(Application& app) {
         ok = writeDueOutputs(app, lastDrawClock_, virtualClockSeconds()) && ok;
     }
     realSeconds_ = secondsSince(start);
-    // What was asked for a time the run never reached shows how it ended.
-    ok = writeDueOutputs(app, until_ + 1e9, until_ + 1e9) && ok;
+    // What was asked for a time the run never reached shows how it ended,
+    // drawn now if the last pass was not.
+    if (!drewLastPass_ && anyDue(options_.shotsAt, shotWritten_, afterAnyTime)) {
+        app.renderFrame();
+    }
+    ok = writeDueOutputs(app, afterAnyTime, afterAnyTime) && ok;
     if (!options_.dumpPath.empty()) {
         ok = writeDump(app, options_.dumpPath) && ok;
     }
@@ -73,7 +84,8 @@ void ScriptedRun::runPass(Application& app) {
     app.beginPass();
     ++passes_;
     const double clock = virtualClockSeconds();
-    if (!options_.noDraw || anyDue(options_.shotsAt, shotWritten_, clock)) {
+    drewLastPass_ = !options_.noDraw || anyDue(options_.shotsAt, shotWritten_, clock);
+    if (drewLastPass_) {
         const RealClock::time_point drawStart = RealClock::now();
         app.renderFrame();
         drawSeconds_.push_back(secondsSince(drawStart));

@@ -16,7 +16,8 @@ class ScriptedRun {
     ScriptedRun(const RunnerOptions& options, double untilSeconds);
 
     // Passes until the virtual clock reaches the end or the program quits, then
-    // the outputs still due and the final dump. False if any output failed.
+    // every output not yet written, whatever its time, and the final dump.
+    // False if any output failed.
     bool run(Application& app);
     // Takes the shots due by now from a picture of the intro, which plays
     // before the application's first pass.
@@ -36,6 +37,7 @@ class ScriptedRun {
     const RunnerOptions& options_;
     double until_;
     double lastDrawClock_ = -1.0;
+    bool drewLastPass_ = false;
     std::int64_t passes_ = 0;
     std::vector<bool> dumpWritten_;
     std::vector<bool> shotWritten_;
