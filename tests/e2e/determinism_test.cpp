@@ -27,30 +27,49 @@ constexpr const char* busyScript =
 struct Outputs {
     std::string middle;
     std::string end;
+    std::string log;
 };
 
-Outputs runBusyGame(const std::vector<std::string>& extra) {
-    GameFolder folder;
-    folder.write("World/stage1.map", busyStage);
-    std::vector<std::string> args = {"--until",         "6",      "--seed",  "3", "--dump-at",
-                                     "2.5:middle.json", "--dump", "end.json"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    const ProcessResult result = runScript(folder, std::string(startGameScript) + busyScript, args);
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    return {folder.read("middle.json"), folder.read("end.json")};
-}
+// The runs go side by side, each in a folder of its own.
+class BusyGame {
+  public:
+    explicit BusyGame(const std::vector<std::string>& extra) {
+        folder_.write("World/stage1.map", busyStage);
+        std::vector<std::string> args = {"--until",         "6",      "--seed",  "3", "--dump-at",
+                                         "2.5:middle.json", "--dump", "end.json"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        runner_ = startScript(folder_, std::string(startGameScript) + busyScript, args);
+    }
 
-TEST(Determinism, OneScriptTwiceGivesByteIdenticalDumps) {
-    const Outputs first = runBusyGame({});
-    const Outputs second = runBusyGame({});
+    Outputs finish() {
+        const ProcessResult result = runner_->finish();
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return {folder_.read("middle.json"), folder_.read("end.json"), folder_.read("log.htm")};
+    }
+
+  private:
+    GameFolder folder_;
+    std::unique_ptr<ChildProgram> runner_;
+};
+
+// Drawing costs most of a run, so one run draws: it must match an undrawn one,
+// which must match its twin, so every run of the script gives the same game.
+TEST(Determinism, OneScriptTwiceGivesByteIdenticalDumpsAndLogs) {
+    BusyGame runs[] = {BusyGame({"--no-draw"}), BusyGame({"--no-draw"}), BusyGame({})};
+    const Outputs first = runs[0].finish();
+    const Outputs second = runs[1].finish();
     ASSERT_FALSE(first.end.empty());
     EXPECT_EQ(first.middle, second.middle);
     EXPECT_EQ(first.end, second.end);
+    // Both stamps come from the run's fixed calendar, so the log repeats too.
+    EXPECT_NE(first.log.find("Log Ended 09:05:00 01/04/2007"), std::string::npos) << first.log;
+    EXPECT_EQ(first.log, second.log);
 
     // Drawing must not change the game.
-    const Outputs undrawn = runBusyGame({"--no-draw"});
-    EXPECT_EQ(first.middle, undrawn.middle);
-    EXPECT_EQ(first.end, undrawn.end);
+    const Outputs drawn = runs[2].finish();
+    EXPECT_EQ(drawn.middle, first.middle);
+    EXPECT_EQ(drawn.end, first.end);
+    EXPECT_EQ(drawn.log, first.log);
 }
 
 }  // namespace

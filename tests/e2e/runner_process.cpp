@@ -33,16 +33,14 @@ std::vector<std::string> ProcessResult::errLines() const {
     return lines;
 }
 
-ProcessResult runRunner(const std::vector<std::string>& args, const std::string& cwd) {
-    return runProgram(KEELAR_RUN_PATH, args, cwd);
-}
-
-ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& cwd) {
+ChildProgram::ChildProgram(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& cwd) {
+    static int started = 0;
     const std::filesystem::path outputs =
-        std::filesystem::temp_directory_path() / ("keelar-run-" + std::to_string(getpid()));
-    const std::string outPath = outputs.string() + ".out";
-    const std::string errPath = outputs.string() + ".err";
+        std::filesystem::temp_directory_path() /
+        ("keelar-run-" + std::to_string(getpid()) + "-" + std::to_string(++started));
+    outPath_ = outputs.string() + ".out";
+    errPath_ = outputs.string() + ".err";
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -51,31 +49,55 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
     }
     argv.push_back(nullptr);
 
-    ProcessResult result;
-    const pid_t child = fork();
-    if (child == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    child_ = fork();
+    if (child_ == 0) {
+        const int out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0) {
             _exit(126);
         }
         // The program's own leak check needs the system libraries' suppressions
         // however this test was started.
         setenv("LSAN_OPTIONS", "suppressions=" KEELAR_LSAN_SUPPRESSIONS ":print_suppressions=0", 0);
-        alarm(90);
+        alarm(childTimeLimitSeconds);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
-    if (child < 0) {
+}
+
+ChildProgram::~ChildProgram() {
+    if (child_ > 0) {
+        finish();
+    }
+}
+
+ProcessResult ChildProgram::finish() {
+    ProcessResult result;
+    if (child_ < 0) {
         result.err = "fork failed";
         return result;
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(child_, &status, 0);
+    child_ = -1;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = slurp(outPath);
-    result.err = slurp(errPath);
-    std::remove(outPath.c_str());
-    std::remove(errPath.c_str());
+    result.out = slurp(outPath_);
+    result.err = slurp(errPath_);
+    std::remove(outPath_.c_str());
+    std::remove(errPath_.c_str());
     return result;
+}
+
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& cwd) {
+    return ChildProgram(program, args, cwd).finish();
+}
+
+std::unique_ptr<ChildProgram> startRunner(const std::vector<std::string>& args,
+                                          const std::string& cwd) {
+    return std::make_unique<ChildProgram>(KEELAR_RUN_PATH, args, cwd);
+}
+
+ProcessResult runRunner(const std::vector<std::string>& args, const std::string& cwd) {
+    return startRunner(args, cwd)->finish();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,33 @@ struct ProcessResult {
     std::vector<std::string> errLines() const;
 };
 
-// Runs a program in the folder cwd with args. One that hangs is killed after
-// a minute and a half.
+// A program that hangs is killed after this long, so a broken run fails the
+// test in seconds; a sound one takes a few seconds at most, even under the
+// sanitizers.
+inline constexpr unsigned childTimeLimitSeconds = 30;
+
+// A program started in the folder cwd with args; several may run at once.
+class ChildProgram {
+  public:
+    ChildProgram(const std::string& program, const std::vector<std::string>& args,
+                 const std::string& cwd);
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+    ~ChildProgram();
+
+    // Waits for the program to end; call once.
+    ProcessResult finish();
+
+  private:
+    pid_t child_ = -1;
+    std::string outPath_;
+    std::string errPath_;
+};
+
+// Runs a program to its end: ChildProgram(program, args, cwd).finish().
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& cwd);
-// Runs the keelar-run built next to this test.
+// The keelar-run built next to this test, started or run to its end.
+std::unique_ptr<ChildProgram> startRunner(const std::vector<std::string>& args,
+                                          const std::string& cwd);
 ProcessResult runRunner(const std::vector<std::string>& args, const std::string& cwd);

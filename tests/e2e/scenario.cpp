@@ -4,10 +4,15 @@
 
 ProcessResult runScript(const GameFolder& folder, const std::string& script,
                         const std::vector<std::string>& args) {
+    return startScript(folder, script, args)->finish();
+}
+
+std::unique_ptr<ChildProgram> startScript(const GameFolder& folder, const std::string& script,
+                                          const std::vector<std::string>& args) {
     folder.write("script.txt", script);
     std::vector<std::string> all = {"script.txt", "--data", folder.path()};
     all.insert(all.end(), args.begin(), args.end());
-    return runRunner(all, folder.path());
+    return startRunner(all, folder.path());
 }
 
 Vec3 vec3(const JsonValue& array) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ inline constexpr const char* openSeaStage =
 // game folder; args follow.
 ProcessResult runScript(const GameFolder& folder, const std::string& script,
                         const std::vector<std::string>& args);
+// The same, returning at once with the runner running.
+std::unique_ptr<ChildProgram> startScript(const GameFolder& folder, const std::string& script,
+                                          const std::vector<std::string>& args);
 
 struct Vec3 {
     double x, y, z;
