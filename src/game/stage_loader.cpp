@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entities/enemy.h"
@@ -71,6 +72,8 @@ class StageReader {
     // or for a rejected over-long line, which still uses up its place.
     bool dataLine(std::string& line);
     void reject(const std::string& section, const std::string& fault) const;
+    // For a line that is used, mended as the note says.
+    void warn(const std::string& section, const std::string& note) const;
     bool check(StageFields& f, const char* section) const;
     bool fitsClass(const std::string& word, TemplateClass wanted, const char* section) const;
     void linkToGate(StaticEntity& entity, std::uint32_t gateNumber) const;
@@ -143,6 +146,10 @@ bool StageReader::readLine(std::string& line) {
 
 void StageReader::reject(const std::string& section, const std::string& fault) const {
     reportFault(path_ + ":" + std::to_string(lineNumber_), section + " line rejected", fault);
+}
+
+void StageReader::warn(const std::string& section, const std::string& note) const {
+    reportFault(path_ + ":" + std::to_string(lineNumber_), section + " line", note);
 }
 
 bool StageReader::check(StageFields& f, const char* section) const {
@@ -260,11 +267,18 @@ void StageReader::island(StageFields& f) {
     f.real(bx, "bx");
     f.real(bz, "bz");
     f.flag(persistent, "persistent");
-    if (f.ok() && (ax > bx || az > bz)) {
-        f.fail("box corner (ax, az) is not the smaller one");
-    }
     if (!check(f, "[Islands]")) {
         return;
+    }
+    // The collision pass takes (ax, az) as the smaller corner.
+    if (ax > bx || az > bz) {
+        warn("[Islands]", "box corners given the other way round, taken in order");
+        if (ax > bx) {
+            std::swap(ax, bx);
+        }
+        if (az > bz) {
+            std::swap(az, bz);
+        }
     }
     const Vector3 p{x, 0.0f, z};
     StaticEntity* obstacle = world_.spawn(ObstacleType);
@@ -312,11 +326,13 @@ void StageReader::gate(StageFields& f) {
     f.count(locks, "lock count");
     f.flag(ramProof, "ram-proof");
     f.flag(needsKey, "needs-key");
-    if (f.ok() && locks > INT16_MAX) {
-        f.fail("lock count " + std::to_string(locks) + " above 32767");
-    }
     if (!check(f, "[Gates]") || !fitsClass(word, TemplateClass::Gate, "[Gates]")) {
         return;
+    }
+    // A gate holds its count in 16 signed bits; it stays, shut, with its guards.
+    if (locks > INT16_MAX) {
+        warn("[Gates]", "lock count " + std::to_string(locks) + " taken as 32767");
+        locks = INT16_MAX;
     }
     auto* g = static_cast<Gate*>(place(GateType, word, {x, 0.0f, z}, heading));
     gateIds_[number] = g->getId();
@@ -350,12 +366,8 @@ void StageReader::enemy(StageFields& f) {
     f.number(gateNumber, "gate number");
     f.word(drop, "drop");
     f.flag(randomDrop, "random-drop");
-    // The boss ship belongs in [Bosses].
+    // "Incinerate" too: its template serves an enemy ship as well as the boss.
     if (!check(f, "[Enemies]") || !fitsClass(word, TemplateClass::Enemy, "[Enemies]")) {
-        return;
-    }
-    if (word == "Incinerate") {
-        reject("[Enemies]", "unknown type word \"" + word + "\"");
         return;
     }
     auto* e = static_cast<Enemy*>(place(EnemyType, word, {at.x, 0.0f, at.z}, at.heading));

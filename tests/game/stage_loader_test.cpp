@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -195,8 +196,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"NotFinite", "[Pickups]\nHealth nan 0 0\n\n", "x is not a number"},
         BadLineCase{"UnknownEnemyWord", "[Enemies]\nPirateShip 0 0 0 0 none 0\n\n",
                     "unknown type word"},
-        BadLineCase{"BossShipInEnemies", "[Enemies]\nIncinerate 0 0 0 0 none 0\n\n",
-                    "unknown type word"},
         BadLineCase{"GateInBuildings", "[Buildings]\nBasicGate 0 0 0 0 0\n\n", "unknown type word"},
         BadLineCase{"UnknownHazard", "[Environment]\nVolcano 0 0 0\n\n", "unknown type word"},
         BadLineCase{"TowerInGates", "[Gates]\n1 BasicTower 0 0 0 1 0 0\n\n", "unknown type word"},
@@ -204,13 +203,72 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"UnknownPickup", "[Pickups]\nGold 0 0 0\n\n", "unknown type word"},
         BadLineCase{"FlagOutOfRange", "[Islands]\nisland01.x 0 0 -1 -1 1 1 2\n\n",
                     "persistent is not a whole number"},
-        BadLineCase{"IslandCornersSwapped", "[Islands]\nisland01.x 0 0 1 -1 -1 1 0\n\n",
-                    "not the smaller one"},
-        BadLineCase{"LockCountAbove32767", "[Gates]\n1 BasicGate 0 0 0 32768 0 0\n\n",
-                    "above 32767"},
         BadLineCase{"TooLong", "[Pickups]\nHealth 0 0 0 " + std::string(250, '9') + "\n\n",
                     "longer than 255"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Lines the game's stages may hold: they are mended with one warning, or
+// simply built.
+TEST_F(StageLoaderTest, LinesThatCanBeMendedAreBuiltWithAtMostOneWarning) {
+    const struct {
+        const char* name;
+        std::string stage;
+        const char* warning;  // empty: none at all
+        std::function<void()> check;
+    } cases[] = {
+        {"lock count above 32767",
+         "[Gates]\n1 BasicGate 0 0 0 32768 0 0\n\n[Enemies]\nBasicShipS 0 0 0 1 none 0\n\n",
+         "World/stage1.map:2: [Gates] line: lock count 32768 taken as 32767",
+         [this] {
+             auto& gate = static_cast<Gate&>(only(GateType));
+             EXPECT_EQ(gate.getLockCount(), 32767);
+             EXPECT_EQ(only(EnemyType).getLinkedId(), gate.getId()) << "its guard stays linked";
+         }},
+        {"island corners the other way round", "[Islands]\nisland01.x 10 0 11 -1 9 1 0\n\n",
+         "World/stage1.map:2: [Islands] line: box corners given the other way round",
+         [this] {
+             expectBox(only(ObstacleType), 9, -1, 11, 1);
+             EXPECT_EQ(only(SceneryType).getModelName(), "island01T.X");
+         }},
+        {"boss ship among the enemies", "[Enemies]\nIncinerate 0 0 0 0 none 0\n\n", "",
+         [this] {
+             EXPECT_EQ(only(EnemyType).getModelName(), "fire_boss.x");
+             EXPECT_TRUE(active(IncinerateType).empty());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::testing::internal::CaptureStderr();
+        start(c.stage + playersOnly());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        if (*c.warning == '\0') {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_THAT(err, ::testing::StartsWith(c.warning));
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        }
+        c.check();
+        world->teardown();
+        world.reset();
+    }
+}
+
+// The longest line a stage may hold is read; one more character and it is not.
+TEST_F(StageLoaderTest, ALineOf255CharactersIsReadAndOneOf256IsNot) {
+    for (const std::size_t length : {std::size_t(255), std::size_t(256)}) {
+        SCOPED_TRACE(length);
+        std::string line = "Health 7 0 0 ";
+        line += std::string(length - line.size(), '9');
+        ::testing::internal::CaptureStderr();
+        start("[Pickups]\n" + line + "\n\n" + playersOnly());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        const bool read = length == 255;
+        EXPECT_EQ(active(HealthPickupType).size(), read ? 1u : 0u);
+        EXPECT_EQ(err.find("longer than 255") == std::string::npos, read) << err;
+        world->teardown();
+        world.reset();
+    }
+}
 
 TEST_F(StageLoaderTest, FirstStageWithoutPlayersStartsThemAtTheOrigin) {
     ::testing::internal::CaptureStderr();
