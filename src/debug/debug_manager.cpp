@@ -21,7 +21,10 @@ const char* const stars = "*********************************";
 }  // namespace
 
 DebugManager::DebugManager(const std::string& path, LocalClock clock)
-    : file_(path, std::ios::out | std::ios::trunc), clock_(std::move(clock)) {
+    : path_(path), clock_(std::move(clock)) {
+    if (std::string reason; !file_.open(path, reason)) {
+        giveUp(reason);
+    }
     setClass("__sys");
     for (const char* line : header) {
         message_ << line;
@@ -54,17 +57,26 @@ void DebugManager::writeBanner(const char* title) {
 }
 
 void DebugManager::endMessage() {
+    std::string line;
     if (class_ == "__sys") {
-        file_ << message_.str();
+        line = message_.str();
     } else if (class_.empty()) {
-        file_ << "    <div>" << message_.str() << "</div>";
+        line = "    <div>" + message_.str() + "</div>";
     } else {
-        file_ << "    <div class=\"" << class_ << "\">" << message_.str() << "</div>";
+        line = "    <div class=\"" + class_ + "\">" + message_.str() + "</div>";
     }
-    file_ << '\n';
-    file_.flush();
+    line += '\n';
+    if (std::string reason; file_.isOpen() && !file_.write(line, reason)) {
+        giveUp(reason);
+    }
     message_.str("");
     message_.clear();
+}
+
+// Once closed the file takes no more lines, so this is said once.
+void DebugManager::giveUp(const std::string& reason) {
+    file_.close();
+    std::fprintf(stderr, "%s: the log cannot be written: %s\n", path_.c_str(), reason.c_str());
 }
 
 std::string DebugManager::timeStamp(const LocalClock& clock) {

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <ctime>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 
+#include "platform/win32/file_writer.h"
+
 // The run's log, an XHTML page: a header and start banner at construction, one
-// line per message, an end banner and the closing tags at destruction.
+// line per message, an end banner and the closing tags at destruction. A log
+// that cannot be written, or whose name is a link or anything but a regular
+// file, says so once on stderr and the run goes on without it.
 class DebugManager {
   public:
     // Fills the local time; false when it cannot be had.
@@ -29,8 +32,10 @@ class DebugManager {
 
   private:
     void writeBanner(const char* title);
+    void giveUp(const std::string& reason);
 
-    std::ofstream file_;
+    std::string path_;
+    FileWriter file_;
     std::string class_;
     std::ostringstream message_;
     LocalClock clock_;

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,4 +108,47 @@ TEST(DebugManager, UnwritableFileIsIgnored) {
     log.message() << "lost";
     log.endMessage();
     EXPECT_EQ(log.message().str(), "");
+}
+
+// Another file's name, a pipe nobody reads or a folder that is not there: the
+// run goes on without a log, says so once, and writes through nothing.
+TEST_F(DebugManagerTest, ALogItCannotMakeIsReportedOnceAndNothingIsWrittenThroughIt) {
+    namespace fs = std::filesystem;
+    const std::string target = path + ".target";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string logPath;
+        const char* reason;
+    } cases[] = {
+        {"link to a file",
+         [&] {
+             std::ofstream(target) << "precious\n";
+             fs::create_symlink(target, path);
+         },
+         path, "symbolic link"},
+        {"dangling link", [&] { fs::create_symlink(target, path); }, path, "symbolic link"},
+        {"pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, path, "not a regular file"},
+        {"missing folder", [] {}, path + ".folder/log.htm", "No such file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        testing::internal::CaptureStderr();
+        {
+            DebugManager log(c.logPath, aprilFools);
+            log.message() << "lost";
+            log.endMessage();
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.rfind(c.logPath + ": the log cannot be written: ", 0), 0u) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        if (fs::exists(target)) {
+            EXPECT_EQ(readLines(target), std::vector<std::string>{"precious"});
+        }
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(path))) << "no log made in its place";
+        fs::remove(target);
+        fs::remove(path);
+    }
 }

@@ -1,0 +1,63 @@
+#include "platform/win32/file_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+bool FileWriter::open(const std::string& path, std::string& reason) {
+    close();
+    // Not truncated yet, and not waiting for a pipe's reader: what is not a
+    // regular file is left as it was.
+    const int descriptor =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        // ENXIO: a pipe with no reader, or a device with nothing behind it.
+        reason = errno == ELOOP   ? "it is a symbolic link"
+                 : errno == ENXIO ? "it is not a regular file"
+                                  : std::strerror(errno);
+        return false;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        reason = "it is not a regular file";
+        return false;
+    }
+    if (ftruncate(descriptor, 0) != 0 ||
+        fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+        reason = std::strerror(errno);
+        ::close(descriptor);
+        return false;
+    }
+    descriptor_ = descriptor;
+    return true;
+}
+
+bool FileWriter::write(std::string_view text, std::string& reason) {
+    if (descriptor_ < 0) {
+        reason = "the file is not open";
+        return false;
+    }
+    while (!text.empty()) {
+        const ssize_t written = ::write(descriptor_, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            reason = written < 0 ? std::strerror(errno) : "nothing was written";
+            return false;
+        }
+        text.remove_prefix(std::size_t(written));
+    }
+    return true;
+}
+
+void FileWriter::close() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+        descriptor_ = -1;
+    }
+}

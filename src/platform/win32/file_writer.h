@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A file made anew for writing, as the log is. A file of that name is emptied
+// first; a symbolic link, a folder, a pipe or a device is refused instead, so
+// nothing is ever written through one. Every write goes straight to the file.
+class FileWriter {
+  public:
+    FileWriter() = default;
+    ~FileWriter() { close(); }
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+
+    // False with the reason when the file cannot be made.
+    bool open(const std::string& path, std::string& reason);
+    // False with the reason when not all of the text reached the file.
+    bool write(std::string_view text, std::string& reason);
+    void close();
+    bool isOpen() const { return descriptor_ >= 0; }
+
+  private:
+    int descriptor_ = -1;
+};
