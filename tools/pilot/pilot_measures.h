@@ -5,6 +5,7 @@
 #include "entities/boss_buildings.h"
 #include "entities/building.h"
 #include "entities/entity_type.h"
+#include "game/tuning.h"
 #include "sea_grid.h"
 
 // The pilot's measures of the sea and of what is on it.
@@ -18,6 +19,8 @@ inline constexpr float broadsideReach = 195.0f;
 inline constexpr float lowHealth = 180.0f;
 // Ways end this close to a crate; the ship sails the rest straight at it.
 inline constexpr float pickupReach = 50.0f;
+// How far from the other ship a ship may go: within the leash, with room.
+inline constexpr float leashReach = tuning::leashDistance - 50.0f;
 
 inline SeaPoint pointOf(const StaticEntity& e) {
     return {e.getPosition().x, e.getPosition().z};

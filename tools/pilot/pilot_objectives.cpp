@@ -60,7 +60,12 @@ void Pilot::resurvey() {
     for (int which = 0; which < 2; ++which) {
         detours_[which].reset();
         if (!ships[which]->isInactive() && ships[which]->getHealth() < lowHealth) {
-            if (const StaticEntity* h = nearest(HealthPickupType, pointOf(*ships[which]), 500.0f)) {
+            // Only a crate the leash lets it reach: one further from the other
+            // ship, sailing its own way, holds both where they are for good.
+            const Player& other = *ships[1 - which];
+            const StaticEntity* h = nearest(HealthPickupType, pointOf(*ships[which]), 500.0f);
+            if (h != nullptr &&
+                (other.isInactive() || distance(pointOf(other), pointOf(*h)) < leashReach)) {
                 detours_[which] = pointOf(*h);
             }
         }
