@@ -61,6 +61,12 @@ void Ship::sail(float dt) {
     const float speed = velocity.length();
     const float yaw = -rudder * (speed / maxSpeed) * turnRate;
     orientation = Quaternion(Vector3::UNIT_Y, yaw) * bankedOrientation();
+    // Rounding shortens the product a little every frame, and a short one tilts
+    // the bow. Kept unit, the bow still wanders by the rounding, so the thrust
+    // lifts no ship either: afloat it stays on the surface, and only founder()
+    // takes it down.
+    orientation.normalise();
+    velocity.y = 0.0f;
     DynamicEntity::update(dt);
 }
 

@@ -1,5 +1,7 @@
 #include <cmath>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "entities/building.h"
@@ -39,6 +41,38 @@ TEST_F(ShipTest, FullRudderAtTopSpeedYawsByTheTurnRateHalved) {
     const Vector3 right = p1().getOrientation().right();
     EXPECT_LT(right.y, 0.0f) << "a positive rudder lowers the right side";
     EXPECT_NEAR(angleBetween(Vector3::UNIT_Y, p1().getOrientation().up()), 0.5f, 1e-3);
+}
+
+// Hours of sailing as a player does, one ship boosting: every frame's turn
+// multiplies the orientation, and one that drifts from unit length tilts the
+// bow, so the thrust drives the ship under the sea (-3 after ten minutes).
+TEST_F(ShipTest, HoursOfSailingKeepTheShipsOnTheSurfaceWithUnitOrientations) {
+    start(playersOnly());
+    std::minstd_rand helm(7);
+    constexpr int framesPerHour = 60 * 60 * 60;
+    float rudder = 0;
+    for (int frame = 0; frame < 2 * framesPerHour; ++frame) {
+        // Left, right or straight on, changed every one and a half seconds.
+        if (frame % 90 == 0) {
+            rudder = 5.025f * float(int(helm() % 3) - 1);
+        }
+        for (Player* p : {&p1(), &p2()}) {
+            p->control(ThrustAction, 5.025f);
+            p->control(RudderAction, rudder);
+        }
+        p2().setStamina(100);
+        p2().control(BoostAction, 0);
+        p1().update(1.0f / 60);
+        p2().update(1.0f / 60);
+        if ((frame + 1) % (framesPerHour / 6) == 0) {
+            for (Player* p : {&p1(), &p2()}) {
+                SCOPED_TRACE("player " + std::to_string(p == &p1() ? 1 : 2) + " after " +
+                             std::to_string((frame + 1) / 3600) + " minutes");
+                ASSERT_EQ(p->getPosition().y, 0.0f);
+                ASSERT_NEAR(p->getOrientation().length(), 1.0f, 1e-5f);
+            }
+        }
+    }
 }
 
 TEST_F(ShipTest, ThrustAddsTheSquaredAmountAlongTheBow) {

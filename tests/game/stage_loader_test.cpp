@@ -365,7 +365,11 @@ TEST_F(StageLoaderTest, AStageWithoutPlayersKeepsTheStartHeadingsButNotThePositi
     for (auto [player, heading] : {std::pair{&p1(), 1.25f}, std::pair{&p2(), -2.5f}}) {
         EXPECT_FALSE(player->isInactive());
         EXPECT_EQ(player->getPosition(), Vector3::ZERO);
-        EXPECT_EQ(player->getOrientation(), Quaternion(Vector3::UNIT_Y, heading));
+        // One frame of sailing since: renormalised, the orientation may differ
+        // from the start heading's by the rounding.
+        const Quaternion facing = player->getOrientation();
+        const Quaternion start(Vector3::UNIT_Y, heading);
+        EXPECT_NEAR(facing.dot(start), 1.0f, 1e-6f);
     }
 }
 
