@@ -4,6 +4,7 @@
 #include "formats/input_script.h"
 #include "platform/win32/scripted_platform.h"
 #include "render/texture_manager.h"
+#include "support/watchdog.h"
 #include "ui/pixel_fixture.h"
 
 namespace {
@@ -17,9 +18,12 @@ class ScriptedApplication : public testing::Test {
         ScriptError error;
         ASSERT_TRUE(parseInputScript(text, script, error)) << error.message();
         enterScriptedMode(script, 1.0 / 60.0);
+        const Watchdog watchdog("the scripted play", std::chrono::seconds(10));
         application = std::make_unique<Application>();
-        // Bounded, so a fault shows as a failure rather than a hang.
-        for (int pass = 0; pass < 2000 && !application->isQuitSet(); ++pass) {
+        // Bounded by the script's own length, so a fault shows as a failure in
+        // about a second rather than a hang.
+        const int passes = int((script.lastEventTime() + 1.0) * 60.0);
+        for (int pass = 0; pass < passes && !application->isQuitSet(); ++pass) {
             application->runPass();
         }
     }

@@ -124,7 +124,10 @@ TEST_F(ApplicationTest, ClosingTheWindowEndsTheLoopWithCodeZero) {
     auto* window = dynamic_cast<D3DRenderWindow*>(app.window());
     ASSERT_NE(window, nullptr);
     dispatchMessage({window->getWindowHandle(), msg::Close, 0, 0});
-    app.run();
+    // The loop's own passes, counted: a quit that never comes fails here.
+    for (int pass = 0; pass < 10 && !app.isQuitSet(); ++pass) {
+        app.runPass();
+    }
     EXPECT_TRUE(app.isQuitSet());
     EXPECT_EQ(app.exitCode(), 0);
     EXPECT_EQ(app.gameWorld(), nullptr);

@@ -17,7 +17,7 @@ struct ProcessResult {
 // A program that hangs is killed after this long, so a broken run fails the
 // test in seconds; a sound one takes a few seconds at most, even under the
 // sanitizers.
-inline constexpr unsigned childTimeLimitSeconds = 30;
+inline constexpr unsigned childTimeLimitSeconds = 20;
 
 // A program started in the folder cwd with args; several may run at once.
 class ChildProgram {

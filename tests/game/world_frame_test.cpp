@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "debug/debug_console.h"
+#include "support/watchdog.h"
 #include "world_fixture.h"
 
 using WorldFrameTest = WorldFixture;
@@ -47,7 +48,10 @@ TEST_F(WorldFrameTest, PadStartQuits) {
 TEST_F(WorldFrameTest, HeldConsoleKeyBlocksTheFrameUntilReleasedThenToggles) {
     useScript("0 key down OEM_3\n0.5 key up OEM_3\n");
     start(playersOnly());
-    frame();
+    {
+        const Watchdog watchdog("the frame waiting for the console key", std::chrono::seconds(5));
+        frame();
+    }
     EXPECT_GE(virtualClockSeconds(), 0.5);
     EXPECT_TRUE(world->console()->isVisible());
 }

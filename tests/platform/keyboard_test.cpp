@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -121,8 +122,10 @@ TEST_F(KeyboardTest, AWaitForReleaseEndsWhenTheKeyIsReleased) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         pushKey(SDL_SCANCODE_GRAVE, false);
     });
+    // A release that never comes fails after a few seconds instead of hanging.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     long polls = 0;
-    while (held(key::Oem3)) {
+    while (held(key::Oem3) && std::chrono::steady_clock::now() < giveUp) {
         ++polls;
     }
     releaser.join();

@@ -52,11 +52,12 @@ class MessageQueueTest : public ::testing::Test {
     }
 
     // Runs the loop's message step until the queue is empty, as the game does,
-    // and returns the messages taken.
+    // and returns the messages taken; a queue that never empties stops at a
+    // thousand.
     std::vector<Message> drain() {
         std::vector<Message> taken;
         Message message;
-        while (peekMessage(message)) {
+        while (taken.size() < 1000 && peekMessage(message)) {
             taken.push_back(message);
             translateMessage(message);
             dispatchMessage(message);

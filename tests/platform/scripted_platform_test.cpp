@@ -21,6 +21,23 @@ bool held(int code) {
     return (asyncKeyState(code) & 0x8000) != 0;
 }
 
+// The waits below end once the script says so; these caps make one that never
+// ends fail at once instead of hanging. A poll beyond the free ones moves the
+// clock by the poll step, so a minute of polling is 60000 polls.
+constexpr long pollCap = 60'000 + scriptedFreePollsPerPass;
+constexpr int passCap = 60 * 60;
+
+// Polls until the condition fails; false if it still holds at the cap.
+template <class Condition>
+bool pollWhile(Condition holds) {
+    for (long polls = 0; polls < pollCap; ++polls) {
+        if (!holds()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 InputScript parse(const std::string& text) {
     InputScript script;
     ScriptError error;
@@ -42,6 +59,17 @@ class ScriptedPlatformTest : public ::testing::Test {
         if (peekMessage(message)) {
             dispatchMessage(message);
         }
+    }
+    // Passes until the condition fails; false if it still holds at the cap.
+    template <class Condition>
+    bool passWhile(Condition holds) {
+        for (int passes = 0; passes < passCap; ++passes) {
+            if (!holds()) {
+                return true;
+            }
+            pass();
+        }
+        return false;
     }
 };
 
@@ -93,8 +121,7 @@ TEST_F(ScriptedPlatformTest, TheSameScriptGivesTheSameRunTwice) {
             s.space = held(' ');
             s.grave = held(0xC0);
             if (s.grave) {
-                while (held(0xC0)) {
-                }
+                ASSERT_TRUE(pollWhile([] { return held(0xC0); }));
             }
             s.pad0Result = controllerState(0, &s.pad0);
             s.pad1Result = controllerState(1, &s.pad1);
@@ -158,13 +185,13 @@ TEST_F(ScriptedPlatformTest, TheCounterStartsAnHourIntoTheMachinesUptime) {
 
 TEST_F(ScriptedPlatformTest, AWaitForAKeyReleaseEndsAtTheScriptsReleaseTime) {
     enter("0.05 key down RETURN\n7.25 key up RETURN\n");
-    while (!held(0x0D)) {
-        pass();
-    }
+    ASSERT_TRUE(passWhile([] { return !held(0x0D); }));
     long polls = 0;
-    while (held(0x0D)) {
-        ++polls;
-    }
+    ASSERT_TRUE(pollWhile([&] {
+        const bool down = held(0x0D);
+        polls += down ? 1 : 0;
+        return down;
+    }));
     EXPECT_GE(virtualClockSeconds(), 7.25);
     EXPECT_LT(virtualClockSeconds(), 7.25 + 0.01);
     EXPECT_GT(polls, 0);
@@ -179,18 +206,24 @@ TEST_F(ScriptedPlatformTest, AWaitForAPadReleaseEndsAndSoDoesOneOnADisconnect) {
         ControllerState state;
         return controllerState(0, &state) == ControllerOk && (state.gamepad.buttons & bit) != 0;
     };
-    while (!padHolds(gamepad::B)) {
-        pass();
-    }
-    while (padHolds(gamepad::B)) {
-    }
+    ASSERT_TRUE(passWhile([&] { return !padHolds(gamepad::B); }));
+    ASSERT_TRUE(pollWhile([&] { return padHolds(gamepad::B); }));
     EXPECT_GE(virtualClockSeconds(), 2.0);
-    while (!padHolds(gamepad::A)) {
-        pass();
-    }
-    while (padHolds(gamepad::A)) {
-    }
+    ASSERT_TRUE(passWhile([&] { return !padHolds(gamepad::A); }));
+    ASSERT_TRUE(pollWhile([&] { return padHolds(gamepad::A); }));
     EXPECT_GE(virtualClockSeconds(), 4.0);
+}
+
+// A busy wait on the counter alone, with no pass and no input, must end too:
+// counter reads beyond the free ones move the clock as key reads do.
+TEST_F(ScriptedPlatformTest, ABusyWaitOnTheCounterEndsWithinOnePass) {
+    enter("0 key down A\n");
+    pass();
+    const std::int64_t start = performanceCounter();
+    const std::int64_t halfSecond = performanceFrequency() / 2;
+    ASSERT_TRUE(pollWhile([&] { return performanceCounter() - start < halfSecond; }));
+    EXPECT_EQ(scriptedPassCount(), 1);
+    EXPECT_NEAR(virtualClockSeconds(), step + 0.5, 0.002);
 }
 
 TEST_F(ScriptedPlatformTest, NothingStaysHeldPastTheEndOfTheScript) {
@@ -200,16 +233,13 @@ TEST_F(ScriptedPlatformTest, NothingStaysHeldPastTheEndOfTheScript) {
         3.0);
     pass();
     ASSERT_TRUE(held(0x1B));
-    while (held(0x1B)) {
-    }
+    ASSERT_TRUE(pollWhile([] { return held(0x1B); }));
     EXPECT_NEAR(virtualClockSeconds(), 3.0, 0.01);
     ControllerState state;
     ASSERT_EQ(controllerState(1, &state), ControllerOk);
     EXPECT_EQ(state.gamepad.buttons, 0);
     EXPECT_EQ(state.gamepad.thumbRX, 0);
-    while (virtualClockSeconds() < 10.0) {
-        pass();
-    }
+    ASSERT_TRUE(passWhile([] { return virtualClockSeconds() < 10.0; }));
     EXPECT_FALSE(held('Q'));  // events after the end are dropped
     EXPECT_TRUE(scriptFinished());
 }

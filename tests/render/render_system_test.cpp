@@ -348,12 +348,13 @@ TEST(RenderWindowPaint, PresentsOnlyWhileActiveAndNotBeingDragged) {
 }
 
 TEST_F(RenderSystemTest, ClosingPostsQuitOnceAndLeavesAnInertDevice) {
+    // A queue that never empties stops each drain at a thousand messages.
     Message message;
-    while (peekMessage(message)) {
+    for (int taken = 0; taken < 1000 && peekMessage(message); ++taken) {
     }
     EXPECT_EQ(D3DRenderWindow::windowProcedure(window_->getWindowHandle(), msg::Close, 0, 0), 0);
     int quits = 0;
-    while (peekMessage(message)) {
+    for (int taken = 0; taken < 1000 && peekMessage(message); ++taken) {
         quits += message.message == msg::Quit ? 1 : 0;
     }
     EXPECT_EQ(quits, 1);
