@@ -4,7 +4,8 @@
 
 namespace {
 
-// Deeper than any hierarchy an exporter writes; keeps hostile files off the stack.
+// Objects nested in one another, at most; deeper than any hierarchy an exporter
+// writes, it keeps hostile files off the stack.
 constexpr int maxDepth = 128;
 
 class Parser {
@@ -68,8 +69,9 @@ class Parser {
         }
     }
 
+    // depth counts the objects around this one.
     XObject object(int depth) {
-        if (depth > maxDepth) {
+        if (depth >= maxDepth) {
             fail("objects nested too deeply", tokens_[pos_]);
         }
         XObject o;

@@ -316,6 +316,19 @@ TEST(XReader, DeepNestingIsRefused) {
     EXPECT_NE(failureOf(xtest::textFile(body)).find("nested too deeply"), std::string::npos);
 }
 
+TEST(XReader, NestingHoldsExactlyAtItsLimitOf128Objects) {
+    const auto nested = [](int depth) {
+        std::string body;
+        for (int i = 0; i < depth; ++i) {
+            body += "Frame {";
+        }
+        return xtest::textFile(body + std::string(depth, '}'));
+    };
+    const XFile deepest = mustRead(nested(128));
+    EXPECT_FALSE(deepest.frames.empty());
+    EXPECT_NE(failureOf(nested(129)).find("nested too deeply"), std::string::npos);
+}
+
 TEST(XReader, BadHeadersFail) {
     const struct {
         const char* name;
