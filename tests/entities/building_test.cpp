@@ -1,5 +1,7 @@
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "entities/boss_buildings.h"
 #include "entities/bullet.h"
@@ -119,6 +121,26 @@ TEST_F(BuildingTest, FortressLaunchesAShipAheadAndUnlocksItsGateWhenItFalls) {
     fortress.update(0.0f);
     EXPECT_TRUE(fortress.isInactive());
     EXPECT_EQ(gate.getLockCount(), 1);
+}
+
+TEST_F(BuildingTest, FortressLaunchesItsFirstShipAtOnceAndTheNextEverySevenSeconds) {
+    useScript("", 1.0 / 60);  // a finer clock than the suite's
+    start(playersOnly(0, -200, 5000, 0));
+    Building& fortress = buildingAt(FortressType, "Fortress", {0, 0, 0});
+    std::vector<double> launches;
+    for (int frame = 0; frame < 30 * 60; ++frame) {
+        pass();
+        fortress.update(1.0f / 60);
+        if (std::string(fortress.stateName()) == "LaunchShip") {
+            launches.push_back(virtualClockSeconds());
+        }
+    }
+    ASSERT_EQ(launches.size(), 5u);
+    EXPECT_LT(launches[0], 0.1) << "the timer was never started";
+    for (std::size_t i = 1; i < launches.size(); ++i) {
+        // The timer is read once a frame, so a launch may come a frame late.
+        EXPECT_NEAR(launches[i] - launches[i - 1], 7.0 + 0.5 / 60, 0.5 / 60 + 1e-6) << i;
+    }
 }
 
 TEST_F(BuildingTest, OverboardPullsHurtsRaisesWhirlpoolsAndFiresItsGun) {

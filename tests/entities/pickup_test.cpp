@@ -93,6 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](GameWorld&, Player& p) { EXPECT_EQ(specialAmmo(p), 20); }, true},
         PickupCase{"Health", HealthPickupType, [](GameWorld&, Player& p) { p.setHealth(450); },
                    [](GameWorld&, Player& p) { EXPECT_FLOAT_EQ(p.getHealth(), 500); }, true},
+        // Well below the cap, so the whole amount shows.
+        PickupCase{"HealthAmount", HealthPickupType,
+                   [](GameWorld&, Player& p) { p.setHealth(250); },
+                   [](GameWorld&, Player& p) { EXPECT_FLOAT_EQ(p.getHealth(), 450); }, true},
         PickupCase{"Stamina", StaminaPickupType, [](GameWorld&, Player& p) { p.setStamina(5); },
                    [](GameWorld&, Player& p) { EXPECT_FLOAT_EQ(p.getStamina(), 100); }, true},
         PickupCase{"TreasureChest", TreasureChestPickupType, nullptr,

@@ -457,6 +457,9 @@ TEST_P(DdsCompressedFormat, DecodesEndpointsAndAlpha) {
 const std::vector<std::uint8_t> colourRedBlue = {0x00, 0xF8, 0x1F, 0x00, 0x54, 0x55, 0x55, 0x55};
 const std::vector<std::uint8_t> colourBlueRedMode3 = {0x1F, 0x00, 0x00, 0xF8,
                                                       0xFC, 0xFF, 0xFF, 0xFF};
+// Both endpoints red: equal colours also select the three-colour mode.
+const std::vector<std::uint8_t> colourRedRedMode3 = {0x00, 0xF8, 0x00, 0xF8,
+                                                     0xFC, 0xFF, 0xFF, 0xFF};
 
 const std::vector<std::uint8_t> colourHalfRedBlue = {0x00, 0x78, 0x1F, 0x00,
                                                      0x54, 0x55, 0x55, 0x55};
@@ -471,6 +474,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BlockCase{"DXT1", colourRedBlue, {255, 0, 0, 255}, {0, 0, 255, 255}},
                     // Index 3 in the three-colour mode is transparent black.
                     BlockCase{"DXT1", colourBlueRedMode3, {0, 0, 255, 255}, {0, 0, 0, 0}},
+                    BlockCase{"DXT1", colourRedRedMode3, {255, 0, 0, 255}, {0, 0, 0, 0}},
                     // Explicit alpha: texel 0 nibble 0x3, the last texel nibble 0xF.
                     BlockCase{"DXT3",
                               concat({0x03, 0, 0, 0, 0, 0, 0, 0xF0}, colourRedBlue),

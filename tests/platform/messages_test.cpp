@@ -153,6 +153,39 @@ TEST_F(MessageQueueTest, WindowEventsReachTheProcedureAsItsMessages) {
     }
 }
 
+TEST_F(MessageQueueTest, DestroyingAWindowDropsWhatIsStillQueuedForItAlone) {
+    WindowDesc desc;
+    desc.className = "MessageQueueTest";
+    const WindowHandle other = createWindow(desc, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(makeContextCurrent(other));
+    const Uint32 otherId = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    drain();
+    handled.clear();
+
+    // A move queues two messages for each window; the step takes the first.
+    pushWindowEvent(SDL_WINDOWEVENT_MOVED);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = otherId;
+    e.window.event = SDL_WINDOWEVENT_MOVED;
+    SDL_PushEvent(&e);
+    Message first;
+    ASSERT_TRUE(peekMessage(first));
+    ASSERT_EQ(first.window, window);
+
+    destroyWindow(window);
+    const std::vector<Message> rest = drain();
+    ASSERT_EQ(rest.size(), 2u);
+    for (const Message& message : rest) {
+        EXPECT_EQ(message.window, other) << message.message;
+    }
+    EXPECT_EQ(rest[0].message, msg::EnterSizeMove);
+    EXPECT_EQ(rest[1].message, msg::ExitSizeMove);
+    destroyWindow(other);
+    drain();
+}
+
 TEST_F(MessageQueueTest, ADisplayChangeReachesTheWindow) {
     SDL_Event e{};
     e.type = SDL_DISPLAYEVENT;

@@ -78,6 +78,23 @@ TEST_F(FontTest, PrintedLineStartsAtItsPositionAndMovesDownOneLine) {
     EXPECT_TRUE(sawRed);
 }
 
+TEST_F(FontTest, ANewlineStartsTheNextLineAtTheLeftOneLineDown) {
+    std::unique_ptr<ScreenFont> font;
+    ASSERT_EQ(ScreenFont::create(*device_, 20, "Times New Roman", font), deviceOk);
+    const TextRect rect{30, 10, width, height};
+    font->drawText("H", -1, rect, 0xFFFFFFFF);
+    const Lit one = litPixels();
+    device_->clear(clearTarget, 0xFF000000, 1.0f, 0);
+    font->drawText("H\nH", -1, rect, 0xFFFFFFFF);
+    const Lit two = litPixels();
+    ASSERT_GT(one.count, 0);
+    EXPECT_EQ(two.count, 2 * one.count);
+    EXPECT_EQ(two.minX, one.minX);
+    EXPECT_EQ(two.maxX, one.maxX) << "the second H sits under the first";
+    EXPECT_EQ(two.minY, one.minY);
+    EXPECT_EQ(two.maxY, one.maxY + 20) << "one line height lower";
+}
+
 TEST_F(FontTest, TextIsClippedToItsRectangle) {
     std::unique_ptr<ScreenFont> font;
     ASSERT_EQ(ScreenFont::create(*device_, 40, "Times New Roman", font), deviceOk);

@@ -171,6 +171,38 @@ TEST_F(HudPixels, PlayerTwoIsTheMirrorImage) {
     EXPECT_TRUE(pixels::near(frame.at(250, 75), black)) << frame.at(250, 75);
 }
 
+// Each side shows its own player: different levels and holdings on the two,
+// then the other way round.
+TEST_F(HudPixels, EachSideDrawsItsOwnPlayersFillsAndIcons) {
+    HudPlayerStatus full = withHealth(500, 100);
+    HudPlayerStatus armed = withHealth(250, 50);
+    armed.weaponKind = 2;
+    armed.hasKey = true;
+    armed.hasRam = true;
+    struct Side {
+        int mirror(int x) const { return left ? x : 800 - x; }
+        bool left;
+    };
+    for (const bool armedOnTheRight : {true, false}) {
+        SCOPED_TRACE(armedOnTheRight ? "player 2 armed" : "player 1 armed");
+        const auto frame = armedOnTheRight ? draw(full, armed) : draw(armed, full);
+        for (const Side side : {Side{true}, Side{false}}) {
+            SCOPED_TRACE(side.left ? "left side" : "right side");
+            const bool isArmed = side.left != armedOnTheRight;
+            EXPECT_NEAR(topRow(frame, side.mirror(80), red), isArmed ? 236 : 161, 1);
+            EXPECT_NEAR(topRow(frame, side.mirror(180), green), isArmed ? 216 : 141, 1);
+            EXPECT_EQ(pixels::near(frame.at(side.mirror(50), 30), pixels::rgbOf(shotgunColour)),
+                      isArmed)
+                << "weapon";
+            EXPECT_EQ(pixels::near(frame.at(side.mirror(200), 300), pixels::rgbOf(keyCyan)),
+                      isArmed)
+                << "key";
+            EXPECT_EQ(pixels::near(frame.at(side.mirror(60), 180), pixels::rgbOf(ramGrey)), isArmed)
+                << "ram";
+        }
+    }
+}
+
 struct IconCase {
     const char* name;
     int weaponKind;
