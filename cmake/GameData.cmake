@@ -33,6 +33,10 @@ add_executable(keelar-gamedata ${KEELAR_GAMEDATA_SOURCES})
 target_link_libraries(keelar-gamedata PRIVATE keelar_gamedata_names keelar_gamedata_banks
                                               keelar_gamedata_music keelar_formats
                                               keelar_avi_writer PkgConfig::JPEG)
+# It draws every picture pixel by pixel, and it is a test too: unoptimised, as
+# the sanitizer build is, that took 13 s; optimised it keeps the sanitizers and
+# takes about 3.
+target_compile_options(keelar-gamedata PRIVATE $<$<CONFIG:Debug>:-O2>)
 
 # Regenerated only when the generator changes; the stamps live in the output
 # folders so that removing either folder brings the data back.
