@@ -14,11 +14,15 @@ if [ ! -x "$runner" ] || [ ! -d "$game" ]; then
   exit 1
 fi
 # The game writes its log into its folder: run in a scratch folder that links
-# to the generated data. The tour starts at the menu, so the intro stays out.
+# to the generated data, but not to a log left there by another run. The tour
+# starts at the menu, so the intro stays out.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for entry in "$game"/*; do
-  [ "$(basename "$entry")" = Intro.avi ] || ln -s "$entry" "$work/"
+  case $(basename "$entry") in
+    log.htm | Intro.avi) ;;
+    *) ln -s "$entry" "$work/" ;;
+  esac
 done
 "$runner" "$root/bench/tour.txt" --data "$work" --timedemo 2>"$work/stderr.txt" | tee "$work/stats.txt"
 awk '$1 == "draw:" { draw = $5 } $1 == "update:" { update = $5 }
