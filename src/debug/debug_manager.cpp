@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/files/report.h"
+
 namespace {
 
 const char* const header[] = {
@@ -76,7 +78,7 @@ void DebugManager::endMessage() {
 // Once closed the file takes no more lines, so this is said once.
 void DebugManager::giveUp(const std::string& reason) {
     file_.close();
-    std::fprintf(stderr, "%s: the log cannot be written: %s\n", path_.c_str(), reason.c_str());
+    reportFault(path_, "the log cannot be written", reason);
 }
 
 std::string DebugManager::timeStamp(const LocalClock& clock) {
