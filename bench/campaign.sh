@@ -15,11 +15,15 @@ for tool in keelar-run keelar-pilot; do
   fi
 done
 # The game writes its log into its folder: play in a scratch folder that links
-# to the generated data. The pilot starts at the menu, so the intro stays out.
+# to the generated data, but not to a log left there by another run. The pilot
+# starts at the menu, so the intro stays out.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for entry in "$build/game"/*; do
-  [ "$(basename "$entry")" = Intro.avi ] || ln -s "$entry" "$work/"
+  case $(basename "$entry") in
+    log.htm | Intro.avi) ;;
+    *) ln -s "$entry" "$work/" ;;
+  esac
 done
 mkdir -p "$shots"
 "$build/keelar-pilot" "$work" "$shots/campaign.txt" --verbose 2>"$shots/pilot.txt"
