@@ -33,10 +33,12 @@ add_executable(keelar-gamedata ${KEELAR_GAMEDATA_SOURCES})
 target_link_libraries(keelar-gamedata PRIVATE keelar_gamedata_names keelar_gamedata_banks
                                               keelar_gamedata_music keelar_formats
                                               keelar_avi_writer PkgConfig::JPEG)
-# It draws every picture pixel by pixel, and it is a test too: unoptimised, as
-# the sanitizer build is, that took 13 s; optimised it keeps the sanitizers and
-# takes about 3.
-target_compile_options(keelar-gamedata PRIVATE $<$<CONFIG:Debug>:-O2>)
+# It draws every picture pixel by pixel and plays every theme sample by sample,
+# and it is a test too: unoptimised, as the sanitizer build is, that took 17 s;
+# optimised it keeps the sanitizers and takes a few.
+foreach(target keelar-gamedata keelar_gamedata_music keelar_gamedata_banks)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O2>)
+endforeach()
 
 # Regenerated only when the generator changes; the stamps live in the output
 # folders so that removing either folder brings the data back.
