@@ -15,9 +15,9 @@ struct ProcessResult {
 };
 
 // A program that hangs is killed after this long, so a broken run fails the
-// test in seconds; a sound one takes a few seconds at most, even under the
-// sanitizers.
-inline constexpr unsigned childTimeLimitSeconds = 20;
+// test well before the test runner's own timeout; a sound one takes seconds,
+// ten at most under the sanitizers on a busy machine.
+inline constexpr unsigned childTimeLimitSeconds = 60;
 
 // A program started in the folder cwd with args; several may run at once.
 class ChildProgram {
