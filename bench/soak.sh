@@ -20,6 +20,8 @@ if [ ! -x "$runner" ] || [ ! -d "$game" ]; then
   echo "soak: build keelar-run and the game data in $build first" >&2
   exit 1
 fi
+# The leak check judges the system libraries as the tests do.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}
 # The game writes its log into its folder: run in a scratch folder that links
 # to the generated data, but not to a log left there by another run. The script
 # starts at the menu, so the intro stays out.
@@ -105,7 +107,8 @@ while kill -0 "$pid" 2>/dev/null; do
     printf "%10s %8s %10s\n" "$next" "$(elapsed)" "$(resident || echo -)"
     next=$((next + 300))
   fi
-  peak=$(awk '$1 == "VmHWM:" { printf "%.0f", $2 / 1024 }' "/proc/$pid/status" 2>/dev/null || true)
+  sample=$(awk '$1 == "VmHWM:" { printf "%.0f", $2 / 1024 }' "/proc/$pid/status" 2>/dev/null || true)
+  peak=${sample:-${peak:-}}
   sleep 0.2
 done
 status=0
