@@ -1,11 +1,14 @@
 #include "game/collision_pass.h"
 
 #include <cmath>
+#include <cstdint>
 #include <span>
+#include <vector>
 
 #include "entities/building.h"
 #include "entities/dynamic_entity.h"
 #include "entities/entity_type.h"
+#include "game/footprint_grid.h"
 
 namespace {
 
@@ -200,31 +203,115 @@ bool circleReachesBox(const Vector3& centre, float radius, const StaticEntity& b
     return boxReach(centre, radius, b).touches;
 }
 
-void runCollisionPass(EntityPools& pools) {
+namespace {
+
+// Pools this small are cheaper to walk than to index.
+constexpr std::size_t smallPool = 8;
+
+// The members of an inner pool that a step's outer circle may touch, in pool
+// order. Grids are built when first asked for and again whenever the world
+// reports changes beyond the pairs' own members.
+class PairFinder {
+  public:
+    PairFinder(EntityPools& pools, BroadPhase broadPhase)
+        : pools_(pools), broadPhase_(broadPhase) {}
+
+    const std::vector<std::size_t>& find(PoolKind inner, Shape shape, const StaticEntity& outer,
+                                         std::size_t from) {
+        const EntityPool& pool = pools_[inner];
+        if (broadPhase_ == BroadPhase::EveryPair || pool.size() <= smallPool) {
+            found_.clear();
+            for (std::size_t j = from; j < pool.size(); ++j) {
+                found_.push_back(j);
+            }
+            return found_;
+        }
+        Index& index = indexOf(inner, shape);
+        if (!index.built || index.revision != pools_.revision ||
+            index.grid.indexedSize() != pool.size() || index.grid.isWorn()) {
+            index.grid.build(pool, shape == Circles ? Footprint::Circle : Footprint::Box);
+            index.built = true;
+            index.revision = pools_.revision;
+        }
+        const Vector3& at = outer.getPosition();
+        index.grid.candidates(pool, at.x, at.z, outer.getBounds().radius, from, found_);
+        return found_;
+    }
+
+    // A touching pair's members may have moved or changed shape.
+    void touched(PoolKind kind, std::size_t index) {
+        for (Shape shape : {Circles, CircleBox}) {
+            if (Index& i = indexOf(kind, shape); i.built) {
+                i.grid.update(pools_[kind], index);
+            }
+        }
+    }
+
+  private:
+    struct Index {
+        FootprintGrid grid;
+        bool built = false;
+        std::uint64_t revision = 0;
+    };
+    Index& indexOf(PoolKind kind, Shape shape) {
+        return indices_[static_cast<std::size_t>(kind)][shape == Circles ? 0 : 1];
+    }
+
+    EntityPools& pools_;
+    BroadPhase broadPhase_;
+    Index indices_[poolCount][2];
+    std::vector<std::size_t> found_;
+};
+
+// Whether the pair touched, after its collide calls.
+bool collidePair(const PairStep& step, StaticEntity& outer, StaticEntity& inner) {
+    if (!healthAllows(step.health, outer, inner)) {
+        return false;
+    }
+    const bool touching =
+        step.shape == Circles ? circlesTouch(outer, inner) : circleTouchesBox(outer, inner);
+    if (touching) {
+        outer.collide(&inner);
+        if (step.calls == OuterThenInner) {
+            inner.collide(&outer);
+        }
+    }
+    return touching;
+}
+
+// One step for one outer member. Only a touching pair can change anything, so
+// the candidates are found again after each one, from the next index on; an
+// inactive outer member can touch nothing more.
+void runStep(EntityPools& pools, PoolKind outerKind, std::size_t i, const PairStep& step,
+             PairFinder& finder) {
+    StaticEntity& outer = *pools[outerKind][i];
+    std::size_t from = 0;
+    bool touchedOne = true;
+    while (touchedOne && !outer.isInactive()) {
+        touchedOne = false;
+        for (std::size_t j : finder.find(step.inner, step.shape, outer, from)) {
+            if ((step.skipSameIndex && i == j) ||
+                !collidePair(step, outer, *pools[step.inner][j])) {
+                continue;
+            }
+            finder.touched(outerKind, i);
+            finder.touched(step.inner, j);
+            from = j + 1;
+            touchedOne = true;
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+void runCollisionPass(EntityPools& pools, BroadPhase broadPhase) {
+    PairFinder finder(pools, broadPhase);
     for (const Pass& pass : passes) {
         EntityPool& outerPool = pools[pass.outer];
         for (std::size_t i = 0; i < outerPool.size(); ++i) {
             for (const PairStep& step : pass.steps) {
-                EntityPool& innerPool = pools[step.inner];
-                for (std::size_t j = 0; j < innerPool.size(); ++j) {
-                    if (step.skipSameIndex && i == j) {
-                        continue;
-                    }
-                    StaticEntity* outer = outerPool[i].get();
-                    StaticEntity* inner = innerPool[j].get();
-                    if (!healthAllows(step.health, *outer, *inner)) {
-                        continue;
-                    }
-                    const bool touching = step.shape == Circles ? circlesTouch(*outer, *inner)
-                                                                : circleTouchesBox(*outer, *inner);
-                    if (!touching) {
-                        continue;
-                    }
-                    outer->collide(inner);
-                    if (step.calls == OuterThenInner) {
-                        inner->collide(outer);
-                    }
-                }
+                runStep(pools, pass.outer, i, step, finder);
             }
         }
     }

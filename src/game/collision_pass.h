@@ -14,5 +14,12 @@ bool circleTouchesBox(StaticEntity& c, const StaticEntity& b);
 // tests it; nothing moves.
 bool circleReachesBox(const Vector3& centre, float radius, const StaticEntity& b);
 
+// How the pass finds the pairs it tests; both make the same calls in the same
+// order. EveryPair tests each pair and is what the grid is held to.
+enum class BroadPhase { Grid, EveryPair };
+
 // The four passes over fixed pool pairs; every reaction happens in collide.
-void runCollisionPass(EntityPools& pools);
+// A collide call may change its two members in any way; any other entity it
+// adds, places or reshapes must go through the world, which moves the pools'
+// revision, or the grid will not see it.
+void runCollisionPass(EntityPools& pools, BroadPhase broadPhase = BroadPhase::Grid);

@@ -70,6 +70,7 @@ void GameWorld::registerEntity(StaticEntity& entity) {
 }
 
 StaticEntity* GameWorld::spawn(int code) {
+    ++pools_.revision;
     SpawnRule rule;
     if (!spawnRuleFor(code, rule)) {
         reportFault("GameWorld", "no entity class for spawn code " + std::to_string(code));
@@ -108,6 +109,7 @@ StaticEntity* GameWorld::spawn(int code, const std::string& typeName, const Vect
 
 void GameWorld::applyType(const std::string& name, StaticEntity* entity) {
     if (entity != nullptr) {
+        ++pools_.revision;
         applyTypeTemplate(*this, name, *entity);
     }
 }
@@ -125,6 +127,7 @@ void GameWorld::unregisterEntity(int id) {
 }
 
 void GameWorld::clearStage() {
+    ++pools_.revision;
     for (auto it = idMap_.begin(); it != idMap_.end();) {
         StaticEntity* entity = it->second;
         ++it;
