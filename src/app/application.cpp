@@ -21,8 +21,10 @@ VideoRectangle introRectangle(std::uint16_t width, std::uint16_t height) {
     return {quarterWidth, quarterHeight, 3 * quarterWidth, 3 * quarterHeight};
 }
 
-Application::Application(MenuInputSource menuInput) : menuInput_(std::move(menuInput)) {
+Application::Application(MenuInputSource menuInput, Presenting presenting)
+    : menuInput_(std::move(menuInput)) {
     renderSystem_ = std::make_unique<D3DRenderSystem>(1);
+    renderSystem_->setVsync(presenting == Presenting::OnRetrace ? 1 : 0);
     createWindow("Keelar v0.6b");
     playIntro();
 }
@@ -76,10 +78,22 @@ void Application::run() {
 }
 
 void Application::runPass() {
-    beginPass();
-    renderFrame();
-    updateFrame();
-    endPass();
+    runStep(PassStep::Messages, &Application::beginPass);
+    if (observer_ == nullptr || observer_->wantsDraw()) {
+        runStep(PassStep::Draw, &Application::renderFrame);
+    }
+    runStep(PassStep::Update, &Application::updateFrame);
+    runStep(PassStep::Sound, &Application::endPass);
+}
+
+void Application::runStep(PassStep step, void (Application::*run)()) {
+    if (observer_ != nullptr) {
+        observer_->stepStarting(step);
+    }
+    (this->*run)();
+    if (observer_ != nullptr) {
+        observer_->stepDone(step);
+    }
 }
 
 void Application::beginPass() {

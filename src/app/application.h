@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/frame_timer.h"
+#include "app/pass_observer.h"
 #include "media/intro_video.h"
 #include "platform/win32/messages.h"
 #include "ui/menu.h"
@@ -16,21 +17,28 @@ class RenderWindow;
 // The middle half of a window of this size, in whole quarters.
 VideoRectangle introRectangle(std::uint16_t width, std::uint16_t height);
 
+// How the window presents its frames: on the retrace (paced to 60 a second
+// where the driver has none), or at once, for timing the drawing alone.
+enum class Presenting { OnRetrace, AtOnce };
+
 // Owns everything at the top: the render system and its window, the display
 // settings, the menu and the game world. The constructor returns once the
 // intro has played.
 class Application {
   public:
-    explicit Application(MenuInputSource menuInput = MenuInputSource::platform());
+    explicit Application(MenuInputSource menuInput = MenuInputSource::platform(),
+                         Presenting presenting = Presenting::OnRetrace);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
     // Passes until quit is set; quit is tested only between passes.
     void run();
-    // One pass: beginPass, renderFrame, updateFrame, endPass. The steps are
-    // public so that a driver can skip or time them apart.
+    // One pass: beginPass, renderFrame, updateFrame, endPass, each shown to
+    // the observer, which may also skip the drawing.
     void runPass();
+    // Null for none; it must outlive the passes it watches.
+    void setPassObserver(PassObserver* observer) { observer_ = observer; }
     // Starts the frame timer and takes one message at most, setting quit on
     // the quit message.
     void beginPass();
@@ -63,6 +71,7 @@ class Application {
     void createWindow(const char* title);
     void startGame();
     void changeDisplayMode();
+    void runStep(PassStep step, void (Application::*run)());
 
     Message message_;
     std::unique_ptr<RenderSystem> renderSystem_;
@@ -80,4 +89,5 @@ class Application {
     std::unique_ptr<GameWorld> gameWorld_;
     bool inGame_ = false;
     MenuInputSource menuInput_;
+    PassObserver* observer_ = nullptr;
 };

@@ -105,6 +105,8 @@ class RenderSystem {
     virtual void setRenderFlag(std::int32_t flag, std::uint8_t on) = 0;
 
     RenderWindow* getWindow() const { return window_; }
+    // For windows created from now on.
+    void setVsync(std::uint8_t on) { vsync_ = on; }
     bool areStatesApplied() const { return statesApplied_ != 0; }
 
   protected:

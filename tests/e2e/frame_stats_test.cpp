@@ -44,4 +44,9 @@ TEST(FrameStats, NothingMeasuredSaysSo) {
               "500.0 fps");
 }
 
+TEST(FrameStats, WallTimeGivesPassesPerSecond) {
+    EXPECT_EQ(formatWallTime(600, 4.0), "wall: 600 passes in 4.000 s, 150.0 fps");
+    EXPECT_EQ(formatWallTime(0, 0.0), "wall: 0 passes in 0.000 s, 0.0 fps");
+}
+
 }  // namespace

@@ -29,13 +29,6 @@ pixels::Rgb colourAt(const RgbaImage& image, int x, int y) {
     return {p[0], p[1], p[2]};
 }
 
-RgbaImage readShot(const GameFolder& folder, const std::string& name) {
-    RgbaImage image;
-    std::string error;
-    EXPECT_TRUE(readScreenshotPng(folder.read(name), image, error)) << name << ": " << error;
-    return image;
-}
-
 TEST(Intro, PlaysInTheMiddleHalfOfTheWindowBeforeTheMenu) {
     GameFolder folder;
     writeIntroFolder(folder, colourVideo(twoSeconds));

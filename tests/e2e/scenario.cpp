@@ -1,5 +1,7 @@
 #include "scenario.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 ProcessResult runScript(const GameFolder& folder, const std::string& script,
@@ -13,6 +15,13 @@ std::unique_ptr<ChildProgram> startScript(const GameFolder& folder, const std::s
     std::vector<std::string> all = {"script.txt", "--data", folder.path()};
     all.insert(all.end(), args.begin(), args.end());
     return startRunner(all, folder.path());
+}
+
+RgbaImage readShot(const GameFolder& folder, const std::string& name) {
+    RgbaImage image;
+    std::string error;
+    EXPECT_TRUE(readScreenshotPng(folder.read(name), image, error)) << name << ": " << error;
+    return image;
 }
 
 Vec3 vec3(const JsonValue& array) {

@@ -6,6 +6,7 @@
 
 #include "game_folder.h"
 #include "json_reader.h"
+#include "png_reader.h"
 #include "runner_process.h"
 
 // The menu steps every game scenario starts with: Enter opens the start
@@ -29,6 +30,9 @@ ProcessResult runScript(const GameFolder& folder, const std::string& script,
 // The same, returning at once with the runner running.
 std::unique_ptr<ChildProgram> startScript(const GameFolder& folder, const std::string& script,
                                           const std::vector<std::string>& args);
+
+// Reads a screenshot the runner wrote; a missing or malformed one fails the test.
+RgbaImage readShot(const GameFolder& folder, const std::string& name);
 
 struct Vec3 {
     double x, y, z;

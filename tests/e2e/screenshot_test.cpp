@@ -7,13 +7,6 @@
 
 namespace {
 
-RgbaImage readShot(const GameFolder& folder, const std::string& name) {
-    RgbaImage image;
-    std::string error;
-    EXPECT_TRUE(readScreenshotPng(folder.read(name), image, error)) << name << ": " << error;
-    return image;
-}
-
 // What the window shows: no pixel keeps the alpha the drawing left behind.
 void expectOpaque(const RgbaImage& image) {
     int seeThrough = 0;

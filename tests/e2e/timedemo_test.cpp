@@ -27,6 +27,11 @@ TEST(Timedemo, PrintsDrawAndUpdateStatisticsOverEveryPass) {
         ASSERT_TRUE(std::regex_search(result.out, match, line)) << result.out;
         EXPECT_EQ(std::stoi(match[2]), passes);
     }
+    const std::regex wall("(^|\\n)wall: ([0-9]+) passes in " + number + " s, " + number +
+                          " fps\\n");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(result.out, match, wall)) << result.out;
+    EXPECT_EQ(std::stoi(match[2]), passes);
 }
 
 TEST(Timedemo, WithoutDrawingOnlyUpdatesAreMeasured) {

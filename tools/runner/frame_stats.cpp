@@ -35,3 +35,11 @@ std::string formatFrameStats(const std::string& label, const FrameStats& stats) 
                   stats.p99 * 1000.0, stats.max * 1000.0, stats.perSecond);
     return line;
 }
+
+std::string formatWallTime(std::int64_t passes, double seconds) {
+    const double perSecond = seconds > 0.0 ? double(passes) / seconds : 0.0;
+    char line[128];
+    std::snprintf(line, sizeof line, "wall: %lld passes in %.3f s, %.1f fps",
+                  static_cast<long long>(passes), seconds, perSecond);
+    return line;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,3 +21,7 @@ FrameStats summariseFrameTimes(std::vector<double> seconds);
 
 // One line: "<label>: N passes, mean .. ms, median .. ms, p99 .. ms, max .. ms, .. fps".
 std::string formatFrameStats(const std::string& label, const FrameStats& stats);
+
+// One line for the whole run on the real clock, outputs and all:
+// "wall: N passes in .. s, .. fps".
+std::string formatWallTime(std::int64_t passes, double seconds);

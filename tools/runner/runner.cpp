@@ -39,7 +39,8 @@ void printTimedemo(const ScriptedRun& run, double until) {
     std::cout << "timedemo: " << run.passes() << " passes, " << until
               << " s on the virtual clock in " << run.realSeconds() << " s\n"
               << formatFrameStats("draw", summariseFrameTimes(run.drawSeconds())) << "\n"
-              << formatFrameStats("update", summariseFrameTimes(run.updateSeconds())) << "\n";
+              << formatFrameStats("update", summariseFrameTimes(run.updateSeconds())) << "\n"
+              << formatWallTime(run.passes(), run.realSeconds()) << "\n";
 }
 
 }  // namespace
@@ -84,7 +85,9 @@ int runKeelar(const std::vector<std::string>& args) {
     {
         ScriptedRun run(options, until);
         setVideoPictureObserver([&run](Device& device) { run.takeIntroShots(device); });
-        Application application;
+        // A timedemo times the drawing, not the pacing that stands in for the retrace.
+        Application application(MenuInputSource::platform(),
+                                options.timedemo ? Presenting::AtOnce : Presenting::OnRetrace);
         setVideoPictureObserver(nullptr);
         ok = run.run(application);
         application.shutdown();

@@ -61,11 +61,14 @@ void ScriptedRun::takeIntroShots(Device& device) {
 bool ScriptedRun::run(Application& app) {
     const RealClock::time_point start = RealClock::now();
     bool ok = introShotsOk_;
+    app_ = &app;
+    app.setPassObserver(this);
     while (!app.isQuitSet() && virtualClockSeconds() < until_) {
-        runPass(app);
+        app.runPass();
         // The shots show the frame drawn this pass; the dumps the state after it.
         ok = writeDueOutputs(app, lastDrawClock_, virtualClockSeconds()) && ok;
     }
+    app.setPassObserver(nullptr);
     realSeconds_ = secondsSince(start);
     // What was asked for a time the run never reached shows how it ended,
     // drawn now if the last pass was not.
@@ -79,22 +82,43 @@ bool ScriptedRun::run(Application& app) {
     return ok;
 }
 
-// The application's own pass, with drawing skipped or timed on its own.
-void ScriptedRun::runPass(Application& app) {
-    app.beginPass();
-    ++passes_;
-    const double clock = virtualClockSeconds();
-    drewLastPass_ = !options_.noDraw || anyDue(options_.shotsAt, shotWritten_, clock);
-    if (drewLastPass_) {
-        const RealClock::time_point drawStart = RealClock::now();
-        app.renderFrame();
-        drawSeconds_.push_back(secondsSince(drawStart));
-        lastDrawClock_ = clock;
+// Without drawing, only the passes whose frame a shot shows are drawn.
+bool ScriptedRun::wantsDraw() {
+    drewLastPass_ = !options_.noDraw || anyDue(options_.shotsAt, shotWritten_, passClock_);
+    return drewLastPass_;
+}
+
+void ScriptedRun::stepStarting(PassStep step) {
+    if (options_.timedemo && (step == PassStep::Draw || step == PassStep::Update)) {
+        stepStart_ = RealClock::now();
     }
-    const RealClock::time_point updateStart = RealClock::now();
-    app.updateFrame();
-    updateSeconds_.push_back(secondsSince(updateStart));
-    app.endPass();
+}
+
+void ScriptedRun::stepDone(PassStep step) {
+    switch (step) {
+        case PassStep::Messages:
+            ++passes_;
+            passClock_ = virtualClockSeconds();
+            drewLastPass_ = false;
+            break;
+        case PassStep::Draw:
+            lastDrawClock_ = passClock_;
+            if (options_.timedemo) {
+                // The driver may still be drawing the frame it was handed.
+                if (Device* device = app_->device()) {
+                    device->finish();
+                }
+                drawSeconds_.push_back(secondsSince(stepStart_));
+            }
+            break;
+        case PassStep::Update:
+            if (options_.timedemo) {
+                updateSeconds_.push_back(secondsSince(stepStart_));
+            }
+            break;
+        case PassStep::Sound:
+            break;
+    }
 }
 
 bool ScriptedRun::writeDueShots(Device* device, double clock) {

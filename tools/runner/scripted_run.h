@@ -1,17 +1,19 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
+#include "app/pass_observer.h"
 #include "runner_options.h"
 
 class Application;
 class Device;
 
-// Drives the application's main loop pass by pass on the scripted platform,
-// writing the timed dumps and screenshots and timing drawing and updating
-// apart on the real clock.
-class ScriptedRun {
+// Drives the application's own passes on the scripted platform, writing the
+// timed dumps and screenshots, skipping the drawing nothing needs and, for a
+// timedemo, timing drawing and updating apart on the real clock.
+class ScriptedRun : public PassObserver {
   public:
     ScriptedRun(const RunnerOptions& options, double untilSeconds);
 
@@ -28,14 +30,20 @@ class ScriptedRun {
     std::int64_t passes() const { return passes_; }
     double realSeconds() const { return realSeconds_; }
 
+    bool wantsDraw() override;
+    void stepStarting(PassStep step) override;
+    void stepDone(PassStep step) override;
+
   private:
-    void runPass(Application& app);
     bool writeDueOutputs(Application& app, double shotClock, double dumpClock);
     bool writeDueShots(Device* device, double clock);
     bool writeDump(Application& app, const std::string& path);
 
     const RunnerOptions& options_;
     double until_;
+    Application* app_ = nullptr;
+    double passClock_ = 0.0;
+    std::chrono::steady_clock::time_point stepStart_;
     double lastDrawClock_ = -1.0;
     bool drewLastPass_ = false;
     std::int64_t passes_ = 0;

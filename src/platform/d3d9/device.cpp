@@ -246,6 +246,12 @@ DeviceResult Device::present() {
     return deviceOk;
 }
 
+void Device::finish() {
+    if (isLive()) {
+        glFinish();
+    }
+}
+
 DeviceResult Device::setTransform(TransformState state, const float m[16]) {
     const int index = static_cast<int>(state);
     if (index < 0 || index > 2 || m == nullptr) {

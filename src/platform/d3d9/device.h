@@ -315,6 +315,9 @@ class Device {
     // Shows the back buffer scaled into the window's drawable; waits for the
     // retrace, or paces to 60 presents a second where the driver cannot.
     DeviceResult present();
+    // Returns once the driver has finished all drawing asked of it so far, so
+    // that a timer stopped afterwards counts whole frames.
+    void finish();
 
     DeviceResult setTransform(TransformState state, const float m[16]);
     DeviceResult getTransform(TransformState state, float m[16]) const;
