@@ -1,25 +1,22 @@
 #include "game/collision_pass.h"
 
 #include <cmath>
-#include <cstdint>
 #include <span>
-#include <vector>
 
 #include "entities/building.h"
 #include "entities/dynamic_entity.h"
 #include "entities/entity_type.h"
-#include "game/footprint_grid.h"
 
 namespace {
 
 enum class HealthRule { None, BothAlive, OuterAlive, InnerAlive };
-enum class Shape { Circles, CircleBox };
 enum class Calls { OuterOnly, OuterThenInner };
 
 struct PairStep {
     PoolKind inner;
     HealthRule health;
-    Shape shape;
+    // Circle: circlesTouch; Box: circleTouchesBox, the inner member the box.
+    Footprint shape;
     Calls calls;
     bool skipSameIndex;
 };
@@ -31,42 +28,40 @@ struct Pass {
 
 using enum PoolKind;
 using enum HealthRule;
-using enum Shape;
+using enum Footprint;
 using enum Calls;
 
 constexpr PairStep playerSteps[] = {
-    {Players, BothAlive, Circles, OuterOnly, true},
-    {Enemies, BothAlive, Circles, OuterThenInner, false},
-    {PickupsAndBosses, OuterAlive, Circles, OuterThenInner, false},
-    {Buildings, OuterAlive, Circles, OuterThenInner, false},
-    {Hazards, None, Circles, OuterThenInner, false},
-    {Gates, None, CircleBox, OuterThenInner, false},
-    {Obstacles, None, CircleBox, OuterThenInner, false},
-    {Transitions, None, CircleBox, OuterThenInner, false},
+    {Players, BothAlive, Circle, OuterOnly, true},
+    {Enemies, BothAlive, Circle, OuterThenInner, false},
+    {PickupsAndBosses, OuterAlive, Circle, OuterThenInner, false},
+    {Buildings, OuterAlive, Circle, OuterThenInner, false},
+    {Hazards, None, Circle, OuterThenInner, false},
+    {Gates, None, Box, OuterThenInner, false},
+    {Obstacles, None, Box, OuterThenInner, false},
+    {Transitions, None, Box, OuterThenInner, false},
 };
 
 constexpr PairStep enemySteps[] = {
-    {Enemies, None, Circles, OuterOnly, true},
-    {Buildings, None, Circles, OuterThenInner, false},
-    {Gates, None, CircleBox, OuterThenInner, false},
-    {Obstacles, None, CircleBox, OuterThenInner, false},
-    {Hazards, None, CircleBox, OuterThenInner, false},
+    {Enemies, None, Circle, OuterOnly, true},    {Buildings, None, Circle, OuterThenInner, false},
+    {Gates, None, Box, OuterThenInner, false},   {Obstacles, None, Box, OuterThenInner, false},
+    {Hazards, None, Box, OuterThenInner, false},
 };
 
 constexpr PairStep pickupAndBossSteps[] = {
-    {Enemies, None, Circles, OuterThenInner, false},
-    {Buildings, None, Circles, OuterThenInner, false},
-    {Gates, None, CircleBox, OuterThenInner, false},
-    {Obstacles, None, CircleBox, OuterThenInner, false},
+    {Enemies, None, Circle, OuterThenInner, false},
+    {Buildings, None, Circle, OuterThenInner, false},
+    {Gates, None, Box, OuterThenInner, false},
+    {Obstacles, None, Box, OuterThenInner, false},
 };
 
 constexpr PairStep projectileSteps[] = {
-    {Obstacles, None, CircleBox, OuterThenInner, false},
-    {Gates, None, CircleBox, OuterThenInner, false},
-    {PickupsAndBosses, None, Circles, OuterThenInner, false},
-    {Enemies, InnerAlive, Circles, OuterThenInner, false},
-    {Buildings, InnerAlive, Circles, OuterThenInner, false},
-    {Players, InnerAlive, Circles, OuterThenInner, false},
+    {Obstacles, None, Box, OuterThenInner, false},
+    {Gates, None, Box, OuterThenInner, false},
+    {PickupsAndBosses, None, Circle, OuterThenInner, false},
+    {Enemies, InnerAlive, Circle, OuterThenInner, false},
+    {Buildings, InnerAlive, Circle, OuterThenInner, false},
+    {Players, InnerAlive, Circle, OuterThenInner, false},
 };
 
 constexpr Pass passes[] = {
@@ -205,71 +200,13 @@ bool circleReachesBox(const Vector3& centre, float radius, const StaticEntity& b
 
 namespace {
 
-// Pools this small are cheaper to walk than to index.
-constexpr std::size_t smallPool = 8;
-
-// The members of an inner pool that a step's outer circle may touch, in pool
-// order. Grids are built when first asked for and again whenever the world
-// reports changes beyond the pairs' own members.
-class PairFinder {
-  public:
-    PairFinder(EntityPools& pools, BroadPhase broadPhase)
-        : pools_(pools), broadPhase_(broadPhase) {}
-
-    const std::vector<std::size_t>& find(PoolKind inner, Shape shape, const StaticEntity& outer,
-                                         std::size_t from) {
-        const EntityPool& pool = pools_[inner];
-        if (broadPhase_ == BroadPhase::EveryPair || pool.size() <= smallPool) {
-            found_.clear();
-            for (std::size_t j = from; j < pool.size(); ++j) {
-                found_.push_back(j);
-            }
-            return found_;
-        }
-        Index& index = indexOf(inner, shape);
-        if (!index.built || index.revision != pools_.revision ||
-            index.grid.indexedSize() != pool.size() || index.grid.isWorn()) {
-            index.grid.build(pool, shape == Circles ? Footprint::Circle : Footprint::Box);
-            index.built = true;
-            index.revision = pools_.revision;
-        }
-        const Vector3& at = outer.getPosition();
-        index.grid.candidates(pool, at.x, at.z, outer.getBounds().radius, from, found_);
-        return found_;
-    }
-
-    // A touching pair's members may have moved or changed shape.
-    void touched(PoolKind kind, std::size_t index) {
-        for (Shape shape : {Circles, CircleBox}) {
-            if (Index& i = indexOf(kind, shape); i.built) {
-                i.grid.update(pools_[kind], index);
-            }
-        }
-    }
-
-  private:
-    struct Index {
-        FootprintGrid grid;
-        bool built = false;
-        std::uint64_t revision = 0;
-    };
-    Index& indexOf(PoolKind kind, Shape shape) {
-        return indices_[static_cast<std::size_t>(kind)][shape == Circles ? 0 : 1];
-    }
-
-    EntityPools& pools_;
-    BroadPhase broadPhase_;
-    Index indices_[poolCount][2];
-    std::vector<std::size_t> found_;
-};
-
 // Whether the pair touched, after its collide calls.
 bool collidePair(const PairStep& step, StaticEntity& outer, StaticEntity& inner) {
     if (!healthAllows(step.health, outer, inner)) {
         return false;
     }
     const bool touching =
-        step.shape == Circles ? circlesTouch(outer, inner) : circleTouchesBox(outer, inner);
+        step.shape == Circle ? circlesTouch(outer, inner) : circleTouchesBox(outer, inner);
     if (touching) {
         outer.collide(&inner);
         if (step.calls == OuterThenInner) {
@@ -289,7 +226,9 @@ void runStep(EntityPools& pools, PoolKind outerKind, std::size_t i, const PairSt
     bool touchedOne = true;
     while (touchedOne && !outer.isInactive()) {
         touchedOne = false;
-        for (std::size_t j : finder.find(step.inner, step.shape, outer, from)) {
+        const Candidates candidates = finder.find(step.inner, step.shape, outer, from);
+        for (std::size_t n = 0; n < candidates.size(); ++n) {
+            const std::size_t j = candidates[n];
             if ((step.skipSameIndex && i == j) ||
                 !collidePair(step, outer, *pools[step.inner][j])) {
                 continue;
@@ -305,14 +244,18 @@ void runStep(EntityPools& pools, PoolKind outerKind, std::size_t i, const PairSt
 
 }  // namespace
 
-void runCollisionPass(EntityPools& pools, BroadPhase broadPhase) {
-    PairFinder finder(pools, broadPhase);
+void CollisionPass::run(EntityPools& pools, BroadPhase broadPhase) {
+    finder_.startPass(pools, broadPhase);
     for (const Pass& pass : passes) {
         EntityPool& outerPool = pools[pass.outer];
         for (std::size_t i = 0; i < outerPool.size(); ++i) {
             for (const PairStep& step : pass.steps) {
-                runStep(pools, pass.outer, i, step, finder);
+                runStep(pools, pass.outer, i, step, finder_);
             }
         }
     }
+}
+
+void runCollisionPass(EntityPools& pools, BroadPhase broadPhase) {
+    CollisionPass().run(pools, broadPhase);
 }

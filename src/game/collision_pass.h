@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/entity_pools.h"
+#include "game/pair_finder.h"
 #include "math/vector3.h"
 
 class StaticEntity;
@@ -14,12 +15,19 @@ bool circleTouchesBox(StaticEntity& c, const StaticEntity& b);
 // tests it; nothing moves.
 bool circleReachesBox(const Vector3& centre, float radius, const StaticEntity& b);
 
-// How the pass finds the pairs it tests; both make the same calls in the same
-// order. EveryPair tests each pair and is what the grid is held to.
-enum class BroadPhase { Grid, EveryPair };
-
 // The four passes over fixed pool pairs; every reaction happens in collide.
 // A collide call may change its two members in any way; any other entity it
 // adds, places or reshapes must go through the world, which moves the pools'
-// revision, or the grid will not see it.
+// revision, or the grid will not see it. The pairs found depend only on the
+// pools; the memory of the grids is kept for the next pass, so a steady frame
+// allocates nothing.
+class CollisionPass {
+  public:
+    void run(EntityPools& pools, BroadPhase broadPhase = BroadPhase::Grid);
+
+  private:
+    PairFinder finder_;
+};
+
+// One pass with memory of its own.
 void runCollisionPass(EntityPools& pools, BroadPhase broadPhase = BroadPhase::Grid);

@@ -61,26 +61,26 @@ bool FootprintGrid::footprintOf(const StaticEntity& e, Bounds& out) const {
 // Cells about as wide as a typical footprint, and no smaller than the typical
 // spacing of the entries, so that most queries look at a few cells holding
 // a few entries each.
-void FootprintGrid::chooseCellSize(const std::vector<std::size_t>& finite) {
+void FootprintGrid::chooseCellSize() {
     cellSize_ = 1.0;
     originX_ = originZ_ = 0.0;
-    if (finite.empty()) {
+    if (finite_.empty()) {
         return;
     }
-    std::vector<double> extents;
-    std::vector<double> xs;
-    std::vector<double> zs;
-    for (std::size_t j : finite) {
+    extents_.clear();
+    xs_.clear();
+    zs_.clear();
+    for (std::size_t j : finite_) {
         const Bounds& b = bounds_[j];
-        extents.push_back(std::max(b.maxX - b.minX, b.maxZ - b.minZ));
-        xs.push_back((b.minX + b.maxX) / 2);
-        zs.push_back((b.minZ + b.maxZ) / 2);
+        extents_.push_back(std::max(b.maxX - b.minX, b.maxZ - b.minZ));
+        xs_.push_back((b.minX + b.maxX) / 2);
+        zs_.push_back((b.minZ + b.maxZ) / 2);
     }
-    const double extent = quantile(extents, 0.5);
-    originX_ = quantile(xs, 0.1);
-    originZ_ = quantile(zs, 0.1);
-    const double area = (quantile(xs, 0.9) - originX_) * (quantile(zs, 0.9) - originZ_);
-    const double spacing = std::sqrt(area / (0.64 * double(finite.size())));
+    const double extent = quantile(extents_, 0.5);
+    originX_ = quantile(xs_, 0.1);
+    originZ_ = quantile(zs_, 0.1);
+    const double area = (quantile(xs_, 0.9) - originX_) * (quantile(zs_, 0.9) - originZ_);
+    const double spacing = std::sqrt(area / (0.64 * double(finite_.size())));
     const double size = std::max(extent, spacing);
     if (std::isfinite(size) && size > 0.0) {
         cellSize_ = size;
@@ -114,23 +114,23 @@ void FootprintGrid::build(const EntityPool& pool, Footprint footprint) {
     loose_.clear();
     movedSinceBuild_ = 0;
 
-    std::vector<std::size_t> finite;
+    finite_.clear();
     for (std::size_t j = 0; j < n; ++j) {
         Bounds& b = bounds_[j];
         if (!footprintOf(*pool[j], b)) {
             continue;
         }
         if (isFinite(b.minX, b.minZ, b.maxX, b.maxZ)) {
-            finite.push_back(j);
+            finite_.push_back(j);
         } else {
             placement_[j] = Placement::Anywhere;
             loose_.push_back(j);
         }
     }
-    chooseCellSize(finite);
+    chooseCellSize();
 
     std::size_t entries = 0;
-    for (std::size_t j : finite) {
+    for (std::size_t j : finite_) {
         cells_[j] = cellsOf(bounds_[j]);
         if (cells_[j].count() > maxCellsPerEntry) {
             placement_[j] = Placement::Loose;
@@ -147,8 +147,8 @@ void FootprintGrid::build(const EntityPool& pool, Footprint footprint) {
     bucketMask_ = buckets - 1;
     bucketStart_.assign(buckets + 1, 0);
     bucketEntries_.assign(entries, 0);
-    auto eachCell = [this, &finite](auto&& visit) {
-        for (std::size_t j : finite) {
+    auto eachCell = [this](auto&& visit) {
+        for (std::size_t j : finite_) {
             if (placement_[j] != Placement::Cells) {
                 continue;
             }
@@ -164,9 +164,9 @@ void FootprintGrid::build(const EntityPool& pool, Footprint footprint) {
     for (std::size_t b = 0; b < buckets; ++b) {
         bucketStart_[b + 1] += bucketStart_[b];
     }
-    std::vector<std::uint32_t> next(bucketStart_.begin(), bucketStart_.end() - 1);
-    eachCell([this, &next](std::size_t j, std::size_t bucket) {
-        bucketEntries_[next[bucket]++] = std::uint32_t(j);
+    next_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+    eachCell([this](std::size_t j, std::size_t bucket) {
+        bucketEntries_[next_[bucket]++] = std::uint32_t(j);
     });
 }
 

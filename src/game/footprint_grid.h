@@ -43,7 +43,7 @@ class FootprintGrid {
     enum class Placement : std::uint8_t { Unindexed, Cells, Loose, Anywhere };
 
     bool footprintOf(const StaticEntity& e, Bounds& out) const;
-    void chooseCellSize(const std::vector<std::size_t>& finite);
+    void chooseCellSize();
     CellRange cellsOf(const Bounds& b) const;
     std::int64_t cellOf(double coordinate, double origin) const;
     std::size_t bucketOf(std::int64_t cellX, std::int64_t cellZ) const;
@@ -62,6 +62,10 @@ class FootprintGrid {
     std::size_t bucketMask_ = 0;
     std::vector<std::size_t> loose_;
     std::size_t movedSinceBuild_ = 0;
+    // Scratch of the builds, kept so that a steady frame allocates nothing.
+    std::vector<std::size_t> finite_;
+    std::vector<double> extents_, xs_, zs_;
+    std::vector<std::uint32_t> next_;
     double cellSize_ = 1.0;
     double originX_ = 0.0;
     double originZ_ = 0.0;

@@ -297,7 +297,7 @@ void GameWorld::update(float dt) {
 }
 
 void GameWorld::runCollisions() {
-    runCollisionPass(pools_);
+    collisionPass_.run(pools_);
 }
 
 void GameWorld::draw() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "entities/entity_type.h"
+#include "game/collision_pass.h"
 #include "game/entity_pools.h"
 #include "math/vector3.h"
 #include "platform/xinput/controller.h"
@@ -99,6 +100,7 @@ class GameWorld {
     std::unique_ptr<Obstacle> seaFloor_;
     std::unique_ptr<Obstacle> water_;
     EntityPools pools_;
+    CollisionPass collisionPass_;
     int nextId_ = 1;
     // Ordered so that every run updates entities in the same order, and so a
     // walk can resume after the last id it visited whatever was added or removed.
