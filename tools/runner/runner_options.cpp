@@ -124,8 +124,9 @@ script SCRIPT on a virtual clock, and writes state dumps and screenshots.
   --dump-at SECONDS:FILE write a state dump once the clock reaches SECONDS
   --shot-at SECONDS:FILE write a PNG screenshot once the clock reaches SECONDS
   --no-draw              skip drawing (passes with a screenshot due still draw)
-  --timedemo             print real-time frame statistics for drawing and
-                         updating at the end
+  --timedemo             present frames at once and print real-time frame
+                         statistics for drawing and updating and the wall
+                         time at the end
   --help                 show this text
 
 The calendar time the game sees is fixed at 2007-04-01 09:05:00 local time.
