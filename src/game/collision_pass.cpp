@@ -222,6 +222,9 @@ bool collidePair(const PairStep& step, StaticEntity& outer, StaticEntity& inner)
 void runStep(EntityPools& pools, PoolKind outerKind, std::size_t i, const PairStep& step,
              PairFinder& finder) {
     StaticEntity& outer = *pools[outerKind][i];
+    if (pools[step.inner].empty()) {
+        return;
+    }
     std::size_t from = 0;
     bool touchedOne = true;
     while (touchedOne && !outer.isInactive()) {
