@@ -109,6 +109,55 @@ TEST_F(DeviceApi, DrawsThatWouldReadPastTheirBuffersAreRefused) {
         << "runs past the index buffer";
 }
 
+// Indices are scanned when they are unlocked, in blocks; a draw checks only
+// the indices of its own range, whichever blocks they fall in.
+TEST_F(DeviceApi, EachUnlockDecidesWhichRangesStayInsideTheStream) {
+    std::unique_ptr<VertexBuffer> vertices;
+    ASSERT_EQ(device_->createVertexBuffer(4 * screenStride, usageWriteOnly, screenFormat,
+                                          Pool::Managed, vertices),
+              deviceOk);
+    constexpr std::uint32_t count = 300;  // several blocks and a partial one
+    std::unique_ptr<IndexBuffer> indices;
+    ASSERT_EQ(device_->createIndexBuffer(count * 4, usageWriteOnly, IndexFormat::Index32,
+                                         Pool::Managed, indices),
+              deviceOk);
+    auto write = [&](std::uint32_t first, std::uint32_t value) {
+        void* data = nullptr;
+        ASSERT_EQ(indices->lock(first * 4, 4, &data), deviceOk);
+        std::memcpy(data, &value, 4);
+        ASSERT_EQ(indices->unlock(), deviceOk);
+    };
+    device_->setFVF(screenFormat);
+    device_->setStreamSource(0, vertices.get(), 0, screenStride);
+    device_->setIndices(indices.get());
+    auto draws = [&](std::uint32_t startIndex, std::uint32_t triangles) {
+        return device_->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, startIndex,
+                                             triangles) == deviceOk;
+    };
+    EXPECT_TRUE(draws(0, count / 3)) << "all indices 0";
+    write(130, 4);  // past the four vertices, inside the third block
+    struct Range {
+        std::uint32_t start;
+        std::uint32_t triangles;
+        bool drawn;
+    };
+    const Range ranges[] = {
+        {0, 100, false},  // every block
+        {0, 43, true},    // ends just before it
+        {129, 1, false},  // its triangle alone
+        {132, 50, true},  // starts just after it
+        {120, 3, true},   // into its block, stopping short of it
+        {120, 6, false},  // into its block, reaching it
+        {64, 64, false},  // its whole block inside the range
+    };
+    for (const Range& range : ranges) {
+        EXPECT_EQ(draws(range.start, range.triangles), range.drawn)
+            << "from index " << range.start << ", " << range.triangles << " triangles";
+    }
+    write(130, 3);
+    EXPECT_TRUE(draws(0, count / 3)) << "the rewritten index is back in the stream";
+}
+
 TEST_F(DeviceApi, ScenesOpenAndCloseInPairsAnyNumberOfTimes) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(device_->beginScene(), deviceOk);

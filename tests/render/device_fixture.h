@@ -14,21 +14,28 @@
 
 using Pixel = std::array<int, 4>;
 
-// A window on the offscreen driver with a device drawing into a small back buffer.
+// A window on the offscreen driver with a device drawing into a small back
+// buffer; the window has the back buffer's size unless given another.
 class DeviceTest : public testing::Test {
   protected:
-    explicit DeviceTest(int width = 64, int height = 48) : width(width), height(height) {}
+    explicit DeviceTest(int width = 64, int height = 48, int windowWidth = 0, int windowHeight = 0)
+        : width(width),
+          height(height),
+          windowWidth(windowWidth > 0 ? windowWidth : width),
+          windowHeight(windowHeight > 0 ? windowHeight : height) {}
 
     const int width;
     const int height;
+    const int windowWidth;
+    const int windowHeight;
 
     void SetUp() override {
         registerWindowClass(className, defaultWindowProcedure, "");
         WindowDesc desc;
         desc.className = className;
         desc.title = "device test";
-        desc.width = width;
-        desc.height = height;
+        desc.width = windowWidth;
+        desc.height = windowHeight;
         window_ = createWindow(desc, nullptr);
         ASSERT_NE(window_, nullptr) << "no window on this display";
         PresentParameters parameters;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include <cstring>
 
 #include "device_fixture.h"
@@ -26,6 +28,9 @@ const Pixel blue = {0, 0, 255, 255};
 
 class DevicePixels : public DeviceTest {
   protected:
+    explicit DevicePixels(int windowWidth = 0, int windowHeight = 0)
+        : DeviceTest(64, 48, windowWidth, windowHeight) {}
+
     void SetUp() override {
         DeviceTest::SetUp();
         if (HasFatalFailure()) {
@@ -311,3 +316,95 @@ TEST_F(DevicePixels, WorldViewProjectionApplyInRowVectorOrder) {
 }
 
 }  // namespace
+
+// The device draws straight into a window of the back buffer's size, and into
+// a buffer of its own that present scales into a window of another size.
+struct WindowCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+class DeviceWindows : public DevicePixels, public testing::WithParamInterface<WindowCase> {
+  protected:
+    DeviceWindows() : DevicePixels(GetParam().width, GetParam().height) {}
+
+    // What the window itself shows, counted from its top row.
+    Pixel windowPixel(int x, int y) {
+        GLint previous = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        std::uint8_t p[4] = {};
+        glReadPixels(x, GetParam().height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+TEST_P(DeviceWindows, TheFrameReadsBackUprightAndTheWindowShowsItScaled) {
+    device_->clear(clearTarget, 0xFF0000FF, 1.0f, 0);
+    drawQuad(0, 0, 32, 12, 0xFFFF0000);  // the top-left corner
+    EXPECT_EQ(pixel(2, 2), red);
+    EXPECT_EQ(pixel(2, 40), blue);
+    ASSERT_EQ(device_->present(), deviceOk);
+    redraw();
+    EXPECT_EQ(pixel(2, 2), red) << "a presented frame still reads back";
+    EXPECT_EQ(pixel(40, 2), blue);
+    const double sx = double(GetParam().width) / width;
+    const double sy = double(GetParam().height) / height;
+    EXPECT_EQ(windowPixel(int(4 * sx), int(4 * sy)), red);
+    EXPECT_EQ(windowPixel(int(4 * sx), int(40 * sy)), blue);
+    EXPECT_EQ(windowPixel(int(48 * sx), int(4 * sy)), blue);
+
+    device_->clear(clearTarget, 0xFF000000, 1.0f, 0);
+    redraw();
+    EXPECT_EQ(pixel(2, 2), black) << "reading follows the next frame's drawing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DeviceWindows,
+                         testing::Values(WindowCase{"SameSize", 64, 48},
+                                         WindowCase{"Larger", 128, 96},
+                                         WindowCase{"Smaller", 32, 24}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The device sends GL only what changed since its last draw; whatever changes
+// GL state between draws must not leave it believing otherwise.
+TEST_F(DevicePixels, StateDisturbedBetweenDrawsIsSentAgain) {
+    // A clear writes every channel and depth whatever the masks say; the
+    // masks set before it hold for the next draw.
+    device_->setRenderState(RenderState::ColorWriteEnable, 0);
+    drawQuad(0, 0, 16, 16, 0xFFFF0000);
+    device_->clear(clearTarget | clearZBuffer, 0xFF000000, 1.0f, 0);
+    drawQuad(0, 0, 16, 16, 0xFFFF0000);
+    EXPECT_EQ(pixel(8, 8), black) << "colour writes stay off after a clear";
+    device_->setRenderState(RenderState::ColorWriteEnable, 0xF);
+
+    device_->setRenderState(RenderState::ZWriteEnable, 0);
+    drawQuad(16, 0, 32, 16, 0xFFFF0000, 0.2f);
+    device_->clear(clearZBuffer, 0, 1.0f, 0);
+    drawQuad(16, 0, 32, 16, 0xFFFF0000, 0.2f);
+    drawQuad(16, 0, 32, 16, 0xFF0000FF, 0.6f);
+    EXPECT_EQ(pixel(24, 8), blue) << "depth writes stay off after a clear";
+    device_->setRenderState(RenderState::ZWriteEnable, 1);
+
+    // Making a texture binds it; the next draw must bind its own again.
+    const std::unique_ptr<Texture> redTexture = solidTexture({255, 0, 0, 255});
+    device_->setTexture(0, redTexture.get());
+    drawQuad(32, 0, 48, 16, 0xFFFFFFFF);
+    const std::unique_ptr<Texture> greenTexture = solidTexture({0, 255, 0, 255});
+    drawQuad(48, 0, 64, 16, 0xFFFFFFFF);
+    EXPECT_EQ(pixel(56, 8), red) << "the bound texture, not the one made last";
+    device_->setTexture(0, nullptr);
+}
+
+TEST_F(DevicePixels, ABufferMadeWhereAFreedOneWasIsReadAfresh) {
+    drawQuad(0, 0, 64, 24, 0xFFFF0000);
+    buffer_.reset();
+    // GL hands the freed name out again, with the same stream settings.
+    ASSERT_EQ(device_->createVertexBuffer(64 * sizeof(MeshVertex), usageWriteOnly, 0, Pool::Managed,
+                                          buffer_),
+              deviceOk);
+    drawQuad(0, 24, 64, 48, 0xFF0000FF);
+    EXPECT_EQ(pixel(8, 36), blue);
+    EXPECT_EQ(pixel(8, 8), red);
+}

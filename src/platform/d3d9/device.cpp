@@ -8,7 +8,6 @@
 
 #include "platform/d3d9/device_state.h"
 #include "platform/d3d9/gl_formats.h"
-#include "platform/files/report.h"
 
 namespace {
 
@@ -35,6 +34,10 @@ bool wantsRetracePacing(bool swapIntervalSet) {
 
 std::uint64_t liveDeviceGeneration() {
     return liveGeneration;
+}
+
+GlShadow* liveGlShadow() {
+    return liveState != nullptr ? &liveState->gl : nullptr;
 }
 
 void forgetResource(const void* resource) {
@@ -72,11 +75,8 @@ void Device::releaseContext() {
         return;
     }
     State& s = *state_;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &s.framebuffer);
+    s.target.release();
     glDeleteFramebuffers(1, &s.imageFramebuffer);
-    glDeleteRenderbuffers(1, &s.colourBuffer);
-    glDeleteRenderbuffers(1, &s.depthBuffer);
     glDeleteTextures(1, &s.imageTexture);
     glDeleteVertexArrays(1, &s.vertexArray);
     s.program.release();
@@ -90,38 +90,27 @@ bool Device::initialise() {
     liveGeneration = s.generation;
     liveState = &s;
 
-    const int width = parameters_.backBufferWidth;
-    const int height = parameters_.backBufferHeight;
-    glGenFramebuffers(1, &s.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
-    glGenRenderbuffers(1, &s.colourBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, s.colourBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, colourStorage(parameters_.backBufferFormat), width,
-                          height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              s.colourBuffer);
-    if (parameters_.enableAutoDepthStencil) {
-        const DepthStorage depth = depthStorage(parameters_.autoDepthStencilFormat);
-        glGenRenderbuffers(1, &s.depthBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, s.depthBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, depth.format, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, depth.attachment, GL_RENDERBUFFER, s.depthBuffer);
-        s.hasStencil = depth.attachment == GL_DEPTH_STENCIL_ATTACHMENT;
-    }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        reportFault("device", "the " + std::to_string(width) + "x" + std::to_string(height) +
-                                  " back buffer cannot be created");
-        return false;
-    }
-    if (!s.program.build()) {
+    if (!s.target.create(window_, parameters_) || !s.program.build()) {
         return false;
     }
     glGenVertexArrays(1, &s.vertexArray);
     glBindVertexArray(s.vertexArray);
+    // What a vertex format without the component reads.
+    glVertexAttrib3f(attributeNormal, 0.0f, 0.0f, 0.0f);
+    glVertexAttrib4f(attributeColour, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib2f(attributeTexCoord, 0.0f, 0.0f);
     glGenTextures(1, &s.imageTexture);
     glGenFramebuffers(1, &s.imageFramebuffer);
+    const int width = parameters_.backBufferWidth;
+    const int height = parameters_.backBufferHeight;
     glViewport(0, 0, width, height);
-    glFrontFace(GL_CCW);
+    // The projection keeps GL's rows, bottom first, so screen winding is GL's own.
+    glFrontFace(GL_CW);
+    const FixedFunctionProgram& p = s.program;
+    s.gl.useProgram(p.program);
+    const float targetSize[2] = {float(width), float(height)};
+    s.gl.uniformVec2(p.targetSize, targetSize);
+    s.gl.uniform(p.textureUnit, 0);
 
     auto& states = s.renderStates;
     stateOf(states, RenderState::ZEnable) = parameters_.enableAutoDepthStencil ? 1 : 0;
@@ -183,26 +172,28 @@ DeviceResult Device::clear(std::uint32_t flags, std::uint32_t argbColour, float 
     if (!isLive()) {
         return deviceNotAvailable;
     }
+    State& s = *state_;
     GLbitfield mask = 0;
     if (flags & clearTarget) {
         float c[4];
         argbToFloats(argbColour, c);
         glClearColor(c[0], c[1], c[2], c[3]);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        s.gl.colorMask(0xF);
         mask |= GL_COLOR_BUFFER_BIT;
     }
-    if ((flags & clearZBuffer) && state_->depthBuffer != 0) {
+    if ((flags & clearZBuffer) && s.target.hasDepth()) {
         glClearDepth(std::clamp(z, 0.0f, 1.0f));
-        glDepthMask(GL_TRUE);
+        s.gl.depthMask(true);
         mask |= GL_DEPTH_BUFFER_BIT;
     }
-    if ((flags & clearStencil) && state_->hasStencil) {
+    if ((flags & clearStencil) && s.target.hasStencil()) {
         glClearStencil(GLint(stencil & 0xFF));
-        glStencilMask(0xFF);
+        s.gl.stencilMask(0xFF);
         mask |= GL_STENCIL_BUFFER_BIT;
     }
     if (mask != 0) {
         glClear(mask);
+        s.target.drew();
     }
     return deviceOk;
 }
@@ -227,19 +218,7 @@ DeviceResult Device::present() {
     if (!isLive()) {
         return deviceNotAvailable;
     }
-    int drawableWidth = 0;
-    int drawableHeight = 0;
-    drawableSize(window_, drawableWidth, drawableHeight);
-    const int width = parameters_.backBufferWidth;
-    const int height = parameters_.backBufferHeight;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, state_->framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    // The back buffer is stored top row first; the window wants it bottom first.
-    const bool sameSize = drawableWidth == width && drawableHeight == height;
-    glBlitFramebuffer(0, 0, width, height, 0, drawableHeight, drawableWidth, 0, GL_COLOR_BUFFER_BIT,
-                      sameSize ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, state_->framebuffer);
-    swapBuffers(window_);
+    state_->target.present(window_);
     if (state_->pace) {
         state_->pacer.pace();
     }
@@ -257,7 +236,11 @@ DeviceResult Device::setTransform(TransformState state, const float m[16]) {
     if (index < 0 || index > 2 || m == nullptr) {
         return deviceInvalidCall;
     }
-    std::copy(m, m + 16, state_->transforms[index]);
+    float* transform = state_->transforms[index];
+    if (!std::equal(m, m + 16, transform)) {
+        std::copy(m, m + 16, transform);
+        (state == TransformState::World ? state_->worldStale : state_->viewProjectionStale) = true;
+    }
     return deviceOk;
 }
 
@@ -289,6 +272,7 @@ DeviceResult Device::setLight(std::uint32_t index, const Light& light) {
         return deviceInvalidCall;
     }
     state_->lights[index] = light;
+    state_->lightsStale = true;
     return deviceOk;
 }
 
@@ -297,6 +281,7 @@ DeviceResult Device::lightEnable(std::uint32_t index, bool enable) {
         return deviceInvalidCall;
     }
     state_->lightEnabled[index] = enable;
+    state_->lightsStale = true;
     return deviceOk;
 }
 
@@ -330,7 +315,7 @@ DeviceResult Device::setTextureStageState(std::uint32_t stage, TextureStageState
 DrawState Device::captureDrawState() const {
     const State& s = *state_;
     DrawState saved;
-    saved.renderStates.assign(s.renderStates.begin(), s.renderStates.end());
+    saved.renderStates = s.renderStates;
     saved.alphaOp = s.alphaOp;
     saved.texture = s.texture;
     saved.stream = s.stream;
@@ -342,9 +327,7 @@ DrawState Device::captureDrawState() const {
 
 void Device::restoreDrawState(const DrawState& saved) {
     State& s = *state_;
-    if (saved.renderStates.size() == s.renderStates.size()) {
-        std::copy(saved.renderStates.begin(), saved.renderStates.end(), s.renderStates.begin());
-    }
+    s.renderStates = saved.renderStates;
     s.alphaOp = saved.alphaOp;
     s.texture = saved.texture;
     s.stream = saved.stream;
@@ -392,7 +375,5 @@ void Device::readBackBuffer(std::vector<std::uint8_t>& rgba, int& width, int& he
     if (!isLive()) {
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, state_->framebuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    state_->target.read(rgba);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -64,6 +65,7 @@ enum class RenderState {
     NormalizeNormals,
     ColorWriteEnable,  // bit 0 red, 1 green, 2 blue, 3 alpha
 };
+inline constexpr int renderStateCount = static_cast<int>(RenderState::ColorWriteEnable) + 1;
 
 // Values of the render states, numbered as the game's code computes them.
 namespace cull {
@@ -179,7 +181,7 @@ class IndexBuffer;
 
 // What a drawing helper changes on the caller's device and puts back after.
 struct DrawState {
-    std::vector<std::uint32_t> renderStates;
+    std::array<std::uint32_t, renderStateCount> renderStates{};
     std::uint32_t alphaOp = textureOp::SelectTexture;
     Texture* texture = nullptr;
     VertexBuffer* stream = nullptr;
@@ -226,48 +228,68 @@ class Texture {
     int levels_;
 };
 
-class VertexBuffer {
+// What vertex and index buffers share: their bytes live in memory and the
+// range last locked goes to the driver on unlock.
+class DeviceBuffer {
   public:
-    ~VertexBuffer();
-    VertexBuffer(const VertexBuffer&) = delete;
-    VertexBuffer& operator=(const VertexBuffer&) = delete;
+    DeviceBuffer(const DeviceBuffer&) = delete;
+    DeviceBuffer& operator=(const DeviceBuffer&) = delete;
 
     // A size of 0 locks from offset to the end. Fails when already locked or
     // when the range lies outside the buffer.
     DeviceResult lock(std::uint32_t offset, std::uint32_t size, void** data);
     DeviceResult unlock();
     std::uint32_t size() const { return static_cast<std::uint32_t>(bytes_.size()); }
+
+  protected:
+    DeviceBuffer(std::uint32_t name, std::uint32_t bytes);
+    ~DeviceBuffer();
+    const std::uint8_t* bytes() const { return bytes_.data(); }
+    bool locked() const { return locked_; }
+    std::uint32_t lockOffset() const { return lockOffset_; }
+    std::uint32_t lockSize() const { return lockSize_; }
+
+  private:
+    friend class Device;
+    std::uint32_t name_;
+    std::uint64_t generation_;  // of the device whose context owns the name
+    std::vector<std::uint8_t> bytes_;
+    bool locked_ = false;
+    std::uint32_t lockOffset_ = 0;
+    std::uint32_t lockSize_ = 0;
+};
+
+class VertexBuffer : public DeviceBuffer {
+  public:
+    ~VertexBuffer();
     std::uint32_t fvf() const { return fvf_; }
 
   private:
     friend class Device;
     VertexBuffer(std::uint32_t name, std::uint32_t bytes, std::uint32_t fvf);
-    std::uint32_t name_;
-    std::uint64_t generation_;
     std::uint32_t fvf_;
-    std::vector<std::uint8_t> bytes_;
-    bool locked_ = false;
 };
 
-class IndexBuffer {
+// Its indices are scanned once, on unlock, so that a draw learns the highest
+// index of its range from a few block maxima instead of reading every index.
+class IndexBuffer : public DeviceBuffer {
   public:
     ~IndexBuffer();
-    IndexBuffer(const IndexBuffer&) = delete;
-    IndexBuffer& operator=(const IndexBuffer&) = delete;
-
-    DeviceResult lock(std::uint32_t offset, std::uint32_t size, void** data);
     DeviceResult unlock();
-    std::uint32_t size() const { return static_cast<std::uint32_t>(bytes_.size()); }
     IndexFormat format() const { return format_; }
+    std::uint32_t indexSize() const { return format_ == IndexFormat::Index16 ? 2 : 4; }
+    // The highest of count indices from first on; the range must lie inside.
+    std::uint32_t highestIndex(std::uint64_t first, std::uint64_t count) const;
 
   private:
     friend class Device;
     IndexBuffer(std::uint32_t name, std::uint32_t bytes, IndexFormat format);
-    std::uint32_t name_;
-    std::uint64_t generation_;
+    std::uint32_t indexAt(std::uint64_t i) const;
+    void scanBlocks(std::uint64_t firstIndex, std::uint64_t endIndex);
+
+    static constexpr std::uint32_t indicesPerBlock = 64;
     IndexFormat format_;
-    std::vector<std::uint8_t> bytes_;
-    bool locked_ = false;
+    std::vector<std::uint32_t> blockHighest_;
 };
 
 // The back buffer as the intro video sees it: it paints frames into it through
@@ -312,8 +334,9 @@ class Device {
     // Scenes only bracket drawing; they nest nowhere and may repeat any number of times.
     DeviceResult beginScene();
     DeviceResult endScene();
-    // Shows the back buffer scaled into the window's drawable; waits for the
-    // retrace, or paces to 60 presents a second where the driver cannot.
+    // Shows the back buffer in the window, scaled where the window's drawable
+    // has another size; waits for the retrace, or paces to 60 presents a second
+    // where the driver cannot.
     DeviceResult present();
     // Returns once the driver has finished all drawing asked of it so far, so
     // that a timer stopped afterwards counts whole frames.
@@ -348,7 +371,8 @@ class Device {
     DeviceResult drawPrimitive(PrimitiveType type, std::uint32_t startVertex,
                                std::uint32_t primitiveCount);
     // Indices are relative to baseVertex. minIndex and vertexCount are hints only:
-    // every index is checked against the stream instead.
+    // the highest index of the range, known since the indices were unlocked, is
+    // checked against the stream instead.
     DeviceResult drawIndexedPrimitive(PrimitiveType type, std::int32_t baseVertex,
                                       std::uint32_t minIndex, std::uint32_t vertexCount,
                                       std::uint32_t startIndex, std::uint32_t primitiveCount);
@@ -384,7 +408,9 @@ class Device {
     Device(WindowHandle window, const PresentParameters& parameters);
     bool initialise();
     void applyDrawState();
-    bool bindVertices(std::uint64_t vertexEnd);
+    // Whether the stream holds vertexEnd vertices of the current format.
+    bool streamHolds(std::uint64_t vertexEnd) const;
+    void bindStream();
 
     WindowHandle window_;
     PresentParameters parameters_;

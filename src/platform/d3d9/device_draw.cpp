@@ -108,8 +108,162 @@ VertexLayout layoutOf(std::uint32_t format) {
     return layout;
 }
 
-void uniformColour(GLint location, const ColourValue& c) {
-    glUniform4f(location, c.r, c.g, c.b, c.a);
+using Capability = GlShadow::Capability;
+
+std::uint32_t get(const Device::State& s, RenderState state) {
+    return s.renderStates[static_cast<int>(state)];
+}
+
+void applyDepth(Device::State& s) {
+    GlShadow& gl = s.gl;
+    const bool test = get(s, RenderState::ZEnable) != 0 && s.target.hasDepth();
+    gl.enable(Capability::DepthTest, test);
+    if (test) {
+        gl.depthFunc(compareFunction(get(s, RenderState::ZFunc)));
+        gl.depthMask(get(s, RenderState::ZWriteEnable) != 0);
+    }
+}
+
+void applyCulling(Device::State& s) {
+    GlShadow& gl = s.gl;
+    switch (get(s, RenderState::CullMode)) {
+        case cull::Clockwise:
+            gl.enable(Capability::CullFace, true);
+            gl.cullFace(GL_FRONT);
+            break;
+        case cull::CounterClockwise:
+            gl.enable(Capability::CullFace, true);
+            gl.cullFace(GL_BACK);
+            break;
+        default:
+            gl.enable(Capability::CullFace, false);
+    }
+    gl.polygonMode(polygonMode(get(s, RenderState::FillMode)));
+}
+
+void applyBlending(Device::State& s) {
+    GlShadow& gl = s.gl;
+    const bool blend = get(s, RenderState::AlphaBlendEnable) != 0;
+    gl.enable(Capability::Blend, blend);
+    if (blend) {
+        gl.blendFunc(blendFactor(get(s, RenderState::SrcBlend)),
+                     blendFactor(get(s, RenderState::DestBlend)));
+    }
+}
+
+void applyStencil(Device::State& s) {
+    GlShadow& gl = s.gl;
+    const bool test = get(s, RenderState::StencilEnable) != 0 && s.target.hasStencil();
+    gl.enable(Capability::StencilTest, test);
+    if (test) {
+        gl.stencilFunc(compareFunction(get(s, RenderState::StencilFunc)),
+                       GLint(get(s, RenderState::StencilRef) & 0xFF),
+                       get(s, RenderState::StencilMask));
+        gl.stencilOp(stencilOperation(get(s, RenderState::StencilFail)),
+                     stencilOperation(get(s, RenderState::StencilZFail)),
+                     stencilOperation(get(s, RenderState::StencilPass)));
+        gl.stencilMask(get(s, RenderState::StencilWriteMask));
+    }
+    gl.colorMask(get(s, RenderState::ColorWriteEnable));
+}
+
+void applyTransforms(Device::State& s) {
+    if (s.viewProjectionStale) {
+        multiply(s.transforms[int(TransformState::View)],
+                 s.transforms[int(TransformState::Projection)], s.viewProjection);
+    }
+    const FixedFunctionProgram& p = s.program;
+    if (s.worldStale || s.viewProjectionStale) {
+        const float* world = s.transforms[int(TransformState::World)];
+        float worldViewProjection[16];
+        multiply(world, s.viewProjection, worldViewProjection);
+        s.gl.uniformMatrix4(p.worldViewProjection, worldViewProjection);
+        float normals[9];
+        normalMatrix(world, normals);
+        s.gl.uniformMatrix3(p.normalMatrix, normals);
+    }
+    s.worldStale = false;
+    s.viewProjectionStale = false;
+    s.gl.uniform(p.pretransformed, (s.fvf & fvf::XYZRHW) ? 1 : 0);
+}
+
+void uniformColour(GlShadow& gl, GLint location, const ColourValue& c) {
+    const float rgba[4] = {c.r, c.g, c.b, c.a};
+    gl.uniformVec4s(location, 1, rgba);
+}
+
+// The enabled directional lights, packed for the program.
+void sendLights(Device::State& s) {
+    float directions[maxLights * 3];
+    float diffuse[maxLights * 4];
+    float ambient[maxLights * 4];
+    int lights = 0;
+    for (int i = 0; i < maxLights; ++i) {
+        const Light& light = s.lights[i];
+        if (!s.lightEnabled[i] || light.type != LightType::Directional) {
+            continue;
+        }
+        Vector3 direction = light.direction;
+        if (direction.length() > 0.0f) {
+            direction.normalise();
+        }
+        const float values[11] = {direction.x,     direction.y,     direction.z,
+                                  light.diffuse.r, light.diffuse.g, light.diffuse.b,
+                                  light.diffuse.a, light.ambient.r, light.ambient.g,
+                                  light.ambient.b, light.ambient.a};
+        std::copy(values, values + 3, directions + lights * 3);
+        std::copy(values + 3, values + 7, diffuse + lights * 4);
+        std::copy(values + 7, values + 11, ambient + lights * 4);
+        ++lights;
+    }
+    const FixedFunctionProgram& p = s.program;
+    s.gl.uniform(p.lightCount, lights);
+    if (lights > 0) {
+        s.gl.uniformVec3s(p.lightDirection, lights, directions);
+        s.gl.uniformVec4s(p.lightDiffuse, lights, diffuse);
+        s.gl.uniformVec4s(p.lightAmbient, lights, ambient);
+    }
+}
+
+void applyLighting(Device::State& s) {
+    const FixedFunctionProgram& p = s.program;
+    GlShadow& gl = s.gl;
+    gl.uniform(p.lighting, get(s, RenderState::Lighting) ? 1 : 0);
+    gl.uniform(p.normalize, get(s, RenderState::NormalizeNormals) ? 1 : 0);
+    gl.uniform(p.hasDiffuse, (s.fvf & fvf::DIFFUSE) ? 1 : 0);
+    uniformColour(gl, p.materialDiffuse, s.material.diffuse);
+    uniformColour(gl, p.materialAmbient, s.material.ambient);
+    uniformColour(gl, p.materialEmissive, s.material.emissive);
+    float ambient[4];
+    argbToFloats(get(s, RenderState::Ambient), ambient);
+    gl.uniformVec4s(p.globalAmbient, 1, ambient);
+    if (s.lightsStale) {
+        sendLights(s);
+        s.lightsStale = false;
+    }
+}
+
+// textureName is 0 when no texture of this device is bound.
+void applyTextureStage(Device::State& s, GLuint textureName) {
+    const FixedFunctionProgram& p = s.program;
+    GlShadow& gl = s.gl;
+    gl.bindTexture(textureName);
+    gl.uniform(p.hasTexture, textureName != 0 ? 1 : 0);
+    gl.uniform(p.modulateAlpha, s.alphaOp == textureOp::Modulate ? 1 : 0);
+    gl.uniform(p.alphaTest, get(s, RenderState::AlphaTestEnable) ? 1 : 0);
+    gl.uniform(p.alphaFunction, int(get(s, RenderState::AlphaFunc)));
+    gl.uniform(p.alphaReference, float(get(s, RenderState::AlphaRef) & 0xFF));
+}
+
+void pointAttribute(GLuint attribute, bool present, GLint components, GLenum type,
+                    GLboolean normalised, GLsizei stride, std::uintptr_t offset) {
+    if (present) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribPointer(attribute, components, type, normalised, stride,
+                              reinterpret_cast<const void*>(offset));
+    } else {
+        glDisableVertexAttribArray(attribute);
+    }
 }
 
 }  // namespace
@@ -125,164 +279,48 @@ DeviceResult Device::setFVF(std::uint32_t format) {
 
 void Device::applyDrawState() {
     State& s = *state_;
-    auto get = [&](RenderState state) { return stateOf(s.renderStates, state); };
-
-    if (get(RenderState::ZEnable) != 0) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(compareFunction(get(RenderState::ZFunc)));
-        glDepthMask(get(RenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
-    // Stored rows run top first, so the device's screen winding is GL's reversed.
-    switch (get(RenderState::CullMode)) {
-        case cull::Clockwise:
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_FRONT);
-            break;
-        case cull::CounterClockwise:
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-            break;
-        default:
-            glDisable(GL_CULL_FACE);
-    }
-    glPolygonMode(GL_FRONT_AND_BACK, polygonMode(get(RenderState::FillMode)));
-    if (get(RenderState::AlphaBlendEnable) != 0) {
-        glEnable(GL_BLEND);
-        glBlendFunc(blendFactor(get(RenderState::SrcBlend)),
-                    blendFactor(get(RenderState::DestBlend)));
-    } else {
-        glDisable(GL_BLEND);
-    }
-    if (get(RenderState::StencilEnable) != 0 && s.hasStencil) {
-        glEnable(GL_STENCIL_TEST);
-        glStencilFunc(compareFunction(get(RenderState::StencilFunc)),
-                      GLint(get(RenderState::StencilRef) & 0xFF), get(RenderState::StencilMask));
-        glStencilOp(stencilOperation(get(RenderState::StencilFail)),
-                    stencilOperation(get(RenderState::StencilZFail)),
-                    stencilOperation(get(RenderState::StencilPass)));
-        glStencilMask(get(RenderState::StencilWriteMask));
-    } else {
-        glDisable(GL_STENCIL_TEST);
-    }
-    const std::uint32_t writes = get(RenderState::ColorWriteEnable);
-    glColorMask(writes & 1 ? GL_TRUE : GL_FALSE, writes & 2 ? GL_TRUE : GL_FALSE,
-                writes & 4 ? GL_TRUE : GL_FALSE, writes & 8 ? GL_TRUE : GL_FALSE);
-
-    const FixedFunctionProgram& p = s.program;
-    glUseProgram(p.program);
-    glUniform1i(p.pretransformed, (s.fvf & fvf::XYZRHW) ? 1 : 0);
-    glUniform2f(p.targetSize, float(parameters_.backBufferWidth),
-                float(parameters_.backBufferHeight));
-    float worldView[16];
-    float worldViewProjection[16];
-    multiply(s.transforms[int(TransformState::World)], s.transforms[int(TransformState::View)],
-             worldView);
-    multiply(worldView, s.transforms[int(TransformState::Projection)], worldViewProjection);
-    glUniformMatrix4fv(p.worldViewProjection, 1, GL_FALSE, worldViewProjection);
-    float normals[9];
-    normalMatrix(s.transforms[int(TransformState::World)], normals);
-    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normals);
-
-    glUniform1i(p.lighting, get(RenderState::Lighting) ? 1 : 0);
-    glUniform1i(p.normalize, get(RenderState::NormalizeNormals) ? 1 : 0);
-    glUniform1i(p.hasDiffuse, (s.fvf & fvf::DIFFUSE) ? 1 : 0);
-    uniformColour(p.materialDiffuse, s.material.diffuse);
-    uniformColour(p.materialAmbient, s.material.ambient);
-    uniformColour(p.materialEmissive, s.material.emissive);
-    float ambient[4];
-    argbToFloats(get(RenderState::Ambient), ambient);
-    glUniform4fv(p.globalAmbient, 1, ambient);
-    float directions[maxLights * 3];
-    float diffuse[maxLights * 4];
-    float lightAmbient[maxLights * 4];
-    int lights = 0;
-    for (int i = 0; i < maxLights; ++i) {
-        const Light& light = s.lights[i];
-        if (!s.lightEnabled[i] || light.type != LightType::Directional) {
-            continue;
-        }
-        const Vector3& d = light.direction;
-        const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-        const float scale = length > 0.0f ? 1.0f / length : 0.0f;
-        const float direction[3] = {d.x * scale, d.y * scale, d.z * scale};
-        const float lightDiffuse[4] = {light.diffuse.r, light.diffuse.g, light.diffuse.b,
-                                       light.diffuse.a};
-        const float ambientColour[4] = {light.ambient.r, light.ambient.g, light.ambient.b,
-                                        light.ambient.a};
-        std::copy(direction, direction + 3, directions + lights * 3);
-        std::copy(lightDiffuse, lightDiffuse + 4, diffuse + lights * 4);
-        std::copy(ambientColour, ambientColour + 4, lightAmbient + lights * 4);
-        ++lights;
-    }
-    glUniform1i(p.lightCount, lights);
-    if (lights > 0) {
-        glUniform3fv(p.lightDirection, lights, directions);
-        glUniform4fv(p.lightDiffuse, lights, diffuse);
-        glUniform4fv(p.lightAmbient, lights, lightAmbient);
-    }
-
+    applyDepth(s);
+    applyCulling(s);
+    applyBlending(s);
+    applyStencil(s);
+    applyTransforms(s);
+    applyLighting(s);
     const bool textured = s.texture != nullptr && s.texture->generation_ == s.generation;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textured ? s.texture->name_ : 0);
-    glUniform1i(p.textureUnit, 0);
-    glUniform1i(p.hasTexture, textured ? 1 : 0);
-    glUniform1i(p.modulateAlpha, s.alphaOp == textureOp::Modulate ? 1 : 0);
-    glUniform1i(p.alphaTest, get(RenderState::AlphaTestEnable) ? 1 : 0);
-    glUniform1i(p.alphaFunction, int(get(RenderState::AlphaFunc)));
-    glUniform1f(p.alphaReference, float(get(RenderState::AlphaRef) & 0xFF));
+    applyTextureStage(s, textured ? s.texture->name_ : 0);
+    s.target.drew();
 }
 
-bool Device::bindVertices(std::uint64_t vertexEnd) {
-    State& s = *state_;
+bool Device::streamHolds(std::uint64_t vertexEnd) const {
+    const State& s = *state_;
     if (s.stream == nullptr || s.fvf == 0 || s.stream->generation_ != s.generation ||
         vertexEnd == 0) {
         return false;
     }
     const VertexLayout layout = layoutOf(s.fvf);
     const std::uint64_t stride = s.streamStride;
-    if (stride < layout.size) {
-        return false;
-    }
     const std::uint64_t end =
         std::uint64_t(s.streamOffset) + (vertexEnd - 1) * stride + layout.size;
-    if (end > s.stream->size()) {
-        return false;
+    return stride >= layout.size && end <= s.stream->size();
+}
+
+void Device::bindStream() {
+    State& s = *state_;
+    if (!s.gl.verticesChanged({s.stream->name_, s.streamOffset, s.streamStride, s.fvf})) {
+        return;
     }
+    const VertexLayout layout = layoutOf(s.fvf);
+    const auto stride = GLsizei(s.streamStride);
+    const std::uintptr_t base = s.streamOffset;
     glBindBuffer(GL_ARRAY_BUFFER, s.stream->name_);
-    auto at = [&](std::uint32_t offset) {
-        return reinterpret_cast<const void*>(std::uintptr_t(s.streamOffset + offset));
-    };
-    glEnableVertexAttribArray(attributePosition);
-    glVertexAttribPointer(attributePosition, layout.positionFloats, GL_FLOAT, GL_FALSE,
-                          GLsizei(stride), at(0));
-    if (s.fvf & fvf::NORMAL) {
-        glEnableVertexAttribArray(attributeNormal);
-        glVertexAttribPointer(attributeNormal, 3, GL_FLOAT, GL_FALSE, GLsizei(stride),
-                              at(layout.normal));
-    } else {
-        glDisableVertexAttribArray(attributeNormal);
-        glVertexAttrib3f(attributeNormal, 0.0f, 0.0f, 0.0f);
-    }
-    if (s.fvf & fvf::DIFFUSE) {
-        // ARGB words lie in memory as B, G, R, A.
-        glEnableVertexAttribArray(attributeColour);
-        glVertexAttribPointer(attributeColour, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride),
-                              at(layout.diffuse));
-    } else {
-        glDisableVertexAttribArray(attributeColour);
-        glVertexAttrib4f(attributeColour, 1.0f, 1.0f, 1.0f, 1.0f);
-    }
-    if (s.fvf & fvf::TEX1) {
-        glEnableVertexAttribArray(attributeTexCoord);
-        glVertexAttribPointer(attributeTexCoord, 2, GL_FLOAT, GL_FALSE, GLsizei(stride),
-                              at(layout.texCoord));
-    } else {
-        glDisableVertexAttribArray(attributeTexCoord);
-        glVertexAttrib2f(attributeTexCoord, 0.0f, 0.0f);
-    }
-    return true;
+    pointAttribute(attributePosition, true, layout.positionFloats, GL_FLOAT, GL_FALSE, stride,
+                   base);
+    pointAttribute(attributeNormal, s.fvf & fvf::NORMAL, 3, GL_FLOAT, GL_FALSE, stride,
+                   base + layout.normal);
+    // ARGB words lie in memory as B, G, R, A.
+    pointAttribute(attributeColour, s.fvf & fvf::DIFFUSE, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
+                   stride, base + layout.diffuse);
+    pointAttribute(attributeTexCoord, s.fvf & fvf::TEX1, 2, GL_FLOAT, GL_FALSE, stride,
+                   base + layout.texCoord);
 }
 
 DeviceResult Device::drawPrimitive(PrimitiveType type, std::uint32_t startVertex,
@@ -294,9 +332,10 @@ DeviceResult Device::drawPrimitive(PrimitiveType type, std::uint32_t startVertex
         return deviceInvalidCall;
     }
     const std::uint64_t vertices = vertexCountOf(type, primitiveCount);
-    if (!bindVertices(std::uint64_t(startVertex) + vertices)) {
+    if (!streamHolds(std::uint64_t(startVertex) + vertices)) {
         return deviceInvalidCall;
     }
+    bindStream();
     applyDrawState();
     glDrawArrays(primitiveMode(type), GLint(startVertex), GLsizei(vertices));
     return deviceOk;
@@ -316,29 +355,18 @@ DeviceResult Device::drawIndexedPrimitive(PrimitiveType type, std::int32_t baseV
         return deviceInvalidCall;
     }
     const std::uint64_t count = vertexCountOf(type, primitiveCount);
-    const std::uint32_t indexSize = s.indices->format() == IndexFormat::Index16 ? 2 : 4;
+    const std::uint32_t indexSize = s.indices->indexSize();
     if ((std::uint64_t(startIndex) + count) * indexSize > s.indices->size()) {
         return deviceInvalidCall;
     }
-    // GL reads whatever an index names, so every index is checked against the stream.
-    std::uint64_t highest = 0;
-    const std::uint8_t* bytes = s.indices->bytes_.data() + std::size_t(startIndex) * indexSize;
-    for (std::uint64_t i = 0; i < count; ++i) {
-        std::uint32_t index = 0;
-        if (indexSize == 2) {
-            std::uint16_t value;
-            std::memcpy(&value, bytes + i * 2, 2);
-            index = value;
-        } else {
-            std::memcpy(&index, bytes + i * 4, 4);
-        }
-        highest = std::max<std::uint64_t>(highest, index);
-    }
-    if (!bindVertices(highest + std::uint64_t(baseVertex) + 1)) {
+    // GL reads whatever an index names, so the range's highest index must lie in the stream.
+    const std::uint64_t highest = s.indices->highestIndex(startIndex, count);
+    if (!streamHolds(highest + std::uint64_t(baseVertex) + 1)) {
         return deviceInvalidCall;
     }
+    bindStream();
     applyDrawState();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.indices->name_);
+    s.gl.bindElements(s.indices->name_);
     glDrawElementsBaseVertex(
         primitiveMode(type), GLsizei(count), indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
         reinterpret_cast<const void*>(std::uintptr_t(startIndex) * indexSize), baseVertex);

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "platform/d3d9/device.h"
+#include "platform/d3d9/device_back_buffer.h"
+#include "platform/d3d9/device_gl_shadow.h"
 #include "platform/d3d9/fixed_function_program.h"
 #include "platform/d3d9/present_pacer.h"
 
@@ -16,8 +18,6 @@ std::uint64_t liveDeviceGeneration();
 // A resource being freed is unbound from the live device.
 void forgetResource(const void* resource);
 
-inline constexpr int renderStateCount = static_cast<int>(RenderState::ColorWriteEnable) + 1;
-
 inline std::uint32_t& stateOf(std::array<std::uint32_t, renderStateCount>& states,
                               RenderState state) {
     return states[static_cast<int>(state)];
@@ -25,12 +25,10 @@ inline std::uint32_t& stateOf(std::array<std::uint32_t, renderStateCount>& state
 
 struct Device::State {
     std::uint64_t generation = 0;
-    GLuint framebuffer = 0;
-    GLuint colourBuffer = 0;
-    GLuint depthBuffer = 0;
-    bool hasStencil = false;
+    BackBufferTarget target;
     GLuint vertexArray = 0;
     FixedFunctionProgram program;
+    GlShadow gl;
 
     std::array<std::uint32_t, renderStateCount> renderStates{};
     float transforms[3][16] = {};
@@ -39,6 +37,13 @@ struct Device::State {
     Material material;
     Texture* texture = nullptr;
     std::uint32_t alphaOp = textureOp::SelectTexture;
+
+    // Products of the transforms, worked out again only after one changes: the
+    // view and projection usually hold still for a whole frame.
+    float viewProjection[16] = {};
+    bool viewProjectionStale = true;
+    bool worldStale = true;
+    bool lightsStale = true;
 
     VertexBuffer* stream = nullptr;
     std::uint32_t streamOffset = 0;

@@ -34,15 +34,18 @@ void DeviceContext::drawImage(const std::uint8_t* rgba, int width, int height, i
         return;
     }
     Device::State& s = *device_->state_;
+    s.gl.forgetTexture();
     glBindTexture(GL_TEXTURE_2D, s.imageTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.imageFramebuffer);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.imageTexture,
                            0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.framebuffer);
-    // Both keep their top row first, so the copy keeps its orientation.
-    glBlitFramebuffer(0, 0, width, height, left, top, right, bottom, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.target.framebuffer());
+    // The image's top row comes first; the back buffer's rows run bottom first.
+    const int rows = device_->presentParameters().backBufferHeight;
+    glBlitFramebuffer(0, 0, width, height, left, rows - top, right, rows - bottom,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.target.framebuffer());
+    s.target.drew();
 }

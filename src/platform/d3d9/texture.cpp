@@ -9,6 +9,9 @@ constexpr int maxTextureSize = 8192;
 
 // The device samples its nearest texel from the top level and wraps.
 GLuint beginTexture(int levels) {
+    if (GlShadow* shadow = liveGlShadow()) {
+        shadow->forgetTexture();
+    }
     GLuint name = 0;
     glGenTextures(1, &name);
     glActiveTexture(GL_TEXTURE0);
@@ -54,6 +57,10 @@ Texture::~Texture() {
     forgetResource(this);
     if (generation_ == liveDeviceGeneration()) {
         glDeleteTextures(1, &name_);
+        // Its name may come back for the next texture made.
+        if (GlShadow* shadow = liveGlShadow()) {
+            shadow->forgetTexture();
+        }
     }
 }
 
