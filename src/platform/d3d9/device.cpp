@@ -90,7 +90,14 @@ bool Device::initialise() {
     liveGeneration = s.generation;
     liveState = &s;
 
-    if (!s.target.create(window_, parameters_) || !s.program.build()) {
+    // The clip space's y runs down the screen; with the origin at the top GL
+    // rasterises it upright, breaking edge ties as the device does.
+    const bool originAtTop =
+        epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+    if (originAtTop) {
+        glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    }
+    if (!s.target.create(window_, parameters_, originAtTop) || !s.program.build()) {
         return false;
     }
     glGenVertexArrays(1, &s.vertexArray);
@@ -104,8 +111,7 @@ bool Device::initialise() {
     const int width = parameters_.backBufferWidth;
     const int height = parameters_.backBufferHeight;
     glViewport(0, 0, width, height);
-    // The projection keeps GL's rows, bottom first, so screen winding is GL's own.
-    glFrontFace(GL_CW);
+    glFrontFace(GL_CCW);
     const FixedFunctionProgram& p = s.program;
     s.gl.useProgram(p.program);
     const float targetSize[2] = {float(width), float(height)};
@@ -239,7 +245,7 @@ DeviceResult Device::setTransform(TransformState state, const float m[16]) {
     float* transform = state_->transforms[index];
     if (!std::equal(m, m + 16, transform)) {
         std::copy(m, m + 16, transform);
-        (state == TransformState::World ? state_->worldStale : state_->viewProjectionStale) = true;
+        state_->transformsStale = true;
     }
     return deviceOk;
 }

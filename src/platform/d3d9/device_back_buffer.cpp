@@ -44,14 +44,16 @@ bool windowFormatsFit(const PresentParameters& parameters) {
 
 }  // namespace
 
-bool BackBufferTarget::create(WindowHandle window, const PresentParameters& parameters) {
+bool BackBufferTarget::create(WindowHandle window, const PresentParameters& parameters,
+                              bool originAtTop) {
     parameters_ = parameters;
+    originAtTop_ = originAtTop;
     if (parameters.enableAutoDepthStencil) {
         hasDepth_ = true;
         hasStencil_ = depthStorage(parameters.autoDepthStencilFormat).attachment ==
                       GL_DEPTH_STENCIL_ATTACHMENT;
     }
-    windowFormatsFit_ = windowFormatsFit(parameters);
+    windowFormatsFit_ = originAtTop && windowFormatsFit(parameters);
     GLint doubleBuffered = 0;
     glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
     windowDoubleBuffered_ = doubleBuffered != 0;
@@ -120,7 +122,7 @@ void BackBufferTarget::present(WindowHandle window) {
         const bool sameSize = drawableWidth == width && drawableHeight == height;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, drawableWidth, drawableHeight,
+        glBlitFramebuffer(0, glRow(height), width, glRow(0), 0, 0, drawableWidth, drawableHeight,
                           GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     }
     swapBuffers(window);
@@ -150,7 +152,7 @@ void BackBufferTarget::read(std::vector<std::uint8_t>& rgba) const {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer());
     const std::size_t row = std::size_t(width) * 4;
-    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+    for (int top = 0, bottom = height - 1; originAtTop_ && top < bottom; ++top, --bottom) {
         std::swap_ranges(rgba.begin() + std::ptrdiff_t(top * row),
                          rgba.begin() + std::ptrdiff_t((top + 1) * row),
                          rgba.begin() + std::ptrdiff_t(bottom * row));

@@ -7,15 +7,18 @@
 
 #include "platform/d3d9/device.h"
 
-// Internal: where the device draws. Straight into the window's own framebuffer
-// while it has the back buffer's size and formats, which saves a copy a frame;
-// otherwise into an offscreen framebuffer that present scales into the window.
-// Either way rows run bottom first, as GL keeps them.
+// Internal: where the device draws. The device's clip space has y running
+// down the screen; where the driver can put the window origin at the top, the
+// frame lands upright in GL's bottom-first rows, and the device draws straight
+// into the window's own framebuffer while it has the back buffer's size and
+// formats, which saves a copy a frame. Otherwise it draws into an offscreen
+// framebuffer (top row first without that origin) that present scales into
+// the window.
 class BackBufferTarget {
   public:
     // False, with one line on stderr, when an offscreen framebuffer is needed
     // and cannot be made.
-    bool create(WindowHandle window, const PresentParameters& parameters);
+    bool create(WindowHandle window, const PresentParameters& parameters, bool originAtTop);
     void release();
 
     GLuint framebuffer() const { return offscreen_.framebuffer; }
@@ -27,8 +30,11 @@ class BackBufferTarget {
     void present(WindowHandle window);
     // Something was drawn since the last present.
     void drew() { presented_ = false; }
-    // The frame last drawn (or presented) as top-down RGBA rows.
+    // The frame last drawn (or presented) as top-down RGBA rows; rgba holds
+    // the whole back buffer.
     void read(std::vector<std::uint8_t>& rgba) const;
+    // GL's row coordinate of a horizontal edge y pixels below the top.
+    int glRow(int y) const { return originAtTop_ ? parameters_.backBufferHeight - y : y; }
 
   private:
     struct Offscreen {
@@ -42,6 +48,7 @@ class BackBufferTarget {
 
     PresentParameters parameters_;
     Offscreen offscreen_;
+    bool originAtTop_ = false;
     bool windowFormatsFit_ = false;
     bool windowDoubleBuffered_ = false;
     bool hasDepth_ = false;

@@ -126,6 +126,7 @@ void applyDepth(Device::State& s) {
 
 void applyCulling(Device::State& s) {
     GlShadow& gl = s.gl;
+    // Clip-space y runs down the screen, so the device's screen winding is GL's reversed.
     switch (get(s, RenderState::CullMode)) {
         case cull::Clockwise:
             gl.enable(Capability::CullFace, true);
@@ -168,22 +169,19 @@ void applyStencil(Device::State& s) {
 }
 
 void applyTransforms(Device::State& s) {
-    if (s.viewProjectionStale) {
-        multiply(s.transforms[int(TransformState::View)],
-                 s.transforms[int(TransformState::Projection)], s.viewProjection);
-    }
     const FixedFunctionProgram& p = s.program;
-    if (s.worldStale || s.viewProjectionStale) {
+    if (s.transformsStale) {
         const float* world = s.transforms[int(TransformState::World)];
+        float worldView[16];
         float worldViewProjection[16];
-        multiply(world, s.viewProjection, worldViewProjection);
+        multiply(world, s.transforms[int(TransformState::View)], worldView);
+        multiply(worldView, s.transforms[int(TransformState::Projection)], worldViewProjection);
         s.gl.uniformMatrix4(p.worldViewProjection, worldViewProjection);
         float normals[9];
         normalMatrix(world, normals);
         s.gl.uniformMatrix3(p.normalMatrix, normals);
+        s.transformsStale = false;
     }
-    s.worldStale = false;
-    s.viewProjectionStale = false;
     s.gl.uniform(p.pretransformed, (s.fvf & fvf::XYZRHW) ? 1 : 0);
 }
 
@@ -203,10 +201,8 @@ void sendLights(Device::State& s) {
         if (!s.lightEnabled[i] || light.type != LightType::Directional) {
             continue;
         }
-        Vector3 direction = light.direction;
-        if (direction.length() > 0.0f) {
-            direction.normalise();
-        }
+        const float length = light.direction.length();
+        const Vector3 direction = light.direction * (length > 0.0f ? 1.0f / length : 0.0f);
         const float values[11] = {direction.x,     direction.y,     direction.z,
                                   light.diffuse.r, light.diffuse.g, light.diffuse.b,
                                   light.diffuse.a, light.ambient.r, light.ambient.g,

@@ -38,11 +38,9 @@ struct Device::State {
     Texture* texture = nullptr;
     std::uint32_t alphaOp = textureOp::SelectTexture;
 
-    // Products of the transforms, worked out again only after one changes: the
-    // view and projection usually hold still for a whole frame.
-    float viewProjection[16] = {};
-    bool viewProjectionStale = true;
-    bool worldStale = true;
+    // What the program is sent is worked out again only after one of these
+    // changes: the view, projection and lights usually hold for a whole frame.
+    bool transformsStale = true;
     bool lightsStale = true;
 
     VertexBuffer* stream = nullptr;

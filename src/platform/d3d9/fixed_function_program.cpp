@@ -3,11 +3,8 @@
 
 namespace {
 
-// Clip-space fixes for the device's conventions: depth 0..1, pixel centres on
-// whole coordinates, pre-transformed pixels counted down from the top row. A
-// pixel centre on an edge belongs to the triangle below the edge in the
-// device and above it in GL; lifting everything by the rasteriser's finest
-// step (1/256 pixel) hands such pixels to the same triangle as the device.
+// Clip-space fixes for the device's conventions: y down on screen, depth 0..1,
+// and pixel centres on whole coordinates.
 const char* vertexSource = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -33,8 +30,6 @@ uniform vec4 uLightAmbient[8];
 out vec4 vColour;
 out vec2 vTexCoord;
 
-const float edgeLift = 1.0 / 256.0;
-
 vec4 litColour() {
     vec4 diffuse = uHasDiffuse ? aColour : uMaterialDiffuse;
     vec3 normal = uNormalMatrix * aNormal;
@@ -54,15 +49,13 @@ void main() {
     vTexCoord = aTexCoord;
     if (uPretransformed) {
         float w = aPosition.w > 0.0 ? 1.0 / aPosition.w : 1.0;
-        vec2 centre = aPosition.xy + vec2(0.5, 0.5 - edgeLift);
-        vec2 ndc = centre / uTargetSize * vec2(2.0, -2.0) + vec2(-1.0, 1.0);
+        vec2 ndc = (aPosition.xy + 0.5) / uTargetSize * 2.0 - 1.0;
         gl_Position = vec4(ndc * w, (aPosition.z * 2.0 - 1.0) * w, w);
         vColour = aColour;
         return;
     }
     vec4 clip = uWorldViewProjection * vec4(aPosition.xyz, 1.0);
-    gl_Position = vec4(clip.x + clip.w / uTargetSize.x,
-                       clip.y - clip.w * (1.0 - 2.0 * edgeLift) / uTargetSize.y,
+    gl_Position = vec4(clip.x + clip.w / uTargetSize.x, -clip.y + clip.w / uTargetSize.y,
                        2.0 * clip.z - clip.w, clip.w);
     vColour = uLighting ? litColour() : aColour;
 }
