@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Times a scripted tour of the first stage with the headless runner, drawing and
-# updating apart. Prints the runner's statistics and how many times longer a
-# draw takes than an update: a ratio from one run, which travels between
-# machines better than the times themselves.
+# updating apart, then the floor of drawing on this machine: the same stage's
+# triangles and textures in one draw call per texture, straight to the window
+# (bench_floor). Prints the runner's statistics, the game's frames per second
+# over the run, the floor's, and how many times the floor's rate is the
+# game's: ratios from one sitting, which travel between machines better than
+# the rates themselves.
 #   bench/timedemo.sh [BUILD_FOLDER]   (default: build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/${1:-build}
 runner=$build/keelar-run
+floor=$build/bench/bench_floor
 game=$build/game
-if [ ! -x "$runner" ] || [ ! -d "$game" ]; then
-  echo "timedemo: build keelar-run and the game data in $build first" >&2
+if [ ! -x "$runner" ] || [ ! -x "$floor" ] || [ ! -d "$game" ]; then
+  echo "timedemo: build keelar-run, bench_floor and the game data in $build first" >&2
   exit 1
 fi
 # The game writes its log into its folder: run in a scratch folder that links
@@ -18,13 +22,25 @@ fi
 # starts at the menu, so the intro stays out.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+mkdir "$work/data"
 for entry in "$game"/*; do
   case $(basename "$entry") in
     log.htm | Intro.avi) ;;
-    *) ln -s "$entry" "$work/" ;;
+    *) ln -s "$entry" "$work/data/" ;;
   esac
 done
-"$runner" "$root/bench/tour.txt" --data "$work" --timedemo 2>"$work/stderr.txt" | tee "$work/stats.txt"
+"$runner" "$root/bench/tour.txt" --data "$work/data" --timedemo 2>"$work/stderr.txt" |
+  tee "$work/stats.txt"
+rm -f "$work/data/log.htm"
+"$floor" "$root/bench/tour.txt" "$work/data" 2>>"$work/stderr.txt" | tee "$work/floor.txt"
 awk '$1 == "draw:" { draw = $5 } $1 == "update:" { update = $5 }
-     END { if (update > 0) printf "a draw takes %.1f times as long as an update\n", draw / update }' \
-  "$work/stats.txt"
+     $1 == "timedemo:" { passes = $2; wall = $(NF - 1) }
+     $1 == "floor:" { floor = $(NF - 3) }
+     END {
+       if (update > 0) printf "a draw takes %.1f times as long as an update\n", draw / update
+       if (wall > 0) {
+         game = passes / wall
+         printf "game: %.1f frames a second over the whole run\n", game
+         if (floor > 0) printf "the floor draws %.2f times as many frames a second as the game\n", floor / game
+       }
+     }' "$work/stats.txt" "$work/floor.txt"
