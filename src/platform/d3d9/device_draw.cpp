@@ -126,7 +126,8 @@ void applyDepth(Device::State& s) {
 
 void applyCulling(Device::State& s) {
     GlShadow& gl = s.gl;
-    // Clip-space y runs down the screen, so the device's screen winding is GL's reversed.
+    // GL counts rows from the top here (its window origin at the top, or an
+    // offscreen buffer kept top row first), so the device's screen winding is GL's reversed.
     switch (get(s, RenderState::CullMode)) {
         case cull::Clockwise:
             gl.enable(Capability::CullFace, true);
