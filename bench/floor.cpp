@@ -1,10 +1,11 @@
-// The floor of drawing on this machine. The game plays the tour script; at a
-// few moments along it the triangles of every model the world draws, with
-// their textures, go into world space once, grouped by texture, and are drawn
-// for a number of frames through the same device and window at the same size,
-// one draw call per texture, with the game's view, projection, light and
-// states. What it prints is the fastest the game's frames could come with the
-// same work for the driver.
+// The floor of drawing on this machine, beside the game. The game plays the
+// tour script in stretches, each timed until the driver has finished its last
+// frame; after each, the triangles of every model the world draws, with their
+// textures, go into world space once, grouped by texture, and are drawn for a
+// number of frames through the same device and window at the same size, one
+// draw call per texture, with the game's view, projection, light and states.
+// The floor is the fastest the game's frames could come with the same work
+// for the driver.
 //   bench_floor SCRIPT GAME_FOLDER [FRAMES_PER_MOMENT]
 #include <chrono>
 #include <cstdio>
@@ -188,6 +189,18 @@ void drawFrame(Device& device, const std::vector<UploadedBatch>& batches) {
 
 using Clock = std::chrono::steady_clock;
 
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Reading the frame back waits for the driver to finish drawing it.
+void finishDrawing(Device& device) {
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    device.readBackBuffer(rgba, width, height);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -216,13 +229,29 @@ int main(int argc, char** argv) {
     Application app;
     int frames = 0;
     double seconds = 0.0;
+    int passes = 0;
+    double gameSeconds = 0.0;
     double played = 0.0;
     for (double stretch : playedBefore) {
         played += stretch;
         const double until = virtualClockSeconds() + stretch;
+        const std::int64_t firstPass = scriptedPassCount();
+        const Clock::time_point gameStart = Clock::now();
         while (!app.isQuitSet() && virtualClockSeconds() < until) {
             app.runPass();
         }
+        if (app.device() != nullptr) {
+            finishDrawing(*app.device());
+        }
+        const double gameElapsed = secondsSince(gameStart);
+        const int stretchPasses = int(scriptedPassCount() - firstPass);
+        // The first stretch holds the menu and the stage's loading.
+        if (played > playedBefore[0]) {
+            passes += stretchPasses;
+            gameSeconds += gameElapsed;
+        }
+        std::printf("game up to %.1f s of play: %d passes, %.1f frames a second\n", played,
+                    stretchPasses, stretchPasses / gameElapsed);
         const double moment = played;
         Device* device = app.device();
         GameWorld* world = app.gameWorld();
@@ -241,17 +270,13 @@ int main(int argc, char** argv) {
         device->setRenderState(RenderState::Lighting, 1);
         device->setRenderState(RenderState::AlphaBlendEnable, 1);
         drawFrame(*device, batches);  // the first upload stays out of the timing
-        std::vector<std::uint8_t> rgba;
-        int width = 0;
-        int height = 0;
-        device->readBackBuffer(rgba, width, height);
+        finishDrawing(*device);
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < framesPerMoment; ++i) {
             drawFrame(*device, batches);
         }
-        // Reading the frame back waits for the driver to finish drawing it.
-        device->readBackBuffer(rgba, width, height);
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        finishDrawing(*device);
+        const double elapsed = secondsSince(start);
         std::printf(
             "floor after %.1f s of play: %zu triangles in %zu draws, %.1f frames a second\n",
             moment, scene.triangles, batches.size(), framesPerMoment / elapsed);
@@ -260,6 +285,8 @@ int main(int argc, char** argv) {
         device->setRenderState(RenderState::Lighting, 0);
         device->setRenderState(RenderState::AlphaBlendEnable, 0);
     }
+    std::printf("game: %d passes in %.3f s after the first stretch, %.1f frames a second\n", passes,
+                gameSeconds, passes / gameSeconds);
     std::printf("floor: %d frames in %.3f s, %.1f frames a second\n", frames, seconds,
                 frames / seconds);
     app.shutdown();

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Times a scripted tour of the first stage with the headless runner, drawing and
-# updating apart, then the floor of drawing on this machine: the same stage's
-# triangles and textures in one draw call per texture, straight to the window
-# (bench_floor). Prints the runner's statistics, the game's frames per second
-# over the run, the floor's, and how many times the floor's rate is the
+# updating apart, then plays it again beside the floor of drawing on this
+# machine: the same stage's triangles and textures in one draw call per
+# texture, straight to the window (bench_floor), both timed until the driver
+# has finished their last frame. Prints the runner's statistics, the game's
+# and the floor's frames a second, and how many times the floor's rate is the
 # game's: ratios from one sitting, which travel between machines better than
 # the rates themselves.
 #   bench/timedemo.sh [BUILD_FOLDER]   (default: build)
@@ -34,13 +35,8 @@ done
 rm -f "$work/data/log.htm"
 "$floor" "$root/bench/tour.txt" "$work/data" 2>>"$work/stderr.txt" | tee "$work/floor.txt"
 awk '$1 == "draw:" { draw = $5 } $1 == "update:" { update = $5 }
-     $1 == "timedemo:" { passes = $2; wall = $(NF - 1) }
-     $1 == "floor:" { floor = $(NF - 3) }
+     $1 == "game:" { game = $(NF - 3) } $1 == "floor:" { floor = $(NF - 3) }
      END {
        if (update > 0) printf "a draw takes %.1f times as long as an update\n", draw / update
-       if (wall > 0) {
-         game = passes / wall
-         printf "game: %.1f frames a second over the whole run\n", game
-         if (floor > 0) printf "the floor draws %.2f times as many frames a second as the game\n", floor / game
-       }
+       if (game > 0 && floor > 0) printf "the floor draws %.2f times as many frames a second as the game\n", floor / game
      }' "$work/stats.txt" "$work/floor.txt"
