@@ -65,6 +65,7 @@ bool BackBufferTarget::create(WindowHandle window, const PresentParameters& para
 }
 
 void BackBufferTarget::release() {
+    inFlight_.release();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     freeOffscreen();
 }
@@ -126,6 +127,7 @@ void BackBufferTarget::present(WindowHandle window) {
                           GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     }
     swapBuffers(window);
+    inFlight_.presented();
     presented_ = true;
     // A window resized since the device was made changes where the next frames go.
     const bool matches = windowMatches(window);

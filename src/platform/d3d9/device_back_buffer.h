@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/d3d9/device.h"
+#include "platform/d3d9/device_frames_in_flight.h"
 
 // Internal: where the device draws. The device's clip space has y running
 // down the screen; where the driver can put the window origin at the top, the
@@ -48,6 +49,7 @@ class BackBufferTarget {
 
     PresentParameters parameters_;
     Offscreen offscreen_;
+    FramesInFlight inFlight_;
     bool originAtTop_ = false;
     bool windowFormatsFit_ = false;
     bool windowDoubleBuffered_ = false;
