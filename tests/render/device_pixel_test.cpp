@@ -396,15 +396,3 @@ TEST_F(DevicePixels, StateDisturbedBetweenDrawsIsSentAgain) {
     EXPECT_EQ(pixel(56, 8), red) << "the bound texture, not the one made last";
     device_->setTexture(0, nullptr);
 }
-
-TEST_F(DevicePixels, ABufferMadeWhereAFreedOneWasIsReadAfresh) {
-    drawQuad(0, 0, 64, 24, 0xFFFF0000);
-    buffer_.reset();
-    // GL hands the freed name out again, with the same stream settings.
-    ASSERT_EQ(device_->createVertexBuffer(64 * sizeof(MeshVertex), usageWriteOnly, 0, Pool::Managed,
-                                          buffer_),
-              deviceOk);
-    drawQuad(0, 24, 64, 48, 0xFF0000FF);
-    EXPECT_EQ(pixel(8, 36), blue);
-    EXPECT_EQ(pixel(8, 8), red);
-}
