@@ -32,8 +32,12 @@ DiskAudio::DiskAudio(Pace pace) {
                 .string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
-    // Milliseconds the driver waits between buffers of 10 ms.
-    setenv("SDL_DISKAUDIODELAY", pace == Pace::Full ? "0" : "1", 1);
+    // Milliseconds the driver waits between buffers of 10 ms; by default, 10.
+    if (pace == Pace::Real) {
+        unsetenv("SDL_DISKAUDIODELAY");
+    } else {
+        setenv("SDL_DISKAUDIODELAY", pace == Pace::Full ? "0" : "1", 1);
+    }
     setenv("SDL_AUDIO_FREQUENCY", std::to_string(outputRate).c_str(), 1);
     setenv("SDL_AUDIO_CHANNELS", std::to_string(outputChannels).c_str(), 1);
 }

@@ -11,8 +11,8 @@ class SoundEngine;
 // Output is 48 kHz stereo. The engine starts a cue on its next update, which
 // comes some milliseconds of real time later: at full speed that is a good part
 // of a second of output; at the steady pace, about ten times real time, it is
-// a tenth of one.
-enum class Pace { Full, Steady };
+// a tenth of one. At the real pace it writes as a sound card plays.
+enum class Pace { Full, Steady, Real };
 
 class DiskAudio {
   public:

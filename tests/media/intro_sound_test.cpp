@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/application.h"
+#include "media/disk_audio.h"
 #include "media/intro_video.h"
+#include "media/sound_engine.h"
 #include "platform/dshow/video_player.h"
 #include "render/d3d_render_system.h"
 #include "support/test_video.h"
@@ -19,49 +18,19 @@
 
 namespace {
 
-// Points SDL's audio at its disk driver for one test, which writes to a file
-// what a sound card would play, at the pace a sound card would.
-class DiskAudio {
-  public:
-    explicit DiskAudio(const std::string& file) {
-        if (const char* driver = std::getenv("SDL_AUDIODRIVER")) {
-            previous_ = driver;
-        }
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    }
-    ~DiskAudio() {
-        if (previous_.empty()) {
-            unsetenv("SDL_AUDIODRIVER");
-        } else {
-            setenv("SDL_AUDIODRIVER", previous_.c_str(), 1);
-        }
-        unsetenv("SDL_DISKAUDIOFILE");
-    }
-    DiskAudio(const DiskAudio&) = delete;
-    DiskAudio& operator=(const DiskAudio&) = delete;
-
-  private:
-    std::string previous_;
-};
-
 constexpr std::size_t blockFrames = testVideoSampleRate / 100;
 
-std::vector<std::int16_t> leftChannel(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
-    std::vector<std::int16_t> left;
-    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
-        left.push_back(
-            static_cast<std::int16_t>((std::uint8_t(bytes[i + 1]) << 8) | std::uint8_t(bytes[i])));
+std::vector<float> leftChannel(const Sound& sound) {
+    std::vector<float> left;
+    for (std::size_t i = 0; i < sound.samples.size(); i += std::size_t(sound.channels)) {
+        left.push_back(sound.samples[i]);
     }
     return left;
 }
 
 // From the typical time between zero crossings, which neither the silence of
 // a device that ran dry nor a jump in the sound disturbs.
-double medianPitch(const std::vector<std::int16_t>& samples) {
+double medianPitch(const std::vector<float>& samples) {
     std::vector<double> crossings;
     for (std::size_t i = 1; i < samples.size(); ++i) {
         if ((samples[i - 1] < 0) != (samples[i] < 0)) {
@@ -83,8 +52,8 @@ double medianPitch(const std::vector<std::int16_t>& samples) {
 
 // The rough pitch of each 10 ms block as loud as the tones, 0 for one that is
 // not (the device ran dry in it).
-std::vector<double> blockPitches(const std::vector<std::int16_t>& samples) {
-    const double toneRms = 0.5 * 32767 / std::sqrt(2.0);
+std::vector<double> blockPitches(const std::vector<float>& samples) {
+    const double toneRms = 0.5 / std::sqrt(2.0);
     std::vector<double> pitches;
     for (std::size_t start = 0; start + blockFrames <= samples.size(); start += blockFrames) {
         double power = 0.0;
@@ -108,15 +77,16 @@ double secondsAt(const std::vector<double>& pitches, double hertz) {
 }
 
 // Plays a video on the machine's clock, as the game does, with the sound
-// going to a file.
+// going through the sound engine to a file at a sound card's pace.
 class IntroSound : public testing::Test {
   protected:
     void TearDown() override { setVideoPictureObserver(nullptr); }
 
-    std::vector<std::int16_t> play(const std::vector<ColourStretch>& video) {
+    std::vector<float> play(const std::vector<ColourStretch>& video) {
         writeBytes("Intro.avi", colourVideo(video));
+        DiskAudio disk(Pace::Real);
         {
-            DiskAudio audio(played_);
+            SoundEngine sound;
             D3DRenderSystem renderSystem(1);
             RenderWindow* window = renderSystem.createWindow("Intro", 640, 480, 32, 0, 0, 0, 1);
             IntroVideo intro;
@@ -125,18 +95,18 @@ class IntroSound : public testing::Test {
             EXPECT_TRUE(intro.play("Intro.avi"));
             intro.waitForCompletion();
             intro.shutdown();
+            // What was still queued plays out as the menu starts.
+            EXPECT_TRUE(disk.waitUntil(disk.secondsWritten() + 0.6, sound));
         }
-        return leftChannel(played_);
+        return leftChannel(disk.capture());
     }
 
     pixels::WorkingFolder folder_{"keelar_intro_sound"};
-    const std::string played_ = (folder_.path() / "played.raw").string();
 };
 
 TEST_F(IntroSound, TheSoundTrackPlaysAtItsPitchAndLoudness) {
-    const std::vector<std::int16_t> played = play({{0x0000FF, 1.5, 440.0}});
-    // The device is closed as the video ends, so the last of its buffer may be lost.
-    EXPECT_GT(secondsAt(blockPitches(played), 440.0), 0.6) << played.size() << " samples";
+    const std::vector<float> played = play({{0x0000FF, 1.5, 440.0}});
+    EXPECT_NEAR(secondsAt(blockPitches(played), 440.0), 1.5, 0.1) << played.size() << " samples";
     EXPECT_NEAR(medianPitch(played), 440.0, 2.0);
 }
 
@@ -156,11 +126,11 @@ TEST_F(IntroSound, AfterAHoldUpTheSoundCatchesUpWithTheClock) {
     ASSERT_TRUE(heldUp);
     // Held from 0 to 0.8 s: the half second queued ahead plays, the device runs
     // dry, and only the last 0.1 s of the middle tone is still due; played from
-    // where it broke off, all 0.4 s of it would follow. How much of the last
-    // tone gets out depends on how well the device keeps pace before it closes.
+    // where it broke off, all 0.4 s of it would follow. The last tone plays
+    // whole: what is queued as the video ends still plays out.
     EXPECT_GT(secondsAt(pitches, 440.0), 0.3);
     EXPECT_LT(secondsAt(pitches, 660.0), 0.25);
-    EXPECT_GT(secondsAt(pitches, 880.0), 0.2);
+    EXPECT_GT(secondsAt(pitches, 880.0), 0.85);
 }
 
 }  // namespace

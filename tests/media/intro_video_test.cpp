@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "media/sound_engine.h"
 #include "platform/d3d9/device.h"
 #include "platform/dshow/video_player.h"
 #include "platform/win32/messages.h"
@@ -113,6 +114,8 @@ class IntroVideoTest : public testing::Test {
     }
 
     pixels::WorkingFolder folder_{"keelar_intro_video"};
+    // Made first, as in the game: the video's sound plays through it.
+    SoundEngine sound_;
     std::unique_ptr<RenderSystem> renderSystem_ = std::make_unique<D3DRenderSystem>(1);
     RenderWindow* window_ = nullptr;
     IntroVideo video_;

@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// Internal to the video player: the video's own stream on the audio device,
-// beside the sound engine's, fed from the main thread.
+class AudioEngine;
+class AudioStream;
+
+// Internal to the video player: the video's sound as a stream of the audio
+// engine, which holds the one audio output, fed from the main thread.
 class SoundOutput {
   public:
     SoundOutput() = default;
@@ -12,19 +15,22 @@ class SoundOutput {
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;
 
-    // Opens the default device for 16-bit samples, paused. False, with one line
-    // on standard error, when there is no audio device: the video plays silent.
+    // A stream for 16-bit samples, not yet started. False, with one line on
+    // standard error, when there is no audio output: the video plays silent.
     bool open(int sampleRate, int channels);
-    bool isOpen() const { return device_ != 0; }
+    bool isOpen() const { return live() != nullptr; }
     // Samples with the channels interleaved; dropped while nothing is open.
     void queue(const std::int16_t* samples, std::size_t count);
-    // What is queued and not yet taken by the device, in samples per channel.
+    // What is queued and not yet played, in samples per channel.
     std::size_t queuedFrames() const;
     void start();
-    // Drops what has not played yet.
+    // What is queued still plays out.
     void close();
 
   private:
-    std::uint32_t device_ = 0;
-    int channels_ = 0;
+    // The stream, unless the engine that made it has shut down since.
+    AudioStream* live() const;
+
+    AudioEngine* engine_ = nullptr;
+    AudioStream* stream_ = nullptr;
 };

@@ -10,7 +10,8 @@ class Device;
 class DeviceContext;
 
 // Plays one video file once into a rectangle of a window: its pictures through
-// the window's device, its sound track on the audio device, both timed by the
+// the window's device, its sound track as a stream of the audio engine, which
+// holds the one audio output (none without an engine), both timed by the
 // platform's performance counter, so a scripted run plays the video on its
 // virtual clock. All the work is done on the calling thread, inside getEvent,
 // which also pumps the window's events; window messages meanwhile wait in the
@@ -61,14 +62,14 @@ class VideoGraph {
     void addRenderer(VideoRenderer* renderer);
     // Reads the file and opens its picture and its sound track. False, with
     // one line on standard error naming the file and the fault, when neither
-    // can be played; a missing sound track or audio device leaves it silent.
+    // can be played; a missing sound track or audio output leaves it silent.
     bool renderFile(const std::string& path);
     // Makes the graph play. Its clock starts at the first getEvent, when the
     // thread is free to do the playing.
     void run();
     // Plays for up to the time-out of counter time and tells what happened.
     VideoEvent getEvent(int timeoutMilliseconds);
-    // Stops playing and lets go of the file and the audio device.
+    // Stops playing and lets go of the file; the sound already queued plays out.
     void stopWhenReady();
 
   private:

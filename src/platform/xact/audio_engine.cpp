@@ -9,14 +9,18 @@
 
 #include "formats/sound_bank_file.h"
 #include "formats/wave_bank_file.h"
+#include "platform/xact/mixer_stream.h"
 
 namespace {
 
 // Without a global settings file the engine knows three categories: global,
 // default and music.
 constexpr unsigned engineCategories = 3;
+// How far above its own rate a stream's voice may be asked to play: never.
+constexpr float streamFrequencyRatio = 1.0f;
 
 class FactEngine;
+FactEngine* outputEngine = nullptr;
 
 class FactWaveBank final : public WaveBank {
   public:
@@ -45,6 +49,7 @@ class FactSoundBank final : public SoundBank {
     AudioResult destroy() override;
 
     FACTSoundBank* bank() const { return bank_; }
+    std::uint32_t liveInstances() const;
 
   private:
     bool wavesLive(std::uint16_t cue) const;
@@ -64,10 +69,12 @@ class FactEngine final : public AudioEngine {
                                        WaveBank** bank) override;
     AudioResult createSoundBank(const void* data, std::uint32_t size, std::uint32_t flags,
                                 std::uint32_t allocationAttributes, SoundBank** bank) override;
+    AudioResult createStream(int sampleRate, int channels, AudioStream** stream) override;
     AudioResult doWork() override;
     AudioResult shutDown() override;
     void release() override;
     const std::string& lastFault() const override { return fault_; }
+    AudioCensus census() const override;
 
     void forget(const FactWaveBank* bank) { forget(waveBanks_, bank); }
     void forget(const FactSoundBank* bank) { forget(soundBanks_, bank); }
@@ -87,12 +94,16 @@ class FactEngine final : public AudioEngine {
     }
 
     FACTAudioEngine* engine_;
+    // The mixer the cues play on, made here so that streams can play on it too.
+    // The engine takes it over when initialised and frees it when shut down.
+    FAudio* mixer_ = nullptr;
     bool initialized_ = false;
     // FACT frees its mixer when opening the output fails but keeps the pointer, so
     // shutting such an engine down would touch freed memory: it is left alone.
     bool abandoned_ = false;
     std::vector<std::unique_ptr<FactWaveBank>> waveBanks_;
     std::vector<std::unique_ptr<FactSoundBank>> soundBanks_;
+    std::vector<std::unique_ptr<MixerStream>> streams_;
     std::string fault_;
 };
 
@@ -124,6 +135,16 @@ AudioResult FactSoundBank::stop(std::uint16_t cue, std::uint32_t flags) {
     return FACTSoundBank_Stop(bank_, cue, flags) == 0 ? audioOk : audioInvalidCall;
 }
 
+std::uint32_t FactSoundBank::liveInstances() const {
+    std::uint32_t count = 0;
+    for (std::uint16_t cue = 0; cue < layout_.cues.size(); ++cue) {
+        FACTCueProperties properties{};
+        FACTSoundBank_GetCueProperties(bank_, cue, &properties);
+        count += properties.currentInstances;
+    }
+    return count;
+}
+
 AudioResult FactSoundBank::destroy() {
     FACTSoundBank_Destroy(bank_);
     engine_.forget(this);
@@ -139,13 +160,21 @@ AudioResult FactEngine::initialize(const AudioRuntimeParameters& parameters) {
     if (outputs == 0) {
         return fail(audioNoDevice, "there is no audio output");
     }
+    if (FAudioCreate(&mixer_, 0, FAUDIO_DEFAULT_PROCESSOR) != 0) {
+        mixer_ = nullptr;
+        return fail(audioNoDevice, "cannot create the audio mixer");
+    }
     FACTRuntimeParameters runtime{};
     runtime.lookAheadTime = parameters.lookAheadMilliseconds;
+    runtime.pXAudio2 = mixer_;
     if (FACTAudioEngine_Initialize(engine_, &runtime) != 0) {
+        // The failed engine has let go of the mixer for good.
+        mixer_ = nullptr;
         abandoned_ = true;
         return fail(audioNoDevice, std::string("cannot open the audio output: ") + SDL_GetError());
     }
     initialized_ = true;
+    outputEngine = this;
     return audioOk;
 }
 
@@ -202,19 +231,69 @@ AudioResult FactEngine::createSoundBank(const void* data, std::uint32_t size, st
     return audioOk;
 }
 
+AudioResult FactEngine::createStream(int sampleRate, int channels, AudioStream** stream) {
+    *stream = nullptr;
+    if (!initialized_) {
+        return fail(audioInvalidCall, "the engine has no audio output");
+    }
+    if (sampleRate < FAUDIO_MIN_SAMPLE_RATE || sampleRate > FAUDIO_MAX_SAMPLE_RATE ||
+        channels < 1 || channels > 2) {
+        return fail(audioInvalidCall, "the mixer plays no sound of " + std::to_string(channels) +
+                                          " channels at " + std::to_string(sampleRate) +
+                                          " a second");
+    }
+    FAudioWaveFormatEx format{};
+    format.wFormatTag = FAUDIO_FORMAT_PCM;
+    format.nChannels = static_cast<std::uint16_t>(channels);
+    format.nSamplesPerSec = static_cast<std::uint32_t>(sampleRate);
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = static_cast<std::uint16_t>(2 * channels);
+    format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+    FAudioSourceVoice* voice = nullptr;
+    if (const std::uint32_t code = FAudio_CreateSourceVoice(
+            mixer_, &voice, &format, 0, streamFrequencyRatio, nullptr, nullptr, nullptr);
+        code != 0) {
+        return fail(audioRefused, "the mixer refused a voice (" + std::to_string(code) + ")");
+    }
+    streams_.push_back(std::make_unique<MixerStream>(voice, channels));
+    *stream = streams_.back().get();
+    return audioOk;
+}
+
 AudioResult FactEngine::doWork() {
     if (!initialized_) {
         return audioInvalidCall;
     }
     FACTAudioEngine_DoWork(engine_);
+    std::erase_if(streams_, [](const auto& stream) { return stream->playedOut(); });
     return audioOk;
+}
+
+AudioCensus FactEngine::census() const {
+    AudioCensus census;
+    for (const auto& bank : soundBanks_) {
+        census.cueInstances += bank->liveInstances();
+    }
+    if (mixer_ != nullptr) {
+        FAudioPerformanceData performance{};
+        FAudio_GetPerformanceData(mixer_, &performance);
+        census.voices = performance.TotalSourceVoiceCount;
+    }
+    census.streams = static_cast<std::uint32_t>(streams_.size());
+    return census;
 }
 
 AudioResult FactEngine::shutDown() {
     if (abandoned_) {
         return audioInvalidCall;
     }
+    if (outputEngine == this) {
+        outputEngine = nullptr;
+    }
+    // The streams' voices go before the output they play into.
+    streams_.clear();
     FACTAudioEngine_ShutDown(engine_);
+    mixer_ = nullptr;
     waveBanks_.clear();
     soundBanks_.clear();
     initialized_ = false;
@@ -231,6 +310,10 @@ void FactEngine::release() {
 }
 
 }  // namespace
+
+AudioEngine* audioOutputEngine() {
+    return outputEngine;
+}
 
 AudioResult createAudioEngine(std::uint32_t creationFlags, AudioEngine** engine,
                               std::string& fault) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 // The audio engine behind the game's music and effects. It mixes on threads of
-// its own into the machine's default audio output. Its wave banks are held in
+// its own into the machine's default audio output, which it holds alone: any
+// other sound, such as a video's, plays through one of its streams. Its wave banks are held in
 // memory; its sound banks hold cues, started and stopped by index, that play the
 // waves. Each bank is made from a whole bank file that the caller keeps alive as
 // long as the bank lives; it is checked before the engine reads it, and refused
@@ -50,6 +52,29 @@ class SoundBank {
     ~SoundBank() = default;
 };
 
+// Sound its caller writes ahead of time, played beside the cues from start() on.
+class AudioStream {
+  public:
+    // Samples with the channels interleaved, played after those queued before.
+    virtual void queue(const std::int16_t* samples, std::size_t count) = 0;
+    // Queued and not yet played, in samples per channel.
+    virtual std::size_t queuedFrames() = 0;
+    virtual void start() = 0;
+    // What is queued plays out, then the engine frees the stream, in the
+    // doWork that finds it done or at shutdown; the pointer is invalid at once.
+    virtual void finish() = 0;
+
+  protected:
+    ~AudioStream() = default;
+};
+
+// What an engine holds alive, for checks that nothing piles up.
+struct AudioCensus {
+    std::uint32_t cueInstances = 0;  // playing or stopping, in every sound bank
+    std::uint32_t voices = 0;        // the mixer's, for cues and streams
+    std::uint32_t streams = 0;       // not yet freed
+};
+
 class AudioEngine {
   public:
     // Opens the audio output. audioNoDevice when there is none or it cannot be
@@ -62,16 +87,25 @@ class AudioEngine {
     // Its cues may play only waves of wave banks made before it.
     virtual AudioResult createSoundBank(const void* data, std::uint32_t size, std::uint32_t flags,
                                         std::uint32_t allocationAttributes, SoundBank** bank) = 0;
-    // The engine's work for this pass of the caller's loop.
+    // A stream of 16-bit sound at its own rate, not yet started. It lives until
+    // it has finished or the engine shuts down.
+    virtual AudioResult createStream(int sampleRate, int channels, AudioStream** stream) = 0;
+    // The engine's work for this pass of the caller's loop: also frees the
+    // streams that have played out.
     virtual AudioResult doWork() = 0;
     virtual AudioResult shutDown() = 0;
     // Frees the engine; it is shut down first if it was not.
     virtual void release() = 0;
     virtual const std::string& lastFault() const = 0;
+    virtual AudioCensus census() const = 0;
 
   protected:
     ~AudioEngine() = default;
 };
+
+// The engine that holds the audio output, from its initialisation to its shutdown;
+// null while there is none.
+AudioEngine* audioOutputEngine();
 
 // A new engine, not yet initialised. audioNoDevice, with no engine, when the
 // machine's audio cannot be started at all.

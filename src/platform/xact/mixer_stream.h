@@ -1,0 +1,39 @@
+#pragma once
+
+#include <FAudio.h>
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/xact/audio_engine.h"
+
+// Internal to the audio engine: a stream on one voice of its mixer. The mixer
+// reads the samples where they lie, so each block is kept until it has played,
+// and blocks beyond what a voice may hold wait here for their turn.
+class MixerStream final : public AudioStream {
+  public:
+    // Takes the voice, which is destroyed with the stream.
+    MixerStream(FAudioSourceVoice* voice, int channels) : voice_(voice), channels_(channels) {}
+    ~MixerStream();
+    MixerStream(const MixerStream&) = delete;
+    MixerStream& operator=(const MixerStream&) = delete;
+
+    void queue(const std::int16_t* samples, std::size_t count) override;
+    std::size_t queuedFrames() override;
+    void start() override;
+    void finish() override { finishing_ = true; }
+
+    // Lets go of the blocks played and hands the voice those waiting.
+    void topUp();
+    // Finished, and everything queued has played.
+    bool playedOut();
+
+  private:
+    FAudioSourceVoice* voice_;
+    int channels_;
+    std::deque<std::vector<std::int16_t>> blocks_;  // the voice holds the first `submitted_`
+    std::size_t submitted_ = 0;
+    std::uint64_t framesQueued_ = 0;
+    bool finishing_ = false;
+};
