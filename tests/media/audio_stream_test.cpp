@@ -12,7 +12,7 @@ namespace {
 constexpr int rate = 48000;
 constexpr double tonePeak = 0.25;
 
-// A second of a steady tone in blocks of 10 ms, more than a voice holds at once.
+// A steady tone in blocks of 10 ms.
 std::vector<std::vector<std::int16_t>> toneBlocks(double seconds) {
     std::vector<std::vector<std::int16_t>> blocks;
     constexpr int blockFrames = rate / 100;
@@ -30,8 +30,31 @@ std::vector<std::vector<std::int16_t>> toneBlocks(double seconds) {
     return blocks;
 }
 
+bool sameCensus(const AudioCensus& a, const AudioCensus& b) {
+    return a.cueInstances == b.cueInstances && a.voices == b.voices && a.streams == b.streams;
+}
+
+// The engine's own thread lets go of what has finished a little after the output
+// has played it: its census is taken again as the output goes on, up to a while.
+AudioCensus censusOnceSettled(const DiskAudio& disk, SoundEngine& engine,
+                              const AudioCensus& expected) {
+    AudioCensus census;
+    for (int look = 0; look < 40; ++look) {
+        if (!disk.waitUntil(disk.secondsWritten() + 0.25, engine)) {
+            break;
+        }
+        census = audioOutputEngine()->census();
+        if (sameCensus(census, expected)) {
+            break;
+        }
+    }
+    return census;
+}
+
 TEST(AudioStream, PlaysEveryBlockQueuedAheadThenFreesItself) {
-    DiskAudio disk;
+    // Steady, so that the engine's work comes often enough to hand the voice the
+    // blocks it could not take at first before it runs dry.
+    DiskAudio disk(Pace::Steady);
     double onset = 0.0;
     {
         SoundEngine engine;
@@ -39,9 +62,11 @@ TEST(AudioStream, PlaysEveryBlockQueuedAheadThenFreesItself) {
         ASSERT_NE(output, nullptr);
         AudioStream* stream = nullptr;
         ASSERT_EQ(output->createStream(rate, 2, &stream), audioOk) << output->lastFault();
-        // Two seconds queued at once, as a video on the virtual clock does.
+        // Two seconds queued at once, as a video on the virtual clock does, in
+        // more pieces than the voice can hold, each looked at as the video does.
         for (const auto& block : toneBlocks(2.0)) {
             stream->queue(block.data(), block.size());
+            stream->queuedFrames();
         }
         EXPECT_EQ(stream->queuedFrames(), std::size_t(2 * rate));
         ASSERT_TRUE(disk.waitUntil(0.2, engine));
@@ -50,8 +75,8 @@ TEST(AudioStream, PlaysEveryBlockQueuedAheadThenFreesItself) {
         stream->finish();
         onset = disk.waitForSound(0.2, engine);
         ASSERT_GE(onset, 0.0);
-        ASSERT_TRUE(disk.waitUntil(onset + 3.0, engine));
-        const AudioCensus left = output->census();
+        ASSERT_TRUE(disk.waitUntil(onset + 2.5, engine));
+        const AudioCensus left = censusOnceSettled(disk, engine, {0, 0, 0});
         EXPECT_EQ(left.streams, 0u);
         EXPECT_EQ(left.voices, 0u);
     }
@@ -70,8 +95,7 @@ TEST(AudioStream, CuesPlayedAndStoppedByTheThousandLeaveNothingBehind) {
     DiskAudio disk;
     SoundEngine engine;
     ASSERT_TRUE(engine.loadBanks(generatedBanks()));
-    AudioEngine* output = audioOutputEngine();
-    ASSERT_NE(output, nullptr);
+    ASSERT_NE(audioOutputEngine(), nullptr);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         for (int frame = 0; frame < 2000; ++frame) {
@@ -85,8 +109,8 @@ TEST(AudioStream, CuesPlayedAndStoppedByTheThousandLeaveNothingBehind) {
             engine.doWork();
         }
         // Every effect is shorter than two seconds.
-        ASSERT_TRUE(disk.waitUntil(disk.secondsWritten() + 3.0, engine));
-        const AudioCensus left = output->census();
+        ASSERT_TRUE(disk.waitUntil(disk.secondsWritten() + 2.0, engine));
+        const AudioCensus left = censusOnceSettled(disk, engine, {1, 1, 0});
         EXPECT_EQ(left.cueInstances, 1u);
         EXPECT_EQ(left.voices, 1u);
     }

@@ -8,12 +8,8 @@ MixerStream::~MixerStream() {
 }
 
 void MixerStream::queue(const std::int16_t* samples, std::size_t count) {
-    if (count == 0) {
-        return;
-    }
-    blocks_.emplace_back(samples, samples + count);
+    waiting_.insert(waiting_.end(), samples, samples + count);
     framesQueued_ += count / static_cast<std::size_t>(channels_);
-    topUp();
 }
 
 std::size_t MixerStream::queuedFrames() {
@@ -24,29 +20,29 @@ std::size_t MixerStream::queuedFrames() {
 }
 
 void MixerStream::start() {
+    topUp();
     FAudioSourceVoice_Start(voice_, 0, FAUDIO_COMMIT_NOW);
 }
 
 void MixerStream::topUp() {
     FAudioVoiceState state{};
     FAudioSourceVoice_GetState(voice_, &state, FAUDIO_VOICE_NOSAMPLESPLAYED);
-    while (submitted_ > state.BuffersQueued) {
-        blocks_.pop_front();
-        --submitted_;
+    while (submitted_.size() > state.BuffersQueued) {
+        submitted_.pop_front();
     }
-    while (submitted_ < blocks_.size() && submitted_ < FAUDIO_MAX_QUEUED_BUFFERS) {
-        const std::vector<std::int16_t>& block = blocks_[submitted_];
-        FAudioBuffer buffer{};
-        buffer.AudioBytes = static_cast<std::uint32_t>(block.size() * sizeof(std::int16_t));
-        buffer.pAudioData = reinterpret_cast<const std::uint8_t*>(block.data());
-        if (FAudioSourceVoice_SubmitSourceBuffer(voice_, &buffer, nullptr) != 0) {
-            break;
-        }
-        ++submitted_;
+    if (waiting_.empty() || submitted_.size() >= FAUDIO_MAX_QUEUED_BUFFERS) {
+        return;
+    }
+    FAudioBuffer buffer{};
+    buffer.AudioBytes = static_cast<std::uint32_t>(waiting_.size() * sizeof(std::int16_t));
+    buffer.pAudioData = reinterpret_cast<const std::uint8_t*>(waiting_.data());
+    if (FAudioSourceVoice_SubmitSourceBuffer(voice_, &buffer, nullptr) == 0) {
+        submitted_.push_back(std::move(waiting_));
+        waiting_.clear();
     }
 }
 
 bool MixerStream::playedOut() {
     topUp();
-    return finishing_ && blocks_.empty();
+    return finishing_ && submitted_.empty() && waiting_.empty();
 }

@@ -9,8 +9,10 @@
 #include "platform/xact/audio_engine.h"
 
 // Internal to the audio engine: a stream on one voice of its mixer. The mixer
-// reads the samples where they lie, so each block is kept until it has played,
-// and blocks beyond what a voice may hold wait here for their turn.
+// reads the samples where they lie, so each block handed to the voice is kept
+// until it has played. What is queued between two looks at the voice goes to it
+// as one block, so that a burst of small pieces does not fill the few places a
+// voice has for blocks.
 class MixerStream final : public AudioStream {
   public:
     // Takes the voice, which is destroyed with the stream.
@@ -24,7 +26,7 @@ class MixerStream final : public AudioStream {
     void start() override;
     void finish() override { finishing_ = true; }
 
-    // Lets go of the blocks played and hands the voice those waiting.
+    // Lets go of the blocks played and hands the voice what is waiting.
     void topUp();
     // Finished, and everything queued has played.
     bool playedOut();
@@ -32,8 +34,8 @@ class MixerStream final : public AudioStream {
   private:
     FAudioSourceVoice* voice_;
     int channels_;
-    std::deque<std::vector<std::int16_t>> blocks_;  // the voice holds the first `submitted_`
-    std::size_t submitted_ = 0;
+    std::deque<std::vector<std::int16_t>> submitted_;
+    std::vector<std::int16_t> waiting_;
     std::uint64_t framesQueued_ = 0;
     bool finishing_ = false;
 };
