@@ -6,6 +6,7 @@
 
 #include "scenario.h"
 #include "sound_capture.h"
+#include "support/video_sound.h"
 
 namespace {
 
@@ -101,6 +102,39 @@ TEST(SoundRun, TheMenuThemeThenTheGameThemeThenTheShots) {
     EXPECT_LT(firstMenu, firstGame);
     EXPECT_LT(firstGame, firstShot);
     EXPECT_LT(menuAfterGame, 0.0) << "the menu theme came back at " << menuAfterGame << " s";
+}
+
+// The generated intro through the runner, on a driver that opens one device,
+// with no banks: what the output carries is the intro's own sound.
+TEST(SoundRun, TheIntroPlaysItsHornsOnTheOneAudioDevice) {
+    GameFolder folder;
+    folder.write("World/stage1.map", openSeaStage);
+    fs::copy_file(fs::path(KEELAR_GAME_PATH) / "Intro.avi", folder / "Intro.avi");
+    Sound horns;
+    std::string error;
+    ASSERT_TRUE(readVideoSound(folder / "Intro.avi", horns, error)) << error;
+    ProcessResult result;
+    {
+        DiskOutput output(folder / "run.raw");
+        result = runScript(folder, "", {"--until", "8", "--no-draw"});
+    }
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err.find("plays silent"), std::string::npos) << result.err;
+
+    Sound run;
+    ASSERT_TRUE(readCapture(folder / "run.raw", 2, 48000, run, error)) << error;
+    const double first = firstSoundAt(run, 1e-4f);
+    ASSERT_GE(first, 0.0) << "the intro was silent";
+    const double at = startInMix(run, horns, first, 0.05);
+    // The half second queued as the intro starts plays as the file has it.
+    const Sound opening = run.span(at, 0.45);
+    Sound difference = opening;
+    for (std::size_t i = 0; i < difference.samples.size(); ++i) {
+        difference.samples[i] -= horns.samples[i];
+    }
+    EXPECT_LT(rmsOf(difference), 0.02f * rmsOf(opening));
+    EXPECT_GT(LoudnessShape(horns).likeness(run.span(at + 2.0, 2.0)), 0.9)
+        << "the horns did not go on";
 }
 
 }  // namespace

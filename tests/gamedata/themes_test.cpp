@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
 #include <string>
 
+#include "music/mixdown.h"
 #include "sound_capture.h"
 
 namespace {
@@ -67,6 +70,56 @@ TEST(MenuTheme, RendersAtOtherRatesAndInOneChannel) {
         loudest = std::max(loudest, std::abs(int(s)));
     }
     EXPECT_GT(loudest, 1000) << "the span is all but silent";
+}
+
+int pitchClassOf(double hertz) {
+    const int semitones = static_cast<int>(std::lround(12.0 * std::log2(hertz / 440.0)));
+    return ((semitones % 12) + 12) % 12;
+}
+
+// The intro's horns sound together with the menu music, which starts with them:
+// each horn note starts on a step of the jig and is a tone of the chord the jig
+// plays in that bar.
+TEST(IntroFanfare, FallsOnTheMenuThemesStepsAndChords) {
+    const Score& menu = menuTheme();
+    const double bar = menuBarSeconds();
+    std::set<long> steps;  // the jig's shaker marks every step, in microseconds
+    std::vector<std::set<int>> chords(16);
+    for (const Note& note : menu.notes) {
+        if (note.instrument == Instrument::Shaker) {
+            steps.insert(std::lround(note.start * 1e6));
+        }
+        if (note.instrument == Instrument::Strum || note.instrument == Instrument::PluckBass) {
+            chords[static_cast<std::size_t>(note.start / bar)].insert(pitchClassOf(note.frequency));
+        }
+    }
+    const Score& horns = menuFanfare();
+    ASSERT_FALSE(horns.notes.empty());
+    for (const Note& note : horns.notes) {
+        SCOPED_TRACE("the horn note at " + std::to_string(note.start) + " s");
+        EXPECT_EQ(steps.count(std::lround(note.start * 1e6)), 1u) << "off the jig's steps";
+        const std::set<int>& chord = chords[static_cast<std::size_t>(note.start / bar)];
+        EXPECT_EQ(chord.count(pitchClassOf(note.frequency)), 1u) << "outside the bar's chord";
+    }
+}
+
+// Together they are louder than either, and still inside full scale.
+TEST(IntroFanfare, SoundsOverTheMenuThemeWithoutClipping) {
+    constexpr double seconds = 6.5;
+    const std::vector<float> horns = renderScore(menuFanfare(), 0.0, seconds, 48000, 2);
+    const std::vector<std::int16_t> jig = renderMenuTheme(0.0, seconds, 48000, 2);
+    ASSERT_EQ(horns.size(), jig.size());
+    double hornPower = 0.0, jigPower = 0.0;
+    float loudest = 0.0f;
+    for (std::size_t i = 0; i < horns.size(); ++i) {
+        const float j = jig[i] / 32768.0f;
+        hornPower += double(horns[i]) * horns[i];
+        jigPower += double(j) * j;
+        loudest = std::max(loudest, std::fabs(horns[i] + j));
+    }
+    EXPECT_GT(hornPower, 0.5 * jigPower) << "the horns are lost under the jig";
+    EXPECT_LT(hornPower, 4.0 * jigPower) << "the horns drown the jig";
+    EXPECT_LT(loudest, 0.5f);
 }
 
 }  // namespace

@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/application.h"
+#include "app/program_objects.h"
 #include "media/disk_audio.h"
 #include "media/intro_video.h"
 #include "media/sound_engine.h"
 #include "platform/dshow/video_player.h"
 #include "render/d3d_render_system.h"
 #include "support/test_video.h"
+#include "support/video_sound.h"
 #include "ui/pixel_fixture.h"
 
 namespace {
@@ -132,6 +135,39 @@ TEST_F(IntroSound, AfterAHoldUpTheSoundCatchesUpWithTheClock) {
     EXPECT_GT(secondsAt(pitches, 440.0), 0.3);
     EXPECT_LT(secondsAt(pitches, 660.0), 0.25);
     EXPECT_GT(secondsAt(pitches, 880.0), 0.2);
+}
+
+// The game's own start-up at a sound card's pace, with the generated intro and
+// banks: the application starts the menu music while the intro plays, and the
+// intro's horns, written over the jig's first bars, begin with it.
+TEST(IntroWithMenuMusic, TheHornsBeginWithTheJig) {
+    namespace fs = std::filesystem;
+    const fs::path game = KEELAR_GAME_PATH;
+    Sound horns, jig;
+    std::string error;
+    ASSERT_TRUE(readVideoSound(game / "Intro.avi", horns, error)) << error;
+    ASSERT_TRUE(readBankWave(game / "Audio/Keelar.xwb", "Menu", jig, error)) << error;
+
+    DiskAudio disk(Pace::Real);
+    pixels::WorkingFolder folder{"keelar_intro_menu"};
+    fs::copy_file(game / "Intro.avi", "Intro.avi");
+    fs::create_directories("Audio");
+    for (const char* bank : {"Keelar.xwb", "Keelar.xsb"}) {
+        fs::copy_file(game / "Audio" / bank, fs::path("Audio") / bank);
+    }
+    constructProgramObjects();
+    {
+        const Application application;  // back once the intro has played
+        ASSERT_TRUE(disk.waitUntil(disk.secondsWritten() + 0.5, soundEngine()));
+    }
+    const Sound out = disk.capture();
+    const double first = firstSoundAt(out, 1e-4f);
+    ASSERT_GE(first, 0.0) << "nothing played";
+    const double hornsAt = startInMix(out, horns, first, 0.1);
+    const double jigAt = startInMix(out, jig, first, 0.1);
+    // Two players on one mixer, each started on its own thread's next turn: a
+    // step of the jig is 250 ms, and a lag under 30 ms is not heard as one.
+    EXPECT_NEAR(hornsAt, jigAt, 0.03) << "horns at " << hornsAt << " s, jig at " << jigAt << " s";
 }
 
 }  // namespace

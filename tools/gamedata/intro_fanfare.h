@@ -2,9 +2,10 @@
 
 #include "avi_writer.h"
 
-// The intro's sound, drawn from the menu theme: the second phrase of its tune,
-// which climbs to its high note as the title lands and comes home on the
-// tonic, brought up to half of full scale and faded out before the intro ends.
-// Each bar lasts introBarSeconds(), the first starting with the intro.
+// The intro's sound: the horns written over the menu theme's first bars. The
+// game starts the menu music as the intro starts, so the two sound together as
+// one piece; the horns fade out over the intro's last half second and the jig
+// goes on alone under the menu. Each bar lasts introBarSeconds(), the first
+// starting with the intro.
 SoundTrack introFanfare(double seconds, int sampleRate, int channels);
 double introBarSeconds();

@@ -21,6 +21,12 @@ const Chord G{"G3 B3 D4", "G2", "D3"};
 const Chord E{"G#3 B3 E4", "E2", "B2"};
 const Chord Dm6{"A3 D4 F4", "D3", "A2"};
 
+// The menu theme's pulse and its harmony, bar by bar; the intro's fanfare is
+// written over its first bars.
+constexpr double menuStep = 0.25;  // an eighth: a dotted quarter is 80 a minute
+constexpr int menuStepsPerBar = 6;
+const Chord menuBars[16] = {Dm, Dm, Am, C, Dm, F, C, Dm, F, Dm, C, Am, Dm, Am, C, Dm};
+
 // The same notes sounding together, each as a line of one note.
 void addChord(Score& score, LineStyle style, const Chord& chord, double steps) {
     std::istringstream tones(chord.tones);
@@ -36,8 +42,8 @@ constexpr float menuLevel = 0.12f;
 constexpr float gameLevel = 0.106f;
 
 Score makeMenuTheme() {
-    constexpr double step = 0.25;  // an eighth: a dotted quarter is 80 a minute
-    constexpr int stepsPerBar = 6;
+    constexpr double step = menuStep;
+    constexpr int stepsPerBar = menuStepsPerBar;
     Score score;
     score.seconds = 16 * stepsPerBar * step;
 
@@ -49,10 +55,9 @@ Score makeMenuTheme() {
     addLine(score, {Instrument::Accordion, 0.0, step, 0.5f * menuLevel, 0.15f, 0.92f}, melody);
     addEcho(score, Instrument::Accordion, 3 * step, 0.22f, -0.45f);
 
-    const Chord bars[16] = {Dm, Dm, Am, C, Dm, F, C, Dm, F, Dm, C, Am, Dm, Am, C, Dm};
     for (int bar = 0; bar < 16; ++bar) {
         const double start = bar * stepsPerBar * step;
-        const Chord& chord = bars[bar];
+        const Chord& chord = menuBars[bar];
         const LineStyle bass{Instrument::PluckBass, start, step, 0.45f * menuLevel, 0.0f, 0.8f};
         addLine(score, bass, std::string(chord.root) + ":3 " + chord.fifth + ":3");
         // Oom-pah-pah: the chord answers the bass on the second and third eighths.
@@ -73,6 +78,30 @@ Score makeMenuTheme() {
             score.notes.push_back(
                 {Instrument::Shaker, at, step, 0.0, shaker[s] * 0.3f * menuLevel, 0.35f});
         }
+    }
+    return score;
+}
+
+// Horns over the jig's first five bars, on its chords and in its pulse: three
+// calls on the tonic, a climb to the high A as the title lands, three stabs
+// for the broadside, home on D. A low horn holds each bar's root beneath.
+Score makeMenuFanfare() {
+    constexpr int bars = 5;
+    Score score;
+    score.seconds = bars * menuStepsPerBar * menuStep;
+    const char* call =
+        "D4:1 D4:1 D4:1 A4:3  F4:1 A4:1 D5:1 A5:3  E5:2 C5:1 A4:2 C5:1  "
+        "G4:1 G4:1 G4:1 C5:2 E5:1  D5:6";
+    addLine(score, {Instrument::Brass, 0.0, menuStep, 0.7f * menuLevel, -0.15f, 0.85f}, call);
+    for (int bar = 0; bar < bars; ++bar) {
+        const LineStyle low{Instrument::Brass,
+                            bar * menuStepsPerBar * menuStep,
+                            menuStep,
+                            0.35f * menuLevel,
+                            0.2f,
+                            0.95f};
+        addLine(score, low,
+                std::string(menuBars[bar].root) + ":" + std::to_string(menuStepsPerBar));
     }
     return score;
 }
@@ -139,6 +168,15 @@ Score makeGameTheme() {
 const Score& menuTheme() {
     static const Score score = makeMenuTheme();
     return score;
+}
+
+const Score& menuFanfare() {
+    static const Score score = makeMenuFanfare();
+    return score;
+}
+
+double menuBarSeconds() {
+    return menuStepsPerBar * menuStep;
 }
 
 const Score& gameTheme() {

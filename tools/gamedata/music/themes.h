@@ -11,6 +11,12 @@
 // without end: their last bar leads back into the first.
 const Score& menuTheme();
 const Score& gameTheme();
+double menuBarSeconds();
+
+// Horns written over the menu theme's first bars, in its pulse and on its
+// chords, to sound with it from its start: the intro plays them while the menu
+// music begins. One pass, not repeated.
+const Score& menuFanfare();
 
 // Seconds of the menu theme from fromSeconds on (counted around its repeats), as
 // interleaved 16-bit samples for 1 or 2 channels at sampleRate. The same span
