@@ -5,10 +5,14 @@
 # players' heights and orientation lengths are read from the last dump.
 #   bench/soak.sh [BUILD_FOLDER] [SECONDS] [SEED]
 # Defaults: build-sanitize (AddressSanitizer and UndefinedBehaviorSanitizer),
-# an hour of virtual time, seed 1. DRAW=1 draws every frame as well (slow).
-# Prints one line per five virtual minutes: virtual time, real time, resident
-# memory; the runner's exit code is the script's. Under AddressSanitizer the
-# memory climbs until its quarantine of freed blocks (256 MB) is full.
+# an hour of virtual time, seed 1, sound on SDL's dummy driver (SDL_AUDIODRIVER
+# chooses another). DRAW=1 draws every frame as well (slow). An hour takes under
+# a minute undrawn. Prints one line per five virtual minutes: virtual time, real
+# time, resident memory; then the first and last samples and the peak, and the
+# players' heights and orientation lengths; the runner's exit code is the
+# script's. AddressSanitizer holds freed blocks back in a quarantine before it
+# reuses them; at its default of 256 MB the quarantine fills over hours and
+# looks like a leak, so here it is kept to 16 MB (ASAN_OPTIONS overrides it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/${1:-build-sanitize}
@@ -22,6 +26,8 @@ if [ ! -x "$runner" ] || [ ! -d "$game" ]; then
 fi
 # The leak check judges the system libraries as the tests do.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # The game writes its log into its folder: run in a scratch folder that links
 # to the generated data, but not to a log left there by another run. The script
 # starts at the menu, so the intro stays out.
@@ -92,7 +98,8 @@ for ((at = 300; at < seconds; at += 300)); do
 done
 draw=(--no-draw)
 [ "${DRAW:-0}" = 1 ] && draw=()
-echo "soak: $seconds s of random play, seed $seed, $(wc -l <"$work/script.txt") events, in $build"
+echo "soak: $seconds s of random play, seed $seed, $(wc -l <"$work/script.txt") events, in $build," \
+  "sound on the $SDL_AUDIODRIVER driver"
 start=$(date +%s.%N)
 "$runner" "$work/script.txt" --data "$work" --until "$seconds" --seed "$seed" "${draw[@]}" \
   "${dumps[@]}" --dump "$work/end.json" >"$work/stdout.txt" 2>"$work/stderr.txt" &
@@ -102,19 +109,26 @@ resident() { awk '$1 == "VmRSS:" { printf "%.0f", $2 / 1024 }' "/proc/$pid/statu
 elapsed() { awk -v s="$start" -v n="$(date +%s.%N)" 'BEGIN { printf "%.0f", n - s }'; }
 printf "%10s %8s %10s\n" "virtual s" "real s" "memory MB"
 next=300
+first=
+last=
 while kill -0 "$pid" 2>/dev/null; do
   if [ "$next" -lt "$seconds" ] && [ -s "$work/at-$next.json" ]; then
-    printf "%10s %8s %10s\n" "$next" "$(elapsed)" "$(resident || echo -)"
+    memory=$(resident || true)
+    printf "%10s %8s %10s\n" "$next" "$(elapsed)" "${memory:--}"
+    first=${first:-$memory}
+    last=${memory:-$last}
     next=$((next + 300))
   fi
   sample=$(awk '$1 == "VmHWM:" { printf "%.0f", $2 / 1024 }' "/proc/$pid/status" 2>/dev/null || true)
   peak=${sample:-${peak:-}}
+  [ -n "${memory:-}" ] && [ "${memory:-0}" -gt "${peak:-0}" ] && peak=$memory
   sleep 0.2
 done
 status=0
 wait "$pid" || status=$?
 printf "%10s %8s %10s\n" "$seconds" "$(elapsed)" "end"
-echo "peak resident memory: ${peak:-?} MB; exit code $status"
+echo "resident memory: first sample ${first:-?} MB, last ${last:-?} MB, peak ${peak:-?} MB;" \
+  "exit code $status"
 if [ -s "$work/stderr.txt" ]; then
   echo "standard error, $(wc -l <"$work/stderr.txt") lines; the last ones:"
   tail -n 5 "$work/stderr.txt"
