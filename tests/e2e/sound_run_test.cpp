@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -104,6 +105,35 @@ TEST(SoundRun, TheMenuThemeThenTheGameThemeThenTheShots) {
     EXPECT_LT(menuAfterGame, 0.0) << "the menu theme came back at " << menuAfterGame << " s";
 }
 
+// The output with its stretches of silence taken out: a device that runs dry
+// between the runner's steps plays silence, then goes on where it was. Sixteen
+// frames of nothing in both channels count as a stretch: the horns, panned
+// apart, never round to nothing in both for so long.
+Sound withoutSilences(const Sound& sound) {
+    constexpr std::size_t shortest = 16;
+    const auto channels = static_cast<std::size_t>(sound.channels);
+    const auto silent = [&](std::size_t frame) {
+        const float* samples = &sound.samples[frame * channels];
+        return std::all_of(samples, samples + channels, [](float s) { return s == 0.0f; });
+    };
+    Sound out{sound.channels, sound.sampleRate, {}};
+    for (std::size_t frame = 0; frame < sound.frames();) {
+        std::size_t quietEnd = frame;
+        while (quietEnd < sound.frames() && silent(quietEnd)) {
+            ++quietEnd;
+        }
+        if (quietEnd - frame >= shortest) {
+            frame = quietEnd;
+            continue;
+        }
+        const std::size_t next = std::max(quietEnd, frame + 1);
+        out.samples.insert(out.samples.end(), sound.samples.begin() + frame * channels,
+                           sound.samples.begin() + next * channels);
+        frame = next;
+    }
+    return out;
+}
+
 // The generated intro through the runner, on a driver that opens one device,
 // with no banks: what the output carries is the intro's own sound.
 TEST(SoundRun, TheIntroPlaysItsHornsOnTheOneAudioDevice) {
@@ -116,25 +146,26 @@ TEST(SoundRun, TheIntroPlaysItsHornsOnTheOneAudioDevice) {
     ProcessResult result;
     {
         DiskOutput output(folder / "run.raw");
-        result = runScript(folder, "", {"--until", "8", "--no-draw"});
+        // The menu's time lets what the intro queued play out.
+        result = runScript(folder, "", {"--until", "30", "--no-draw"});
     }
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err.find("plays silent"), std::string::npos) << result.err;
 
     Sound run;
     ASSERT_TRUE(readCapture(folder / "run.raw", 2, 48000, run, error)) << error;
-    const double first = firstSoundAt(run, 1e-4f);
+    const Sound heard = withoutSilences(run);
+    const double first = firstSoundAt(heard, 1e-4f);
     ASSERT_GE(first, 0.0) << "the intro was silent";
-    const double at = startInMix(run, horns, first, 0.05);
-    // The half second queued as the intro starts plays as the file has it.
-    const Sound opening = run.span(at, 0.45);
-    Sound difference = opening;
+    // All of it, as the file has it, but the last of its fade.
+    const double at = startInMix(heard, horns, first, 0.05);
+    const Sound played = heard.span(at, horns.seconds() - 0.1);
+    ASSERT_GE(played.seconds(), horns.seconds() - 0.1) << "the horns were cut short";
+    Sound difference = played;
     for (std::size_t i = 0; i < difference.samples.size(); ++i) {
         difference.samples[i] -= horns.samples[i];
     }
-    EXPECT_LT(rmsOf(difference), 0.02f * rmsOf(opening));
-    EXPECT_GT(LoudnessShape(horns).likeness(run.span(at + 2.0, 2.0)), 0.9)
-        << "the horns did not go on";
+    EXPECT_LT(rmsOf(difference), 0.02f * rmsOf(played));
 }
 
 }  // namespace

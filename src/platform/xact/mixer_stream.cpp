@@ -16,7 +16,9 @@ std::size_t MixerStream::queuedFrames() {
     topUp();
     FAudioVoiceState state{};
     FAudioSourceVoice_GetState(voice_, &state, 0);
-    return static_cast<std::size_t>(framesQueued_ - std::min(framesQueued_, state.SamplesPlayed));
+    // Copied out first: the mixer's structures are packed, their fields unaligned.
+    const std::uint64_t played = state.SamplesPlayed;
+    return static_cast<std::size_t>(framesQueued_ - std::min(framesQueued_, played));
 }
 
 void MixerStream::start() {
