@@ -42,7 +42,7 @@ key() { xdotool windowfocus --sync "$window" 2>/dev/null || true; xdotool "$@"; 
 # Held for a few frames: the game reads the keys' state once a frame.
 press() { key keydown "$@"; sleep 0.1; key keyup "$@"; }
 
-echo "listen: intro and menu for 8 s"
+echo "listen: the intro, its horns over the start of the menu theme, then the menu: 8 s"
 sleep 8
 press Return
 sleep 0.5
