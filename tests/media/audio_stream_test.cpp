@@ -52,9 +52,9 @@ AudioCensus censusOnceSettled(const DiskAudio& disk, SoundEngine& engine,
 }
 
 TEST(AudioStream, PlaysEveryBlockQueuedAheadThenFreesItself) {
-    // Steady, so that the engine's work comes often enough to hand the voice the
-    // blocks it could not take at first before it runs dry.
-    DiskAudio disk(Pace::Steady);
+    // At a sound card's pace, so that the engine's work comes, even on a busy
+    // machine, before the voice has played the blocks it took at first.
+    DiskAudio disk(Pace::Real);
     double onset = 0.0;
     {
         SoundEngine engine;
