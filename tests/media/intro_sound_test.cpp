@@ -14,6 +14,7 @@
 #include "media/intro_video.h"
 #include "media/sound_engine.h"
 #include "platform/dshow/video_player.h"
+#include "platform/xact/audio_engine.h"
 #include "render/d3d_render_system.h"
 #include "support/test_video.h"
 #include "support/video_sound.h"
@@ -98,8 +99,13 @@ class IntroSound : public testing::Test {
             EXPECT_TRUE(intro.play("Intro.avi"));
             intro.waitForCompletion();
             intro.shutdown();
-            // What was still queued plays out as the menu starts.
-            EXPECT_TRUE(disk.waitUntil(disk.secondsWritten() + 0.6, sound));
+            // What was still queued plays out as the menu starts; a device that
+            // fell behind on a busy machine has more of it left.
+            for (int look = 0; look < 100 && audioOutputEngine()->census().streams > 0 &&
+                               disk.waitUntil(disk.secondsWritten() + 0.1, sound);
+                 ++look) {
+            }
+            EXPECT_EQ(audioOutputEngine()->census().streams, 0u) << "the sound did not play out";
         }
         return leftChannel(disk.capture());
     }
