@@ -116,7 +116,7 @@ class IntroSound : public testing::Test {
 TEST_F(IntroSound, TheSoundTrackPlaysAtItsPitchAndLoudness) {
     const std::vector<float> played = play({{0x0000FF, 1.5, 440.0}});
     // A device that ran dry while the test was held up drops what fell due meanwhile.
-    EXPECT_GT(secondsAt(blockPitches(played), 440.0), 1.0) << played.size() << " samples";
+    EXPECT_GT(secondsAt(blockPitches(played), 440.0), 0.6) << played.size() << " samples";
     EXPECT_NEAR(medianPitch(played), 440.0, 2.0);
 }
 

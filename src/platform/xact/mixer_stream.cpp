@@ -10,6 +10,7 @@ MixerStream::~MixerStream() {
 void MixerStream::queue(const std::int16_t* samples, std::size_t count) {
     waiting_.insert(waiting_.end(), samples, samples + count);
     framesQueued_ += count / static_cast<std::size_t>(channels_);
+    topUp();
 }
 
 std::size_t MixerStream::queuedFrames() {

@@ -10,9 +10,9 @@
 
 // Internal to the audio engine: a stream on one voice of its mixer. The mixer
 // reads the samples where they lie, so each block handed to the voice is kept
-// until it has played. What is queued between two looks at the voice goes to it
-// as one block, so that a burst of small pieces does not fill the few places a
-// voice has for blocks.
+// until it has played. A piece goes to the voice as it comes; once the voice
+// holds all the blocks it may, what comes gathers in one block that it takes
+// at the first look after a place is free.
 class MixerStream final : public AudioStream {
   public:
     // Takes the voice, which is destroyed with the stream.
