@@ -105,35 +105,6 @@ TEST(SoundRun, TheMenuThemeThenTheGameThemeThenTheShots) {
     EXPECT_LT(menuAfterGame, 0.0) << "the menu theme came back at " << menuAfterGame << " s";
 }
 
-// The output with its stretches of silence taken out: a device that runs dry
-// between the runner's steps plays silence, then goes on where it was. Sixteen
-// frames of nothing in both channels count as a stretch: the horns, panned
-// apart, never round to nothing in both for so long.
-Sound withoutSilences(const Sound& sound) {
-    constexpr std::size_t shortest = 16;
-    const auto channels = static_cast<std::size_t>(sound.channels);
-    const auto silent = [&](std::size_t frame) {
-        const float* samples = &sound.samples[frame * channels];
-        return std::all_of(samples, samples + channels, [](float s) { return s == 0.0f; });
-    };
-    Sound out{sound.channels, sound.sampleRate, {}};
-    for (std::size_t frame = 0; frame < sound.frames();) {
-        std::size_t quietEnd = frame;
-        while (quietEnd < sound.frames() && silent(quietEnd)) {
-            ++quietEnd;
-        }
-        if (quietEnd - frame >= shortest) {
-            frame = quietEnd;
-            continue;
-        }
-        const std::size_t next = std::max(quietEnd, frame + 1);
-        out.samples.insert(out.samples.end(), sound.samples.begin() + frame * channels,
-                           sound.samples.begin() + next * channels);
-        frame = next;
-    }
-    return out;
-}
-
 // The generated intro through the runner, on a driver that opens one device,
 // with no banks: what the output carries is the intro's own sound.
 TEST(SoundRun, TheIntroPlaysItsHornsOnTheOneAudioDevice) {
@@ -146,8 +117,9 @@ TEST(SoundRun, TheIntroPlaysItsHornsOnTheOneAudioDevice) {
     ProcessResult result;
     {
         DiskOutput output(folder / "run.raw");
-        // The menu's time lets what the intro queued play out.
-        result = runScript(folder, "", {"--until", "30", "--no-draw"});
+        // The menu's frames, drawn, take the real time that lets what the intro
+        // queued play out before the runner ends.
+        result = runScript(folder, "", {"--until", "12"});
     }
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err.find("plays silent"), std::string::npos) << result.err;

@@ -14,6 +14,7 @@
 #include "media/intro_video.h"
 #include "media/sound_engine.h"
 #include "platform/dshow/video_player.h"
+#include "platform/win32/scripted_platform.h"
 #include "platform/xact/audio_engine.h"
 #include "render/d3d_render_system.h"
 #include "support/test_video.h"
@@ -80,14 +81,23 @@ double secondsAt(const std::vector<double>& pitches, double hertz) {
     return double(near) * blockFrames / testVideoSampleRate;
 }
 
-// Plays a video on the machine's clock, as the game does, with the sound
-// going through the sound engine to a file at a sound card's pace.
+// Plays a video with the sound going through the sound engine to a file at a
+// sound card's pace: on the machine's clock, as the game does, or on the
+// scripted clock, which never falls behind the sound.
+enum class Clock { Machine, Scripted };
+
 class IntroSound : public testing::Test {
   protected:
-    void TearDown() override { setVideoPictureObserver(nullptr); }
+    void TearDown() override {
+        setVideoPictureObserver(nullptr);
+        leaveScriptedMode();
+    }
 
-    std::vector<float> play(const std::vector<ColourStretch>& video) {
+    std::vector<float> play(const std::vector<ColourStretch>& video, Clock clock) {
         writeBytes("Intro.avi", colourVideo(video));
+        if (clock == Clock::Scripted) {
+            EXPECT_TRUE(enterScriptedMode(InputScript{}, 1.0 / 60.0, 1000.0));
+        }
         DiskAudio disk(Pace::Real);
         {
             SoundEngine sound;
@@ -107,16 +117,17 @@ class IntroSound : public testing::Test {
             }
             EXPECT_EQ(audioOutputEngine()->census().streams, 0u) << "the sound did not play out";
         }
-        return leftChannel(disk.capture());
+        return leftChannel(withoutSilences(disk.capture()));
     }
 
     pixels::WorkingFolder folder_{"keelar_intro_sound"};
 };
 
+// All of it: on the scripted clock the player is never behind, so nothing is
+// dropped, though the output may fall silent between the player's steps.
 TEST_F(IntroSound, TheSoundTrackPlaysAtItsPitchAndLoudness) {
-    const std::vector<float> played = play({{0x0000FF, 1.5, 440.0}});
-    // A device that ran dry while the test was held up drops what fell due meanwhile.
-    EXPECT_GT(secondsAt(blockPitches(played), 440.0), 0.6) << played.size() << " samples";
+    const std::vector<float> played = play({{0x0000FF, 1.5, 440.0}}, Clock::Scripted);
+    EXPECT_NEAR(secondsAt(blockPitches(played), 440.0), 1.5, 0.05) << played.size() << " samples";
     EXPECT_NEAR(medianPitch(played), 440.0, 2.0);
 }
 
@@ -131,8 +142,8 @@ TEST_F(IntroSound, AfterAHoldUpTheSoundCatchesUpWithTheClock) {
             std::this_thread::sleep_for(std::chrono::milliseconds(800));
         }
     });
-    const std::vector<double> pitches = blockPitches(
-        play({{0xFF0000, 0.5, 440.0}, {0x00FF00, 0.4, 660.0}, {0x0000FF, 1.0, 880.0}}));
+    const std::vector<double> pitches = blockPitches(play(
+        {{0xFF0000, 0.5, 440.0}, {0x00FF00, 0.4, 660.0}, {0x0000FF, 1.0, 880.0}}, Clock::Machine));
     ASSERT_TRUE(heldUp);
     // Held from 0 to 0.8 s: the half second queued ahead plays, the device runs
     // dry, and only the last 0.1 s of the middle tone is still due; played from

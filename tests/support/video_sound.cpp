@@ -68,3 +68,28 @@ double startInMix(const Sound& mix, const Sound& sound, double around, double ra
     }
     return double(bestLag) / mix.sampleRate;
 }
+
+Sound withoutSilences(const Sound& sound) {
+    constexpr std::size_t shortest = 16;
+    const auto channels = static_cast<std::size_t>(sound.channels);
+    const auto silent = [&](std::size_t frame) {
+        const float* samples = &sound.samples[frame * channels];
+        return std::all_of(samples, samples + channels, [](float s) { return s == 0.0f; });
+    };
+    Sound out{sound.channels, sound.sampleRate, {}};
+    for (std::size_t frame = 0; frame < sound.frames();) {
+        std::size_t quietEnd = frame;
+        while (quietEnd < sound.frames() && silent(quietEnd)) {
+            ++quietEnd;
+        }
+        if (quietEnd - frame >= shortest) {
+            frame = quietEnd;
+            continue;
+        }
+        const std::size_t next = std::max(quietEnd, frame + 1);
+        out.samples.insert(out.samples.end(), sound.samples.begin() + frame * channels,
+                           sound.samples.begin() + next * channels);
+        frame = next;
+    }
+    return out;
+}

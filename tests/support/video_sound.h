@@ -13,3 +13,9 @@ bool readVideoSound(const std::string& path, Sound& out, std::string& error);
 // second of `sound` lines up best with it: the mix's other sounds only blur the
 // match. Both at the same rate.
 double startInMix(const Sound& mix, const Sound& sound, double around, double range);
+
+// The output with its stretches of silence taken out: a device that runs dry
+// between a player's steps plays silence, then goes on where it was. Sixteen
+// frames of nothing in all channels count as a stretch: a sound panned apart
+// never rounds to nothing in both for so long.
+Sound withoutSilences(const Sound& sound);
