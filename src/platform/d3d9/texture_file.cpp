@@ -1,3 +1,5 @@
+#include "platform/d3d9/texture_decode.h"
+
 #include "formats/dds.h"
 #include "formats/picture.h"
 #include "platform/d3d9/device.h"
@@ -37,40 +39,50 @@ DeviceResult createTextureFromFile(Device& device, const std::string& path,
     return createTextureFromFileInMemory(device, file.path, file.bytes, out);
 }
 
-DeviceResult createTextureFromFileInMemory(Device& device, const std::string& path,
-                                           std::span<const std::uint8_t> bytes,
-                                           std::unique_ptr<Texture>& out) {
+DecodedTexture decodeTextureFile(std::span<const std::uint8_t> bytes) {
+    DecodedTexture out;
+    if (bytes.size() >= 4 && bytes[0] == 'D' && bytes[1] == 'D' && bytes[2] == 'S' &&
+        bytes[3] == ' ') {
+        out.isDds = true;
+        if (!readDds(bytes.data(), bytes.size(), out.dds, out.why)) {
+            out.fault = "bad DDS texture";
+        }
+        out.width = out.dds.width;
+        out.height = out.dds.height;
+    } else if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
+        if (!decodeJpeg(bytes.data(), bytes.size(), out.width, out.height, out.rgba, out.why)) {
+            out.fault = "bad JPEG texture";
+        }
+    } else if (pictureKind(bytes) != PictureKind::Unknown) {
+        Picture picture;
+        if (!decodePicture(bytes, picture, out.why)) {
+            out.fault = "bad texture";
+        }
+        out.width = picture.width;
+        out.height = picture.height;
+        out.rgba = std::move(picture.rgba);
+    } else {
+        out.fault = "not a DDS, JPEG, PNG, BMP or TGA texture";
+    }
+    return out;
+}
+
+DeviceResult uploadDecodedTexture(Device& device, const std::string& path,
+                                  const DecodedTexture& decoded, std::unique_ptr<Texture>& out) {
     if (!device.isLive()) {
         return refuse(deviceNotAvailable, path, "no device to load the texture on");
     }
-    std::string error;
-    if (bytes.size() >= 4 && bytes[0] == 'D' && bytes[1] == 'D' && bytes[2] == 'S' &&
-        bytes[3] == ' ') {
-        DdsImage image;
-        if (!readDds(bytes.data(), bytes.size(), image, error)) {
-            return refuse(deviceInvalidCall, path, "bad DDS texture", error);
-        }
-        return uploaded(path, image.width, image.height,
-                        TextureUploader::fromDds(device, image, out));
+    if (!decoded.fault.empty()) {
+        return refuse(deviceInvalidCall, path, decoded.fault, decoded.why);
     }
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
-        int width = 0;
-        int height = 0;
-        std::vector<std::uint8_t> rgba;
-        if (!decodeJpeg(bytes.data(), bytes.size(), width, height, rgba, error)) {
-            return refuse(deviceInvalidCall, path, "bad JPEG texture", error);
-        }
-        return uploaded(path, width, height,
-                        TextureUploader::fromRgba(device, width, height, rgba.data(), out));
-    }
-    if (pictureKind(bytes) != PictureKind::Unknown) {
-        Picture picture;
-        if (!decodePicture(bytes, picture, error)) {
-            return refuse(deviceInvalidCall, path, "bad texture", error);
-        }
-        return uploaded(path, picture.width, picture.height,
-                        TextureUploader::fromRgba(device, picture.width, picture.height,
-                                                  picture.rgba.data(), out));
-    }
-    return refuse(deviceInvalidCall, path, "not a DDS, JPEG, PNG, BMP or TGA texture");
+    return uploaded(path, decoded.width, decoded.height,
+                    decoded.isDds ? TextureUploader::fromDds(device, decoded.dds, out)
+                                  : TextureUploader::fromRgba(device, decoded.width, decoded.height,
+                                                              decoded.rgba.data(), out));
+}
+
+DeviceResult createTextureFromFileInMemory(Device& device, const std::string& path,
+                                           std::span<const std::uint8_t> bytes,
+                                           std::unique_ptr<Texture>& out) {
+    return uploadDecodedTexture(device, path, decodeTextureFile(bytes), out);
 }

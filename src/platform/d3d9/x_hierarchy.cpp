@@ -180,11 +180,11 @@ std::unique_ptr<AnimationController> controllerFor(const XFile& file, Frame* roo
     return std::make_unique<AnimationController>(std::move(sets));
 }
 
-void report(const std::string& path, const std::string& reason) {
+}  // namespace
+
+void reportModelFault(const std::string& path, const std::string& reason) {
     reportFault(path, "model not loaded", reason);
 }
-
-}  // namespace
 
 DeviceResult loadMeshHierarchyFromX(const std::string& path, std::uint32_t meshOptions,
                                     Device* device, AllocateHierarchy& allocator, Frame** root,
@@ -196,7 +196,7 @@ DeviceResult loadMeshHierarchyFromX(const std::string& path, std::uint32_t meshO
     if (!contents.ok()) {
         *root = nullptr;
         controller.reset();
-        report(contents.path, contents.reason);
+        reportModelFault(contents.path, contents.reason);
         return deviceFileError;
     }
     return loadMeshHierarchyFromXInMemory(contents.bytes, contents.path, meshOptions, device,
@@ -216,17 +216,30 @@ DeviceResult loadMeshHierarchyFromXInMemory(std::span<const std::uint8_t> bytes,
     XFile file;
     std::string error;
     if (!readXFile(bytes, file, error)) {
-        report(name, error);
+        reportModelFault(name, error);
         return deviceFileError;
     }
+    return loadMeshHierarchyFromParsedX(file, name, meshOptions, device, allocator, root,
+                                        controller);
+}
+
+DeviceResult loadMeshHierarchyFromParsedX(const XFile& file, const std::string& name,
+                                          std::uint32_t meshOptions, Device* device,
+                                          AllocateHierarchy& allocator, Frame** root,
+                                          std::unique_ptr<AnimationController>& controller) {
+    if (root == nullptr) {
+        return deviceInvalidCall;
+    }
+    *root = nullptr;
+    controller.reset();
     if (file.frames.empty()) {
-        report(name, "the file holds no frame or mesh");
+        reportModelFault(name, "the file holds no frame or mesh");
         return deviceFileError;
     }
     TreeBuilder builder(meshOptions, device, allocator);
     const DeviceResult result = builder.frames(file.frames, root);
     if (result != deviceOk) {
-        report(name, builder.reason());
+        reportModelFault(name, builder.reason());
         frameDestroy(*root, allocator);
         *root = nullptr;
         return result;

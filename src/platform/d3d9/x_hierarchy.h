@@ -11,6 +11,7 @@
 #include "platform/d3d9/mesh.h"
 
 struct MeshContainer;
+struct XFile;
 
 // One node of a model's frame tree. The allocator owns every record and name.
 struct Frame {
@@ -77,6 +78,16 @@ DeviceResult loadMeshHierarchyFromXInMemory(std::span<const std::uint8_t> bytes,
                                             Device* device, AllocateHierarchy& allocator,
                                             Frame** root,
                                             std::unique_ptr<AnimationController>& controller);
+
+// The same for a file already parsed, so that reading and parsing can happen
+// away from the device (on another thread) and only this part on its thread.
+DeviceResult loadMeshHierarchyFromParsedX(const XFile& file, const std::string& name,
+                                          std::uint32_t meshOptions, Device* device,
+                                          AllocateHierarchy& allocator, Frame** root,
+                                          std::unique_ptr<AnimationController>& controller);
+
+// The one line on stderr that tells why a model file did not load.
+void reportModelFault(const std::string& path, const std::string& reason);
 
 // Destroys a frame, its siblings and children and their mesh containers.
 DeviceResult frameDestroy(Frame* root, AllocateHierarchy& allocator);
