@@ -2,51 +2,15 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "math/quaternion.h"
 #include "math/vector3.h"
-#include "platform/d3d9/x_hierarchy.h"
+#include "render/model.h"
+#include "render/resolved_names.h"
 
 class Device;
-class ModelManager;
-
-// The game's allocator for model files: frames and containers own copies of
-// their names, materials and texture names, and a clone of each mesh in the
-// managed pool. It keeps no state; make one wherever a tree is built or freed.
-class KeelarAllocateHierarchy : public AllocateHierarchy {
-  public:
-    DeviceResult CreateFrame(const char* name, Frame** newFrame) override;
-    DeviceResult CreateMeshContainer(const char* name, const MeshData* meshData,
-                                     const MeshMaterial* materials, std::uint32_t numMaterials,
-                                     const std::uint32_t* adjacency,
-                                     MeshContainer** newContainer) override;
-    DeviceResult DestroyFrame(Frame* frame) override;
-    DeviceResult DestroyMeshContainer(MeshContainer* container) override;
-};
-
-// One loaded model file: its frame tree and, when it has one, its animation.
-class Model {
-  public:
-    explicit Model(const std::string& name);
-    ~Model();
-    Model(const Model&) = delete;
-    Model& operator=(const Model&) = delete;
-
-    // Reads directory + name from disk; false without a device or on failure.
-    bool load(const ModelManager& manager, Device* device);
-
-    const std::string& name() const { return name_; }
-    Frame* rootFrame() const { return rootFrame_; }
-    AnimationController* animationController() const { return controller_.get(); }
-
-  private:
-    void release();
-
-    std::string name_;
-    Frame* rootFrame_ = nullptr;
-    std::unique_ptr<AnimationController> controller_;
-};
 
 // The one cache of models, keyed by lower-cased file name. Names whose load
 // failed in draw are remembered and never tried by draw again.
@@ -63,13 +27,28 @@ class ModelManager {
     // Whether the model is present afterwards; ignores the failed names, but
     // adds to them when the file fails.
     bool load(const std::string& name);
+    // Loads each name not loaded and not failed yet, parsing the files on
+    // worker threads, then the textures their materials name, so that no
+    // later draw of them waits for a file. Failures are remembered as by load.
+    void preload(const std::vector<std::string>& names);
     // Draws in a scene of its own, lit and blended for its duration; loads on
-    // first use and moves an animation on by 0.01 s per call.
-    void draw(const std::string& name, const Vector3& position, const Quaternion& orientation);
+    // first use and moves an animation on by 0.01 s per call. A model out of
+    // the view volume is not sent to the device; a spelling drawn before is
+    // found without allocating.
+    void draw(std::string_view name, const Vector3& position, const Quaternion& orientation);
     // Keeps the failed names.
     void releaseAll();
 
     const std::vector<std::string>& failedNames() const { return failedNames_; }
+
+    // Model draws since the last reset: sent to the device, and left out as
+    // out of view.
+    struct DrawCounts {
+        int drawn = 0;
+        int culled = 0;
+    };
+    const DrawCounts& drawCounts() const { return counts_; }
+    void resetDrawCounts() { counts_ = {}; }
 
     // The name as the cache keys it: each byte through the C library's tolower.
     static std::string cacheKey(const std::string& name);
@@ -80,11 +59,15 @@ class ModelManager {
   private:
     ModelManager() = default;
     bool loadNew(const std::string& name);
-    void drawFrames(const Matrix4& parent, Frame* frame);
-    void drawContainers(const MeshContainer* container);
+    void add(std::unique_ptr<Model> model);
+    void rememberFailure(const std::string& name);
+    bool hasFailed(const std::string& key) const;
+    Model* resolve(const std::string& name);
 
     std::string directory_;
     Device* device_ = nullptr;
     std::vector<std::unique_ptr<Model>> models_;
     std::vector<std::string> failedNames_;
+    ResolvedNames<Model> resolved_;
+    DrawCounts counts_;
 };

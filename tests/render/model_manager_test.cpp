@@ -8,6 +8,8 @@
 
 #include "device_fixture.h"
 #include "model_test_files.h"
+#include "render/texture_manager.h"
+#include "texture_files.h"
 
 namespace {
 
@@ -179,6 +181,170 @@ TEST_F(Models, ADrawLightsAndBlendsOnlyForItsOwnScene) {
     ASSERT_NE(manager_.find("buoy.x"), nullptr);
     EXPECT_EQ(device_->renderState(RenderState::Lighting), 0u);
     EXPECT_EQ(device_->renderState(RenderState::AlphaBlendEnable), 0u);
+}
+
+// A spelling drawn once is answered from then on without the cache's search;
+// what it answers must still follow the cache.
+TEST_F(Models, ARepeatedSpellingFollowsTheCache) {
+    files_.write("hull.x", triangle);
+    manager_.resetDrawCounts();
+    EXPECT_EQ(drawn("Hull.X"), "");
+    std::filesystem::remove(files_.folder() + "hull.x");
+    EXPECT_EQ(drawn("Hull.X"), "");
+    EXPECT_EQ(manager_.drawCounts().drawn, 2);
+
+    EXPECT_NE(drawn("Keel.X"), "");
+    files_.write("keel.x", triangle);
+    EXPECT_EQ(drawn("Keel.X"), "");
+    EXPECT_EQ(manager_.drawCounts().drawn, 2);
+    // A load that succeeds where draw failed makes the name drawable again.
+    ASSERT_TRUE(manager_.load("keel.x"));
+    EXPECT_EQ(drawn("Keel.X"), "");
+    EXPECT_EQ(manager_.drawCounts().drawn, 3);
+
+    // After a release the same spelling loads the file afresh.
+    manager_.releaseAll();
+    files_.write("hull.x", triangle);
+    EXPECT_EQ(drawn("Hull.X"), "");
+    EXPECT_NE(manager_.find("hull.x"), nullptr);
+    EXPECT_EQ(manager_.drawCounts().drawn, 4);
+}
+
+TEST_F(Models, MaterialTexturesAreFetchedAgainOnceTheTexturesWereReleased) {
+    TextureManager& textures = TextureManager::instance();
+    textures.setDirectory(files_.folder());
+    writeFile(files_.folder() + "sail.dds", solidDds(4, 4, 0xFFFFFFFF));
+    files_.write("sloop.x", R"(Frame T { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;
+      MeshMaterialList { 1; 1; 0;;
+        Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { "Sail.dds"; } } } } })");
+    EXPECT_EQ(drawn("sloop.x"), "");
+    ASSERT_NE(textures.find("sail.dds"), nullptr);
+    textures.releaseAll();
+    EXPECT_EQ(drawn("sloop.x"), "");
+    EXPECT_NE(textures.find("sail.dds"), nullptr);
+    textures.releaseAll();
+    textures.setDirectory("");
+}
+
+TEST_F(Models, APreloadLoadsEveryModelAndItsTexturesAndRemembersEachFailureOnce) {
+    TextureManager& textures = TextureManager::instance();
+    textures.setDirectory(files_.folder());
+    writeFile(files_.folder() + "flag.dds", solidDds(2, 2, 0xFFFFFFFF));
+    std::vector<std::string> names;
+    for (int i = 1; i <= 6; ++i) {
+        files_.write("brig" + std::to_string(i) + ".x",
+                     R"(Frame T { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;
+                       MeshMaterialList { 1; 1; 0;;
+                         Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { "flag.dds"; } }
+                     } } })");
+        names.push_back("Brig" + std::to_string(i) + ".X");
+    }
+    files_.write("wreck.x", "Frame T { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,7;; } }");
+    names.insert(names.end(), {"brig1.x", "wreck.x", "sunk.x", "../ashore.x", ""});
+
+    testing::internal::CaptureStderr();
+    manager_.preload(names);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_NE(manager_.find("brig" + std::to_string(i) + ".x"), nullptr) << i;
+    }
+    EXPECT_NE(textures.find("flag.dds"), nullptr);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 3) << printed;
+    EXPECT_NE(printed.find("wreck.x: model not loaded: "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("sunk.x: model not loaded: cannot open the file"), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("model name leaves the models folder"), std::string::npos) << printed;
+    for (const char* name : {"wreck.x", "sunk.x"}) {
+        EXPECT_TRUE(failed(name)) << name;
+    }
+
+    files_.write("sunk.x", triangle);
+    testing::internal::CaptureStderr();
+    manager_.preload({"sunk.x"});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(drawn("Sunk.x"), "");
+    EXPECT_EQ(manager_.find("sunk.x"), nullptr);
+    textures.releaseAll();
+    textures.setDirectory("");
+}
+
+// The camera at the origin looks down +z with a quarter turn of view across
+// a square window, so what is seen has |x| <= z and |y| <= z, from z = 1 to 100.
+class CulledModels : public Models {
+  protected:
+    void SetUp() override {
+        Models::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        Matrix4 view;
+        view.setIdentity();
+        Matrix4 projection;
+        projection.setZero();
+        const float nearZ = 1.0f;
+        const float farZ = 100.0f;
+        projection[0] = 1.0f;
+        projection[5] = 1.0f;
+        projection[10] = farZ / (farZ - nearZ);
+        projection[11] = 1.0f;
+        projection[14] = -nearZ * farZ / (farZ - nearZ);
+        device_->setTransform(TransformState::View, view.m);
+        device_->setTransform(TransformState::Projection, projection.m);
+        manager_.resetDrawCounts();
+    }
+
+    // Draws the model once at the position; true when it went to the device.
+    bool sent(const std::string& name, const Vector3& position,
+              const Quaternion& orientation = Quaternion::IDENTITY) {
+        const int before = manager_.drawCounts().drawn;
+        manager_.draw(name, position, orientation);
+        return manager_.drawCounts().drawn > before;
+    }
+};
+
+TEST_F(CulledModels, OnlyAModelWhollyOutsideTheViewVolumeIsSkipped) {
+    // The triangle spans x and y from 0 to 1 at its own z.
+    files_.write("skiff.x", triangle);
+    struct Case {
+        const char* where;
+        Vector3 position;
+        bool drawn;
+    } cases[] = {
+        {"in the middle", {0, 0, 10}, true},
+        {"a corner just inside the right edge", {9.9f, 0, 10}, true},
+        {"just beyond the right edge", {10.6f, 0, 10}, false},
+        {"a corner just inside the left edge", {-10.9f, 0, 10}, true},
+        {"just beyond the left edge", {-11.6f, 0, 10}, false},
+        {"just beyond the top edge", {0, 10.6f, 10}, false},
+        {"across the near plane", {0, 0, 0.5f}, true},
+        {"behind the camera", {0, 0, -5}, false},
+        {"across the far plane", {0, 0, 100.5f}, true},
+        {"beyond the far plane", {0, 0, 102}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sent("skiff.x", c.position), c.drawn) << c.where;
+    }
+    EXPECT_EQ(manager_.drawCounts().culled, 5);
+    EXPECT_EQ(manager_.drawCounts().drawn, 5);
+    // Turned half around its y axis, the triangle spans x from -1 to 0 and
+    // reaches back inside.
+    EXPECT_TRUE(sent("skiff.x", {10.6f, 0, 10}, Quaternion(Vector3::UNIT_Y, 3.14159265f)));
+}
+
+TEST_F(CulledModels, TheBoundsIncludeWhereTheFramesPutTheMesh) {
+    // The frame carries the mesh 20 units ahead of the model's own origin.
+    files_.write("towed.x", R"(Frame T {
+      FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,20,1;; }
+      Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } })");
+    EXPECT_TRUE(sent("towed.x", {0, 0, -10}));
+    EXPECT_FALSE(sent("towed.x", {0, 0, -30}));
+}
+
+TEST_F(CulledModels, AnAnimatedModelIsNeverSkippedAndStillAnimates) {
+    files_.write("drifter.x", animated);
+    EXPECT_TRUE(sent("drifter.x", {0, 0, -50}));
+    EXPECT_EQ(manager_.drawCounts().culled, 0);
+    EXPECT_NEAR(manager_.find("drifter.x")->animationController()->time(), 0.01, 1e-9);
 }
 
 TEST(ModelsWithoutDevice, NothingLoadsAndNothingIsRemembered) {

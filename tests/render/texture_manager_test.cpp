@@ -166,4 +166,64 @@ TEST_F(TextureManagerTest, BadFilesAndEscapingNamesAreRefusedWithOneLine) {
     }
 }
 
+// A spelling asked for once is answered from then on without the cache's
+// search; what it answers must still follow the cache.
+TEST_F(TextureManagerTest, ARepeatedSpellingFollowsTheCache) {
+    write("mast.dds", solidDds(4, 4, 0xFFFFFFFF));
+    Texture* mast = manager().get("Mast.DDS");
+    ASSERT_NE(mast, nullptr);
+    fs::remove(folder_ / "mast.dds");
+    EXPECT_EQ(manager().get("Mast.DDS"), mast);
+    EXPECT_EQ(manager().get("MAST.dds"), mast);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(manager().get("Late.dds"), nullptr);
+    write("late.dds", solidDds(2, 2, 0xFFFFFFFF));
+    EXPECT_EQ(manager().get("Late.dds"), nullptr);
+    EXPECT_EQ(manager().get("LATE.DDS"), nullptr);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    // A load that succeeds where get failed makes the name available to get.
+    ASSERT_TRUE(manager().load("late.dds"));
+    EXPECT_EQ(manager().get("Late.dds"), manager().find("late.dds")->texture.get());
+
+    // After a release the same spelling loads the file afresh.
+    manager().releaseAll();
+    write("mast.dds", solidDds(16, 2, 0xFFFFFFFF));
+    Texture* again = manager().get("Mast.DDS");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->width(), 16);
+}
+
+TEST_F(TextureManagerTest, APreloadDecodesEveryFileAndRemembersEachFailureOnce) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 6; ++i) {
+        write("plank" + std::to_string(i) + ".dds", solidDds(i, 2, 0xFF808080));
+        names.push_back("Plank" + std::to_string(i) + ".DDS");
+    }
+    write("rotten.dds", {'D', 'D', 'S', ' ', 0});
+    names.insert(names.end(), {"plank1.dds", "rotten.dds", "adrift.dds", "../overboard.dds"});
+
+    testing::internal::CaptureStderr();
+    manager().preload(names);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    for (int i = 1; i <= 6; ++i) {
+        const TextureEntry* entry = manager().find("plank" + std::to_string(i) + ".dds");
+        ASSERT_NE(entry, nullptr) << i;
+        EXPECT_EQ(entry->texture->width(), i);
+    }
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 3) << printed;
+    for (const char* fault : {"rotten.dds: bad DDS texture", "adrift.dds", "../overboard.dds"}) {
+        EXPECT_NE(printed.find(fault), std::string::npos) << printed;
+    }
+
+    // The failures are not tried again, by get nor by another preload.
+    write("adrift.dds", solidDds(4, 4, 0xFFFFFFFF));
+    testing::internal::CaptureStderr();
+    manager().preload({"adrift.dds", "rotten.dds"});
+    EXPECT_EQ(manager().get("Adrift.dds"), nullptr);
+    EXPECT_EQ(manager().get("rotten.dds"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 }  // namespace

@@ -131,7 +131,10 @@ void ScreenFont::drawText(const char* text, int count, const TextRect& rect, std
         return;
     }
     const std::size_t length = count < 0 ? std::strlen(text) : std::size_t(count);
-    std::vector<GlyphVertex> quads;
+    // Kept from call to call, so that text drawn every frame allocates nothing
+    // once the longest line has been seen; drawing keeps to one thread.
+    static std::vector<GlyphVertex> quads;
+    quads.clear();
     int penX = rect.left;
     int baseline = rect.top + ascent_;
     for (std::size_t i = 0; i < length; ++i) {

@@ -1,0 +1,217 @@
+#include "render/model.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "platform/d3d9/device.h"
+#include "render/model_manager.h"
+#include "render/texture_manager.h"
+
+namespace {
+
+char* copyName(const char* name) {
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const std::size_t size = std::strlen(name) + 1;
+    char* copy = new char[size];
+    std::memcpy(copy, name, size);
+    return copy;
+}
+
+}  // namespace
+
+DeviceResult KeelarAllocateHierarchy::CreateFrame(const char* name, Frame** newFrame) {
+    Frame* frame = new Frame{};
+    frame->name = copyName(name);
+    *newFrame = frame;
+    return deviceOk;
+}
+
+DeviceResult KeelarAllocateHierarchy::CreateMeshContainer(
+    const char* name, const MeshData* meshData, const MeshMaterial* materials,
+    std::uint32_t numMaterials, const std::uint32_t* adjacency, MeshContainer** newContainer) {
+    MeshContainer* container = new MeshContainer{};
+    container->name = copyName(name);
+    container->meshData.type = MeshDataType::Mesh;
+    container->materials = new MeshMaterial[numMaterials];
+    for (std::uint32_t i = 0; i < numMaterials; ++i) {
+        container->materials[i] = materials[i];
+        container->materials[i].material.ambient = materials[i].material.diffuse;
+        container->materials[i].textureFilename = copyName(materials[i].textureFilename);
+    }
+    container->numMaterials = numMaterials;
+    const Mesh* mesh = meshData->mesh;
+    const std::size_t adjacencyCount = 3 * static_cast<std::size_t>(mesh->numFaces());
+    container->adjacency = new std::uint32_t[adjacencyCount];
+    std::copy_n(adjacency, adjacencyCount, container->adjacency);
+    std::unique_ptr<Mesh> clone;
+    const DeviceResult result = mesh->cloneMeshFVF(meshManaged, mesh->fvf(), mesh->device(), clone);
+    container->meshData.mesh = clone.release();
+    if (result != deviceOk) {
+        DestroyMeshContainer(container);
+        return result;
+    }
+    *newContainer = container;
+    return deviceOk;
+}
+
+DeviceResult KeelarAllocateHierarchy::DestroyFrame(Frame* frame) {
+    if (frame != nullptr) {
+        delete[] frame->name;
+        delete frame;
+    }
+    return deviceOk;
+}
+
+DeviceResult KeelarAllocateHierarchy::DestroyMeshContainer(MeshContainer* container) {
+    if (container == nullptr) {
+        return deviceOk;
+    }
+    delete[] container->name;
+    delete container->meshData.mesh;
+    for (std::uint32_t i = 0; i < container->numMaterials; ++i) {
+        delete[] container->materials[i].textureFilename;
+    }
+    delete[] container->materials;
+    delete[] container->adjacency;
+    delete container;
+    return deviceOk;
+}
+
+Model::Model(const std::string& name) : name_(ModelManager::cacheKey(name)) {}
+
+Model::~Model() {
+    release();
+}
+
+void Model::release() {
+    controller_.reset();
+    if (rootFrame_ != nullptr) {
+        KeelarAllocateHierarchy allocator;
+        frameDestroy(rootFrame_, allocator);
+        rootFrame_ = nullptr;
+    }
+    nodes_.clear();
+    combined_.clear();
+    textures_.clear();
+    texturesFetched_ = false;
+    bounds_ = {};
+}
+
+bool Model::load(const ModelManager& manager, Device* device) {
+    if (device == nullptr) {
+        return false;
+    }
+    release();
+    KeelarAllocateHierarchy allocator;
+    const std::string path = manager.directory() + name_;
+    if (loadMeshHierarchyFromX(path, meshManaged, device, allocator, &rootFrame_, controller_) !=
+        deviceOk) {
+        return false;
+    }
+    return finishLoad();
+}
+
+bool Model::load(const XFile& file, const std::string& path, Device* device) {
+    if (device == nullptr) {
+        return false;
+    }
+    release();
+    KeelarAllocateHierarchy allocator;
+    if (loadMeshHierarchyFromParsedX(file, path, meshManaged, device, allocator, &rootFrame_,
+                                     controller_) != deviceOk) {
+        return false;
+    }
+    return finishLoad();
+}
+
+bool Model::finishLoad() {
+    if (controller_ != nullptr) {
+        controller_->setTrackAnimationSet(0, controller_->animationSet(0));
+    }
+    listFrames(rootFrame_, -1);
+    combined_.resize(nodes_.size());
+    measureBounds();
+    return true;
+}
+
+// Each frame of a sibling chain draws before any of their children, and the
+// children follow in reverse sibling order, as a recursion through sibling
+// then child would have it; walking the chain keeps a wide tree off the stack.
+void Model::listFrames(Frame* chain, int parent) {
+    const int first = static_cast<int>(nodes_.size());
+    for (Frame* frame = chain; frame != nullptr; frame = frame->sibling) {
+        nodes_.push_back({frame, parent});
+    }
+    for (int i = static_cast<int>(nodes_.size()) - 1; i >= first; --i) {
+        listFrames(nodes_[i].frame->firstChild, i);
+    }
+}
+
+void Model::measureBounds() {
+    Vector3 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                std::numeric_limits<float>::max()};
+    Vector3 high = low * -1.0f;
+    std::vector<Vector3> points;
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Frame* frame = nodes_[i].frame;
+        const int parent = nodes_[i].parent;
+        combined_[i] = parent < 0 ? frame->transformationMatrix
+                                  : combined_[parent] * frame->transformationMatrix;
+        for (const MeshContainer* c = frame->meshContainer; c != nullptr; c = c->next) {
+            for (const MeshVertex& v : c->meshData.mesh->vertices()) {
+                const Vector3 p =
+                    combined_[i].transformPoint({v.position[0], v.position[1], v.position[2]});
+                low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+                high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+                points.push_back(p);
+            }
+        }
+    }
+    if (points.empty()) {
+        return;
+    }
+    bounds_.centre = (low + high) * 0.5f;
+    float squared = 0.0f;
+    for (const Vector3& p : points) {
+        squared = std::max(squared, squaredDistance(p, bounds_.centre));
+    }
+    bounds_.radius = std::sqrt(squared);
+}
+
+void Model::fetchTextures() {
+    TextureManager& manager = TextureManager::instance();
+    textures_.clear();
+    for (const DrawNode& node : nodes_) {
+        for (const MeshContainer* c = node.frame->meshContainer; c != nullptr; c = c->next) {
+            for (std::uint32_t i = 0; i < c->numMaterials; ++i) {
+                const char* name = c->materials[i].textureFilename;
+                textures_.push_back(name != nullptr ? manager.get(name) : nullptr);
+            }
+        }
+    }
+    texturesGeneration_ = manager.generation();
+    texturesFetched_ = true;
+}
+
+void Model::draw(Device& device, const Matrix4& world) {
+    if (!texturesFetched_ || texturesGeneration_ != TextureManager::instance().generation()) {
+        fetchTextures();
+    }
+    std::size_t material = 0;
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Frame* frame = nodes_[i].frame;
+        const int parent = nodes_[i].parent;
+        combined_[i] = (parent < 0 ? world : combined_[parent]) * frame->transformationMatrix;
+        device.setTransform(TransformState::World, combined_[i].m);
+        for (const MeshContainer* c = frame->meshContainer; c != nullptr; c = c->next) {
+            for (std::uint32_t subset = 0; subset < c->numMaterials; ++subset) {
+                device.setTexture(0, textures_[material++]);
+                device.setMaterial(c->materials[subset].material);
+                c->meshData.mesh->drawSubset(subset);
+            }
+        }
+    }
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "math/matrix4.h"
+#include "platform/d3d9/x_hierarchy.h"
+#include "render/view_volume.h"
+
+class Device;
+class ModelManager;
+class Texture;
+struct XFile;
+
+// The game's allocator for model files: frames and containers own copies of
+// their names, materials and texture names, and a clone of each mesh in the
+// managed pool. It keeps no state; make one wherever a tree is built or freed.
+class KeelarAllocateHierarchy : public AllocateHierarchy {
+  public:
+    DeviceResult CreateFrame(const char* name, Frame** newFrame) override;
+    DeviceResult CreateMeshContainer(const char* name, const MeshData* meshData,
+                                     const MeshMaterial* materials, std::uint32_t numMaterials,
+                                     const std::uint32_t* adjacency,
+                                     MeshContainer** newContainer) override;
+    DeviceResult DestroyFrame(Frame* frame) override;
+    DeviceResult DestroyMeshContainer(MeshContainer* container) override;
+};
+
+// One loaded model file: its frame tree and, when it has one, its animation.
+class Model {
+  public:
+    explicit Model(const std::string& name);
+    ~Model();
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+
+    // Reads directory + name from disk; false without a device or on failure.
+    bool load(const ModelManager& manager, Device* device);
+    // The same from a file read and parsed beforehand; path is what a
+    // failure names.
+    bool load(const XFile& file, const std::string& path, Device* device);
+
+    const std::string& name() const { return name_; }
+    Frame* rootFrame() const { return rootFrame_; }
+    AnimationController* animationController() const { return controller_.get(); }
+    // Encloses every vertex as the file poses them, in the model's own space.
+    const BoundingSphere& bounds() const { return bounds_; }
+    // An animated model may move out of its bounds, so it is never culled.
+    bool isCullable() const { return controller_ == nullptr; }
+
+    // Draws the frame tree under the world matrix, each material with the
+    // texture its file names.
+    void draw(Device& device, const Matrix4& world);
+
+    // A frame in drawing order, and the index of the frame whose combined
+    // matrix is its parent's (-1 for the world matrix).
+    struct DrawNode {
+        Frame* frame;
+        int parent;
+    };
+    const std::vector<DrawNode>& drawNodes() const { return nodes_; }
+
+  private:
+    void release();
+    bool finishLoad();
+    void listFrames(Frame* chain, int parent);
+    void measureBounds();
+    void fetchTextures();
+
+    std::string name_;
+    Frame* rootFrame_ = nullptr;
+    std::unique_ptr<AnimationController> controller_;
+    std::vector<DrawNode> nodes_;
+    // One per node, filled at each draw; kept so a draw allocates nothing.
+    std::vector<Matrix4> combined_;
+    // Every material's texture in drawing order, fetched again when the
+    // texture manager's generation moves on.
+    std::vector<Texture*> textures_;
+    std::uint64_t texturesGeneration_ = 0;
+    bool texturesFetched_ = false;
+    BoundingSphere bounds_;
+};
