@@ -332,6 +332,21 @@ void GameWorld::draw() {
     console_->draw(device_);
 }
 
+std::vector<std::string> GameWorld::modelNamesInUse() const {
+    std::vector<std::string> names;
+    for (const EntityPool& pool : pools_.pools) {
+        for (const auto& entity : pool) {
+            names.push_back(entity->getModelName());
+        }
+    }
+    for (const Obstacle* floor : {seaFloor_.get(), water_.get()}) {
+        if (floor != nullptr) {
+            names.push_back(floor->getModelName());
+        }
+    }
+    return names;
+}
+
 void GameWorld::teardown() {
     if (tornDown_) {
         return;

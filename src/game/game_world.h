@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "entities/entity_type.h"
 #include "game/collision_pass.h"
@@ -82,6 +83,8 @@ class GameWorld {
     void restartBothPlayers();
     void registerEntity(StaticEntity& entity);
     void updateEntities(float dt);
+    // Every model an entity of any pool, or the sea floor or the water, shows.
+    std::vector<std::string> modelNamesInUse() const;
 
     RenderSystem* renderSystem_;
     Device* device_;

@@ -15,6 +15,7 @@
 #include "game/game_world.h"
 #include "game/stage_fields.h"
 #include "game/type_templates.h"
+#include "game/world_graphics.h"
 #include "platform/files/file_reader.h"
 #include "platform/files/game_files.h"
 #include "platform/files/report.h"
@@ -545,4 +546,7 @@ void GameWorld::loadStage(const std::string& name) {
     // origin.
     ensurePlayer(1);
     ensurePlayer(2);
+    if (device_ != nullptr) {
+        preloadModels(modelNamesInUse());
+    }
 }

@@ -38,21 +38,22 @@ void setUpWorldLight(Device* device) {
 }
 
 void preloadWorldResources() {
-    ModelManager& models = ModelManager::instance();
-    models.load("sea_bed.x");
+    std::vector<std::string> models{"sea_bed.x"};
     for (int i = 1; i <= 16; ++i) {
-        models.load((i < 10 ? "island0" : "island") + std::to_string(i) + ".x");
+        models.push_back((i < 10 ? "island0" : "island") + std::to_string(i) + ".x");
     }
     for (const char* name : {"island201.x", "basic_gate.x", "basic_gate_dead.x", "basic_tower.x",
                              "basic_ships.x", "basic_shipb.x", "basic_fortress.x"}) {
-        models.load(name);
+        models.emplace_back(name);
     }
-    TextureManager& textures = TextureManager::instance();
-    for (const char* name :
-         {"Textures/island_tex.dds", "Textures/plantb_tex.dds", "Textures/plantc_tex.dds",
-          "Textures/palm_treea_tex.dds", "Textures/palm_treec_tex.dds", "Textures/basic_gate.dds",
-          "Textures/basic_tower_tex.dds", "Textures/basic_ships_tex.dds",
-          "Textures/basic_shipb.dds", "Textures/basic_fortress_tex.dds"}) {
-        textures.load(name);
-    }
+    preloadModels(models);
+    TextureManager::instance().preload(
+        {"Textures/island_tex.dds", "Textures/plantb_tex.dds", "Textures/plantc_tex.dds",
+         "Textures/palm_treea_tex.dds", "Textures/palm_treec_tex.dds", "Textures/basic_gate.dds",
+         "Textures/basic_tower_tex.dds", "Textures/basic_ships_tex.dds", "Textures/basic_shipb.dds",
+         "Textures/basic_fortress_tex.dds"});
+}
+
+void preloadModels(const std::vector<std::string>& names) {
+    ModelManager::instance().preload(names);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "math/quaternion.h"
 #include "math/vector3.h"
@@ -18,3 +19,6 @@ void prepareWorldRendering(RenderSystem* renderSystem, Device* device);
 void setUpWorldLight(Device* device);
 // Warms the caches with the common models and textures.
 void preloadWorldResources();
+// Loads the models not loaded yet, and their textures, decoding on worker
+// threads, so that their first draw finds them ready.
+void preloadModels(const std::vector<std::string>& names);

@@ -1,0 +1,60 @@
+#include <string>
+
+#include "entities/obstacle.h"
+#include "game/game_world.h"
+#include "game_in_play.h"
+
+namespace {
+
+TEST_F(GameInPlay, ModelsOutOfViewAreSkippedAndTheRestDrawn) {
+    passes(60);
+    ModelManager& models = ModelManager::instance();
+    models.resetDrawCounts();
+    passes(60);
+    // Stage 1 has islands, towers and ships all around the two players.
+    EXPECT_GT(models.drawCounts().drawn, 60 * 3);
+    EXPECT_GT(models.drawCounts().culled, 60);
+}
+
+// Every model a new stage shows, and every texture those models name, is in
+// the caches as soon as the stage has loaded, before anything is drawn.
+TEST_F(GameInPlay, AStageChangeFindsEveryModelAndTextureLoaded) {
+    GameWorld& world = *app->gameWorld();
+    for (const char* stage : {"stage2.map", "stage3.map", "stage4.map", "stage5.map"}) {
+        SCOPED_TRACE(stage);
+        world.loadStage(stage);
+        std::vector<std::string> names;
+        for (std::size_t kind = 0; kind < poolCount; ++kind) {
+            for (const auto& entity : world.pool(static_cast<PoolKind>(kind))) {
+                names.push_back(entity->getModelName());
+            }
+        }
+        for (const Obstacle* floor : {world.seaFloor(), world.water()}) {
+            ASSERT_NE(floor, nullptr);
+            names.push_back(floor->getModelName());
+        }
+        int checked = 0;
+        for (const std::string& name : names) {
+            if (name.empty()) {
+                continue;
+            }
+            const Model* model = ModelManager::instance().find(name);
+            ASSERT_NE(model, nullptr) << name;
+            for (const Model::DrawNode& node : model->drawNodes()) {
+                for (const MeshContainer* c = node.frame->meshContainer; c; c = c->next) {
+                    for (std::uint32_t i = 0; i < c->numMaterials; ++i) {
+                        if (const char* texture = c->materials[i].textureFilename) {
+                            EXPECT_NE(TextureManager::instance().find(texture), nullptr)
+                                << name << " names " << texture;
+                        }
+                    }
+                }
+            }
+            ++checked;
+        }
+        EXPECT_GT(checked, 20);
+        passes(2);
+    }
+}
+
+}  // namespace
