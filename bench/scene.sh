@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Times the start to the first menu frame and each stage change against the
+# median pass around it, from one run of bench_scene.
+#   bench/scene.sh [BUILD_FOLDER]   (default: build)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/${1:-build}
+bench=$build/bench/bench_scene
+game=$build/game
+if [ ! -x "$bench" ] || [ ! -d "$game" ]; then
+  echo "scene: build bench_scene and the game data in $build first" >&2
+  exit 1
+fi
+# A scratch folder that links to the generated data, without the intro (the
+# menu's start is timed, not the video's length) and without a log left there.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for entry in "$game"/*; do
+  case $(basename "$entry") in
+    log.htm | Intro.avi) ;;
+    *) ln -s "$entry" "$work/" ;;
+  esac
+done
+"$bench" "$work" 2>"$work/stderr.txt"
