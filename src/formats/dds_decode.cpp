@@ -102,6 +102,44 @@ void eachPlainTexel(const DdsLayout& layout, const DdsLevel& level, Store store)
     }
 }
 
+// Whether every channel the layout has is a whole byte of its word, which
+// then is the channel's value as it is: no scaling to do.
+bool byteMasks(const DdsLayout& layout) {
+    if (layout.encoding != DdsEncoding::Masked) {
+        return false;
+    }
+    for (std::uint32_t mask : layout.masks) {
+        if (mask != 0 && (mask >> std::countr_zero(mask)) != 0xFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The same texels as maskedTexel gives, straight as bytes.
+void decodeByteMasks(const DdsLayout& layout, const DdsLevel& level, std::uint8_t* rgba) {
+    const int bytesPerPixel = layout.bitsPerPixel / 8;
+    const std::uint32_t* masks = layout.masks;
+    auto pick = [](std::uint32_t pixel, std::uint32_t mask, std::uint8_t absent) {
+        return mask ? std::uint8_t((pixel & mask) >> std::countr_zero(mask)) : absent;
+    };
+    for (std::size_t i = 0; i < pixelCount(level); ++i) {
+        const std::uint32_t pixel =
+            littleEndian(level.bytes.data() + i * bytesPerPixel, bytesPerPixel);
+        std::uint8_t* out = rgba + 4 * i;
+        if (layout.kind == ddsLuminance) {
+            out[0] = out[1] = out[2] = pick(pixel, masks[0], 255);
+        } else if (layout.kind == ddsAlphaOnly) {
+            out[0] = out[1] = out[2] = 0;
+        } else {
+            for (int c = 0; c < 3; ++c) {
+                out[c] = pick(pixel, masks[c], 255);
+            }
+        }
+        out[3] = pick(pixel, masks[3], 255);
+    }
+}
+
 std::uint8_t toByte(float value) {
     // Written so that NaN lands on 0.
     if (!(value > 0.0f)) {
@@ -120,6 +158,10 @@ std::vector<std::uint8_t> decodeDdsLevel(DdsFormat format, const DdsLevel& level
     const DdsLayout& layout = ddsLayout(format);
     if (layout.encoding == DdsEncoding::Blocks) {
         decodeDdsBlocks(format, level, rgba.data());
+        return rgba;
+    }
+    if (byteMasks(layout)) {
+        decodeByteMasks(layout, level, rgba.data());
         return rgba;
     }
     eachPlainTexel(layout, level, [&](std::size_t i, const Texel& t) {

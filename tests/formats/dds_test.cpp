@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+
+#include "formats/dds_layouts.h"
 
 namespace {
 
@@ -710,6 +713,32 @@ TEST(DdsDecode, ShortLevelBytesGiveNoImage) {
     level.bytes.assign(7, 0);
     EXPECT_TRUE(decodeDdsLevel(DdsFormat::Dxt1, level).empty());
     EXPECT_TRUE(decodeDdsLevel(DdsFormat::A8R8G8B8, level).empty());
+}
+
+// Layouts of whole-byte channels are decoded straight to bytes; every value of
+// every byte must come out as the float decoding, rounded, gives it.
+TEST(DdsDecode, EightBitLayoutsGiveTheBytesTheFloatDecodingRoundsTo) {
+    for (const DdsLayout& layout : ddsLayouts()) {
+        if (layout.encoding != DdsEncoding::Masked || layout.texels != DdsTexels::Rgba8) {
+            continue;
+        }
+        SCOPED_TRACE(layout.name);
+        DdsLevel level;
+        level.width = 256;
+        level.height = 1;
+        const int bytesPerPixel = layout.bitsPerPixel / 8;
+        for (int i = 0; i < 256; ++i) {
+            for (int b = 0; b < bytesPerPixel; ++b) {
+                level.bytes.push_back(std::uint8_t(i * (2 * b + 1) + 61 * b));
+            }
+        }
+        const std::vector<std::uint8_t> bytes = decodeDdsLevel(layout.format, level);
+        const std::vector<float> floats = decodeDdsLevelFloat(layout.format, level);
+        ASSERT_EQ(bytes.size(), floats.size());
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            ASSERT_EQ(int(bytes[i]), int(std::lround(floats[i] * 255.0f))) << "value " << i;
+        }
+    }
 }
 
 }  // namespace
