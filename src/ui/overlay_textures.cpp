@@ -7,9 +7,7 @@ void loadOverlayTextures(Device& device, std::span<const char* const> names) {
     TextureManager& textures = TextureManager::instance();
     textures.setDevice(&device);
     textures.setDirectory("Textures/");
-    for (const char* name : names) {
-        textures.load(name);
-    }
+    textures.preload({names.begin(), names.end()});
     textures.setDirectory("");
 }
 

@@ -5,7 +5,8 @@
 class Device;
 
 // Loads the overlay's pictures from "Textures/" into the shared texture cache,
-// leaving the cache's directory empty again for the other callers.
+// decoding them on worker threads, and leaves the cache's directory empty
+// again for the other callers.
 void loadOverlayTextures(Device& device, std::span<const char* const> names);
 
 // Binds the cached picture to stage 0; a null name, or a picture that cannot be

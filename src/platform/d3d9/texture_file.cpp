@@ -25,6 +25,23 @@ DeviceResult uploaded(const std::string& path, int width, int height, DeviceResu
     return result;
 }
 
+// A picture of one level in a layout the device would turn into 8-bit RGBA
+// texels itself goes up as those texels, decoded here, off the device's thread.
+void decodeSingleLevel(DecodedTexture& texture) {
+    const DdsImage& dds = texture.dds;
+    if (!texture.fault.empty() || dds.levels.size() != 1 || isBlockCompressed(dds.format) ||
+        ddsTexels(dds.format) != DdsTexels::Rgba8) {
+        return;
+    }
+    std::vector<std::uint8_t> rgba = decodeDdsLevel(dds.format, dds.levels[0]);
+    if (rgba.empty()) {
+        return;
+    }
+    texture.rgba = std::move(rgba);
+    texture.isDds = false;
+    texture.dds = {};
+}
+
 }  // namespace
 
 DeviceResult createTextureFromFile(Device& device, const std::string& path,
@@ -49,6 +66,7 @@ DecodedTexture decodeTextureFile(std::span<const std::uint8_t> bytes) {
         }
         out.width = out.dds.width;
         out.height = out.dds.height;
+        decodeSingleLevel(out);
     } else if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
         if (!decodeJpeg(bytes.data(), bytes.size(), out.width, out.height, out.rgba, out.why)) {
             out.fault = "bad JPEG texture";
