@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Times the start to the first menu frame and each stage change against the
-# median pass around it, from one run of bench_scene.
+# Times the start to the first menu frame (the median of seven starts, each
+# from the launch of the program) and each stage change against the median
+# pass around it, from one run of bench_scene.
 #   bench/scene.sh [BUILD_FOLDER]   (default: build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,4 +22,7 @@ for entry in "$game"/*; do
     *) ln -s "$entry" "$work/" ;;
   esac
 done
-"$bench" "$work" 2>"$work/stderr.txt"
+for run in 1 2 3 4 5 6 7; do
+  "$bench" "$work" "$(date +%s%N)" start 2>"$work/stderr.txt"
+done | sort -t: -k2 -n | sed -n 4p | sed 's/^/median of 7: /'
+"$bench" "$work" "$(date +%s%N)" 2>"$work/stderr.txt" | tail -n +2

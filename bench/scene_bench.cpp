@@ -2,7 +2,10 @@
 // the program to its first menu frame, and every stage change of the sea
 // against the median pass of the stage around it. Run it through
 // bench/scene.sh, which gives it a game folder without the intro.
-//   bench_scene GAME_FOLDER
+//   bench_scene GAME_FOLDER LAUNCH_NS [start]
+// LAUNCH_NS is the wall clock in nanoseconds just before the program was
+// started, so the start counts the loading of the program and its libraries
+// too; with "start" the run ends at the first menu frame.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,11 +20,11 @@
 #include "game/game_world.h"
 #include "platform/d3d9/device.h"
 #include "platform/win32/scripted_platform.h"
+#include "render/model_manager.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-const Clock::time_point programStart = Clock::now();
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -71,10 +74,12 @@ double medianOfPasses(Application& app, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_scene GAME_FOLDER\n");
+    if (argc < 3 || argc > 4) {
+        std::fprintf(stderr, "usage: bench_scene GAME_FOLDER LAUNCH_NS [start]\n");
         return 2;
     }
+    const std::chrono::system_clock::time_point launch{
+        std::chrono::nanoseconds(std::strtoll(argv[2], nullptr, 10))};
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const GameFolders folders = chooseGameFolders(folderFactsOfThisProcess(std::string(argv[1])));
@@ -88,7 +93,13 @@ int main(int argc, char** argv) {
     Application app;
     app.runPass();
     finishFrame(app);
-    std::printf("start to first menu frame: %.1f ms\n", millisecondsSince(programStart));
+    std::printf("start to first menu frame: %.1f ms\n",
+                std::chrono::duration<double, std::milli>(std::chrono::system_clock::now() - launch)
+                    .count());
+    if (argc == 4) {
+        app.shutdown();
+        return 0;
+    }
 
     while (!app.isInGame() && !app.isQuitSet()) {
         app.runPass();
@@ -98,7 +109,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     medianOfPasses(app, 60);
+    ModelManager::instance().resetDrawCounts();
     double before = medianOfPasses(app, 120);
+    const ModelManager::DrawCounts& counts = ModelManager::instance().drawCounts();
+    std::printf("stage1.map: models drawn %.1f, skipped out of view %.1f a pass\n",
+                counts.drawn / 120.0, counts.culled / 120.0);
     for (const char* stage : {"stage2.map", "stage3.map", "stage4.map", "stage5.map"}) {
         // A transition loads the stage inside one pass's update; the next
         // pass draws it first. Both are the stage change's.
