@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,8 +45,8 @@ class ModelManager {
     // Model draws since the last reset: sent to the device, and left out as
     // out of view.
     struct DrawCounts {
-        int drawn = 0;
-        int culled = 0;
+        std::int64_t drawn = 0;
+        std::int64_t culled = 0;
     };
     const DrawCounts& drawCounts() const { return counts_; }
     void resetDrawCounts() { counts_ = {}; }

@@ -296,7 +296,7 @@ class CulledModels : public Models {
     // Draws the model once at the position; true when it went to the device.
     bool sent(const std::string& name, const Vector3& position,
               const Quaternion& orientation = Quaternion::IDENTITY) {
-        const int before = manager_.drawCounts().drawn;
+        const std::int64_t before = manager_.drawCounts().drawn;
         manager_.draw(name, position, orientation);
         return manager_.drawCounts().drawn > before;
     }
