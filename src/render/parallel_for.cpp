@@ -12,7 +12,10 @@ void parallelFor(std::size_t count, const std::function<void(std::size_t)>& work
             work(i);
         }
     };
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    // A few threads take most of the gain for the files a stage loads, and
+    // leave the machine's other cores to the sound and video threads.
+    constexpr unsigned mostThreads = 4;
+    const std::size_t cores = std::clamp(std::thread::hardware_concurrency(), 1u, mostThreads);
     std::vector<std::thread> helpers;
     for (std::size_t i = 1; i < std::min(cores, count); ++i) {
         helpers.emplace_back(drain);
