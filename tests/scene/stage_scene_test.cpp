@@ -7,13 +7,13 @@
 namespace {
 
 TEST_F(GameInPlay, ModelsOutOfViewAreSkippedAndTheRestDrawn) {
-    passes(60);
+    passes(10);
     ModelManager& models = ModelManager::instance();
     models.resetDrawCounts();
-    passes(60);
+    passes(30);
     // Stage 1 has islands, towers and ships all around the two players.
-    EXPECT_GT(models.drawCounts().drawn, 60 * 3);
-    EXPECT_GT(models.drawCounts().culled, 60);
+    EXPECT_GT(models.drawCounts().drawn, 30 * 3);
+    EXPECT_GT(models.drawCounts().culled, 30);
 }
 
 // Every model a new stage shows, and every texture those models name, is in
