@@ -1,34 +1,94 @@
+#include <unistd.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "entities/entity_type.h"
 #include "entities/player.h"
 #include "game/game_world.h"
+#include "platform/files/game_files.h"
 
-// Each input is a stage file, loaded into one headless world and played for a
-// few frames; every entity must stay finite.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static GameWorld* world = [] {
-        const auto folder = std::filesystem::temp_directory_path() / "keelar_stage_fuzz";
-        std::filesystem::create_directories(folder / "World");
-        std::filesystem::current_path(folder);
-        std::ofstream("World/stage1.map") << "[Players]\n0 0 0\n50 0 0\n\n";
-        return new GameWorld(nullptr, 800, 600, nullptr);
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game's files are looked up in a folder of the target's own, so the
+// working folder, and with it a relative corpus folder, stays as it was.
+const fs::path& stageFolder() {
+    static const fs::path folder = [] {
+        const fs::path root =
+            fs::temp_directory_path() / ("keelar_stage_fuzz." + std::to_string(getpid()));
+        fs::create_directories(root / "World");
+        setGameRoots({root.string()});
+        std::ofstream(root / "World/stage1.map") << "[Players]\n0 0 0\n50 0 0\n\n";
+        return root / "World";
     }();
-    std::ofstream("World/fuzz.map", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    world->loadStage("fuzz.map");
-    for (int frame = 0; frame < 4; ++frame) {
-        world->update(1.0f / 60.0f);
+    return folder;
+}
+
+void writeStage(const char* name, std::string_view text) {
+    std::ofstream(stageFolder() / name, std::ios::binary | std::ios::trunc)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void play(GameWorld& world, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+        world.update(1.0f / 60.0f);
     }
-    for (Player* player : {world->player1(), world->player2()}) {
+    for (Player* player : {world.player1(), world.player2()}) {
         const Vector3& p = player->getPosition();
         if (!std::isfinite(p.x) || !std::isfinite(p.z) || !std::isfinite(player->getHealth())) {
             std::abort();
         }
     }
+}
+
+// The middles of the transitions still open, the first few of them.
+std::vector<Vector3> openTransitions(const GameWorld& world) {
+    std::vector<Vector3> places;
+    for (const auto& [id, entity] : world.activeEntities()) {
+        if (entity->getType() == TransitionType && !entity->isInactive() && places.size() < 4) {
+            const EntityBounds box = entity->getBounds();
+            places.push_back(entity->getPosition() + (box.boxMin + box.boxMax) * 0.5f);
+        }
+    }
+    return places;
+}
+
+}  // namespace
+
+// Each input is a stage, then optionally a NUL byte and a second stage, which
+// the first reaches by a transition to "next.map". The first is loaded into
+// a headless world and played; then the players are put on each of its open
+// transitions in turn until one loads another stage, which is played too.
+// Every entity must stay finite throughout.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = std::min(input.find('\0'), input.size());
+    writeStage("fuzz.map", input.substr(0, split));
+    writeStage("next.map", input.substr(std::min(split + 1, input.size())));
+    // A world of its own: pools only grow, so one kept across inputs would
+    // make each input's run depend on all before it.
+    const auto world = std::make_unique<GameWorld>(nullptr, 800, 600, nullptr);
+    world->loadStage("fuzz.map");
+    play(*world, 4);
+    for (const Vector3& place : openTransitions(*world)) {
+        if (world->stageName() != "fuzz.map") {
+            break;
+        }
+        // Both, as the leash would pull one alone back to the other.
+        world->player1()->setPosition(place);
+        world->player2()->setPosition(place);
+        play(*world, 2);
+    }
+    play(*world, 4);
     return 0;
 }
