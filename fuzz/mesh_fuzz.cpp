@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,7 +24,8 @@ void drawTree(Frame* frame) {
 }  // namespace
 
 // Each input is a mesh file, built into the game's frame tree with meshes on
-// the device, its animation set 0 played on track 0 for a few steps, and drawn.
+// the device, each of its first animation sets played on track 0 for a few
+// steps, and drawn.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Device& device = offscreenDevice();
     KeelarAllocateHierarchy allocator;
@@ -34,9 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (controller) {
-        controller->setTrackAnimationSet(0, controller->animationSet(0));
-        for (int step = 0; step < 8; ++step) {
-            controller->advanceTime(0.37);
+        for (std::uint32_t set = 0; set < std::min(controller->numAnimationSets(), 4u); ++set) {
+            controller->setTrackAnimationSet(0, controller->animationSet(set));
+            for (int step = 0; step < 8; ++step) {
+                controller->advanceTime(0.37);
+            }
         }
     }
     drawTree(root);
