@@ -25,7 +25,7 @@ void drawTree(Frame* frame) {
 
 // Each input is a mesh file, built into the game's frame tree with meshes on
 // the device, each of its first animation sets played on track 0 for a few
-// steps, and drawn.
+// steps, and drawn in a frame presented as the game presents its frames.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Device& device = offscreenDevice();
     KeelarAllocateHierarchy allocator;
@@ -43,7 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
+    device.beginScene();
     drawTree(root);
+    device.endScene();
+    device.present();
     frameDestroy(root, allocator);
     return 0;
 }

@@ -17,7 +17,8 @@ struct Vertex {
 }  // namespace
 
 // Each input is a texture file of any kind, decoded and uploaded to a device
-// texture, then drawn once across the back buffer.
+// texture, then drawn once across the back buffer, in a frame presented as
+// the game presents its frames.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Device& device = offscreenDevice();
     std::unique_ptr<Texture> texture;
@@ -40,10 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         buffer->unlock();
         return buffer.release();
     }();
+    device.beginScene();
     device.setTexture(0, texture.get());
     device.setFVF(fvf::XYZRHW | fvf::DIFFUSE | fvf::TEX1);
     device.setStreamSource(0, quad, 0, sizeof(Vertex));
     device.drawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
     device.setTexture(0, nullptr);
+    device.endScene();
+    device.present();
     return 0;
 }
