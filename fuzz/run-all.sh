@@ -17,6 +17,7 @@ build=$root/build-fuzz
 game=$build/game
 work=$build/runs
 
+scripts/setup.sh --fuzz
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CXX=clang++ CC=clang cmake -S . -B "$build" -DKEELAR_FUZZ=ON -DKEELAR_TESTS=OFF >/dev/null
 fi
