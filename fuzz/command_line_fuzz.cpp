@@ -1,8 +1,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/game_folders.h"
+#include "fuzz_check.h"
 #include "output_paths.h"
 #include "platform/win32/input_script_file.h"
 #include "runner_options.h"
@@ -19,13 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void check(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "fuzz_command_line: %s\n", what);
-        std::abort();
-    }
-}
 
 // A fixed name, so that seeds can name its files: a script, a folder for
 // outputs and a game folder. Nothing is written anywhere else.
@@ -48,8 +40,8 @@ bool isFinite(double seconds) {
 // A folder given is played alone.
 void chooseFolders(const std::optional<std::string>& given) {
     const GameFolders folders = chooseGameFolders(folderFactsOfThisProcess(given));
-    check(!given || (!folders.working.empty() && folders.roots == std::vector{folders.working}),
-          "a given game folder not played alone");
+    require(!given || (!folders.working.empty() && folders.roots == std::vector{folders.working}),
+            "a given game folder not played alone");
 }
 
 // What the runner does with its command line before the game starts: parse,
@@ -60,19 +52,19 @@ void runnerCommandLine(const std::vector<std::string>& args) {
         return;
     }
     RunnerOptions& options = parsed.options;
-    check(!options.scriptPath.empty() && options.step > 0.0 && std::isfinite(options.step) &&
-              (!options.until || isFinite(*options.until)),
-          "options accepted out of range");
+    require(!options.scriptPath.empty() && options.step > 0.0 && std::isfinite(options.step) &&
+                (!options.until || isFinite(*options.until)),
+            "options accepted out of range");
     for (const auto* outputs : {&options.dumpsAt, &options.shotsAt}) {
         for (const TimedOutput& output : *outputs) {
-            check(isFinite(output.seconds) && !output.path.empty(), "an output accepted wrongly");
+            require(isFinite(output.seconds) && !output.path.empty(), "an output accepted wrongly");
         }
     }
     anchorPaths(options);
     // An empty --data stays empty, and means the working folder.
-    check(fs::path(options.scriptPath).is_absolute() &&
-              (options.dataDirectory.empty() || fs::path(options.dataDirectory).is_absolute()),
-          "a path left relative");
+    require(fs::path(options.scriptPath).is_absolute() &&
+                (options.dataDirectory.empty() || fs::path(options.dataDirectory).is_absolute()),
+            "a path left relative");
     // Only the scratch folder's files are read, whatever the input names.
     if (options.scriptPath.starts_with(scratch().string() + "/")) {
         InputScript script;
@@ -99,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     runnerCommandLine(args);
     const GameCommandLine game = parseGameCommandLine(args);
     if (game.error.empty()) {
-        check(!game.dataDirectory || !game.dataDirectory->empty(), "the game took no folder");
+        require(!game.dataDirectory || !game.dataDirectory->empty(), "the game took no folder");
         chooseFolders(game.dataDirectory);
     }
     return 0;

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +11,8 @@
 #include <vector>
 
 #include "formats/text_lines.h"
+#include "fuzz_check.h"
+#include "game_folder.h"
 #include "platform/files/file_names.h"
 #include "platform/files/file_reader.h"
 #include "platform/files/game_files.h"
@@ -21,19 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void check(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "fuzz_files: %s\n", what);
-        std::abort();
-    }
-}
-
 // A small game folder with what a careless player leaves in one: names that
 // differ only in case, a pipe, a device, a link to a folder and one to nothing.
 const std::string& gameFolder() {
     static const std::string root = [] {
-        const fs::path folder =
-            fs::temp_directory_path() / ("keelar_files_fuzz." + std::to_string(getpid()));
+        const fs::path folder = makeGameFolder("files");
         fs::create_directories(folder / "World");
         fs::create_directories(folder / "Textures/Sub");
         fs::create_directories(folder / "textures");
@@ -46,7 +38,6 @@ const std::string& gameFolder() {
         fs::create_symlink("/dev/zero", folder / "Textures/zero.dds");
         fs::create_symlink("Sub", folder / "Textures/Link");
         fs::create_symlink("gone", folder / "Audio/dangling.xwb");
-        setGameRoots({folder.string()});
         return folder.string();
     }();
     return root;
@@ -82,13 +73,13 @@ void readBack(FileKind kind, std::string_view bytes) {
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     const FileContents file = readFile(path, kind);
     if (bytes.size() > maxFileBytes(kind)) {
-        check(file.fault == FileFault::TooLarge && file.bytes.empty(),
-              "an over-long file was read");
+        require(file.fault == FileFault::TooLarge && file.bytes.empty(),
+                "an over-long file was read");
     } else {
-        check(file.ok() && file.reason.empty() &&
-                  std::string_view(reinterpret_cast<const char*>(file.bytes.data()),
-                                   file.bytes.size()) == bytes,
-              file.ok() ? "a file did not read back as written" : file.reason.c_str());
+        require(file.ok() && file.reason.empty() &&
+                    std::string_view(reinterpret_cast<const char*>(file.bytes.data()),
+                                     file.bytes.size()) == bytes,
+                file.ok() ? "a file did not read back as written" : file.reason.c_str());
     }
 }
 
@@ -102,22 +93,22 @@ void lookUp(FileKind kind, std::string_view name) {
     const GameFile found = findGameFile(name);
     const FileContents file = readGameFile(name, kind);
     if (!found.found) {
-        check(file.fault == FileFault::Missing && file.path == name, "a name not found was read");
+        require(file.fault == FileFault::Missing && file.path == name, "a name not found was read");
         return;
     }
     const std::string& root = gameFolder();
-    check(found.path == root || found.path.starts_with(root + "/"), "a name left the folder");
+    require(found.path == root || found.path.starts_with(root + "/"), "a name left the folder");
     const std::vector<std::string_view> parts = componentsOf(name);
-    check(sameButForCase(componentsOf(std::string_view(found.path).substr(root.size())), parts),
-          "a name found another file");
+    require(sameButForCase(componentsOf(std::string_view(found.path).substr(root.size())), parts),
+            "a name found another file");
     std::string asked = root;
     for (std::string_view part : parts) {
         asked.append("/").append(part);
     }
-    check(access(asked.c_str(), F_OK) != 0 || found.path == asked,
-          "a name spelled as on disk found another spelling");
-    check(file.path == found.path && file.ok() == (probeFile(found.path) == FileFault::None),
-          "a file found read other than its type allows");
+    require(access(asked.c_str(), F_OK) != 0 || found.path == asked,
+            "a name spelled as on disk found another spelling");
+    require(file.path == found.path && file.ok() == (probeFile(found.path) == FileFault::None),
+            "a file found read other than its type allows");
 }
 
 // The line reader keeps at most its limit of each line, and numbers every line
@@ -129,12 +120,12 @@ void readLines(std::string_view text, std::size_t limit) {
     std::size_t count = 0;
     for (TextLines::Line line; lines.next(line);) {
         ++count;
-        check(line.number == static_cast<int>(count), "lines numbered out of turn");
-        check(line.text.size() <= limit && line.text.find('\n') == std::string_view::npos,
-              "a line kept more than its limit");
-        check(line.terminated == (count <= feeds), "a line ended wrongly");
+        require(line.number == static_cast<int>(count), "lines numbered out of turn");
+        require(line.text.size() <= limit && line.text.find('\n') == std::string_view::npos,
+                "a line kept more than its limit");
+        require(line.terminated == (count <= feeds), "a line ended wrongly");
     }
-    check(count == expected, "lines lost or made up");
+    require(count == expected, "lines lost or made up");
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,20 +12,16 @@
 #include "entities/entity_type.h"
 #include "entities/player.h"
 #include "game/game_world.h"
-#include "platform/files/game_files.h"
+#include "game_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The game's files are looked up in a folder of the target's own, so the
-// working folder, and with it a relative corpus folder, stays as it was.
 const fs::path& stageFolder() {
     static const fs::path folder = [] {
-        const fs::path root =
-            fs::temp_directory_path() / ("keelar_stage_fuzz." + std::to_string(getpid()));
+        const fs::path root = makeGameFolder("stage");
         fs::create_directories(root / "World");
-        setGameRoots({root.string()});
         std::ofstream(root / "World/stage1.map") << "[Players]\n0 0 0\n50 0 0\n\n";
         return root / "World";
     }();
