@@ -4,8 +4,8 @@
 # at the lowest priority. Prints a line per target: runs, coverage, peak
 # memory and what it found. Corpora, logs and findings stay in build-fuzz/.
 #   fuzz/run-all.sh [SECONDS] [TARGET...]
-# JOBS, RSS_LIMIT_MB (2048) and INPUT_TIMEOUT (seconds for one input, 30) may
-# be set in the environment. Exits 1 when any target found a fault.
+# JOBS, RSS_LIMIT_MB (2048) and INPUT_TIMEOUT (seconds for one input, 120)
+# may be set in the environment. Exits 1 when any target found a fault.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -118,22 +118,26 @@ run() {
     cd "$dir"
     rm -rf tmp && mkdir tmp
     TMPDIR=$dir/tmp nice -n 19 "$build/fuzz/fuzz_$name" corpus seeds -max_total_time="$seconds" \
-      -rss_limit_mb="${RSS_LIMIT_MB:-2048}" -timeout="${INPUT_TIMEOUT:-30}" -detect_leaks=1 \
+      -rss_limit_mb="${RSS_LIMIT_MB:-2048}" -timeout="${INPUT_TIMEOUT:-120}" -detect_leaks=1 \
       -print_final_stats=1 -close_fd_mask=3 -artifact_prefix=artifacts/ >log.txt 2>&1 || true
   )
 }
 
-# runs, coverage, peak memory and findings from a finished run's log.
+# Runs, coverage, peak memory and findings from a finished run's log. A crash,
+# leak, time-out or running out of memory is a finding; an input slower than
+# ten seconds is only counted, since on a busy machine a run at the lowest
+# priority can wait that long for a core.
 summarise() {
   local dir=$work/$1 log=$work/$1/log.txt
-  local runs cov ft rss found
+  local runs cov ft rss found slow
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log" | tail -1)
   cov=$(grep -oE 'cov: [0-9]+' "$log" | tail -1 | cut -d' ' -f2)
   ft=$(grep -oE 'ft: [0-9]+' "$log" | tail -1 | cut -d' ' -f2)
-  found=$(find "$dir/artifacts" -type f | wc -l)
-  printf '%-13s runs %-10s cov %-6s ft %-7s peak %5s MB  findings %s\n' \
-    "$1" "${runs:-?}" "${cov:-?}" "${ft:-?}" "${rss:-?}" "$found"
+  found=$(find "$dir/artifacts" -type f ! -name 'slow-unit-*' | wc -l)
+  slow=$(find "$dir/artifacts" -type f -name 'slow-unit-*' | wc -l)
+  printf '%-13s runs %-10s cov %-6s ft %-7s peak %5s MB  findings %s  slow %s\n' \
+    "$1" "${runs:-?}" "${cov:-?}" "${ft:-?}" "${rss:-?}" "$found" "$slow"
   [ "$found" -eq 0 ] && [ -n "$runs" ]
 }
 
