@@ -1,11 +1,19 @@
 #include "platform/dshow/picture_reader.h"
 
 #include <cmath>
+#include <cstring>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libswscale/swscale.h>
 }
+
+namespace {
+
+// Wider than the widest block the converter writes at once.
+constexpr std::size_t rowAlignment = 64;
+
+}  // namespace
 
 PictureReader::~PictureReader() {
     sws_freeContext(converter_);
@@ -43,11 +51,21 @@ bool PictureReader::convert(VideoPicture& out) {
     if (converter_ == nullptr) {
         return false;
     }
+    // The converter writes whole blocks of pixels, past the end of a row whose
+    // width is not a multiple of its block: it gets rows with room for that.
+    const std::size_t row = std::size_t(width) * 4;
+    const std::size_t stride = (row + rowAlignment - 1) / rowAlignment * rowAlignment;
+    scaled_.resize(stride * std::size_t(height));
+    std::uint8_t* planes[1] = {scaled_.data()};
+    const int strides[1] = {static_cast<int>(stride)};
+    if (sws_scale(converter_, frame->data, frame->linesize, 0, height, planes, strides) != height) {
+        return false;
+    }
     out.width = width;
     out.height = height;
-    out.rgba.resize(std::size_t(width) * std::size_t(height) * 4);
-    std::uint8_t* planes[1] = {out.rgba.data()};
-    const int strides[1] = {width * 4};
-    return sws_scale(converter_, frame->data, frame->linesize, 0, height, planes, strides) ==
-           height;
+    out.rgba.resize(row * std::size_t(height));
+    for (std::size_t y = 0; y < std::size_t(height); ++y) {
+        std::memcpy(out.rgba.data() + y * row, scaled_.data() + y * stride, row);
+    }
+    return true;
 }

@@ -35,6 +35,8 @@ class PictureReader {
 
     MediaStream stream_;
     SwsContext* converter_ = nullptr;
+    // What the converter writes, its rows padded.
+    std::vector<std::uint8_t> scaled_;
     double lastSeconds_ = 0.0;
     bool any_ = false;
 };
