@@ -5,6 +5,7 @@
 # and checks the end dump for the win.
 #   bench/campaign.sh [BUILD_FOLDER] [SHOTS_FOLDER]   (defaults: build, campaign-shots)
 set -euo pipefail
+. "$(dirname "$0")/game_folder.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/${1:-build}
 shots=$(realpath -m "${2:-campaign-shots}")
@@ -14,17 +15,9 @@ for tool in keelar-run keelar-pilot; do
     exit 1
   fi
 done
-# The game writes its log into its folder: play in a scratch folder that links
-# to the generated data, but not to a log left there by another run. The pilot
-# starts at the menu, so the intro stays out.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for entry in "$build/game"/*; do
-  case $(basename "$entry") in
-    log.htm | Intro.avi) ;;
-    *) ln -s "$entry" "$work/" ;;
-  esac
-done
+link_game_folder "$build/game" "$work"
 mkdir -p "$shots"
 "$build/keelar-pilot" "$work" "$shots/campaign.txt" --verbose 2>"$shots/pilot.txt"
 # A shot as a ship comes up to each gate, and a few seconds after each new aim

@@ -4,6 +4,7 @@
 # what a player sees.
 #   bench/compare_shots.sh OTHER_BUILD_FOLDER [BUILD_FOLDER]   (default: this tree's build)
 set -euo pipefail
+. "$(dirname "$0")/game_folder.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 other=$(cd "$1" && pwd)
 build=$(cd "${2:-$root/build}" && pwd)
@@ -12,13 +13,7 @@ work=$(mktemp -d)
 trap '[ -n "${KEEP_SHOTS:-}" ] || rm -rf "$work"' EXIT
 take() {  # BUILD OUTPUT_FOLDER
   local game=$1/game out=$2 options=()
-  mkdir -p "$out/data"
-  for entry in "$game"/*; do
-    case $(basename "$entry") in
-      log.htm | Intro.avi) ;;
-      *) ln -s "$entry" "$out/data/" ;;
-    esac
-  done
+  link_game_folder "$game" "$out/data"
   for at in $shots; do options+=(--shot-at "$at:$out/$at.png"); done
   "$1/keelar-run" "$root/bench/tour.txt" --data "$out/data" "${options[@]}" 2>"$out/stderr.txt"
 }

@@ -4,6 +4,7 @@
 # pass around it, from one run of bench_scene.
 #   bench/scene.sh [BUILD_FOLDER]   (default: build)
 set -euo pipefail
+. "$(dirname "$0")/game_folder.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/${1:-build}
 bench=$build/bench/bench_scene
@@ -12,16 +13,10 @@ if [ ! -x "$bench" ] || [ ! -d "$game" ]; then
   echo "scene: build bench_scene and the game data in $build first" >&2
   exit 1
 fi
-# A scratch folder that links to the generated data, without the intro (the
-# menu's start is timed, not the video's length) and without a log left there.
+# Without the intro: the menu's start is timed, not the video's length.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for entry in "$game"/*; do
-  case $(basename "$entry") in
-    log.htm | Intro.avi) ;;
-    *) ln -s "$entry" "$work/" ;;
-  esac
-done
+link_game_folder "$game" "$work"
 for run in 1 2 3 4 5 6 7; do
   "$bench" "$work" "$(date +%s%N)" start 2>"$work/stderr.txt"
 done | sort -t: -k2 -n | sed -n 4p | sed 's/^/median of 7: /'

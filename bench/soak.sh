@@ -14,6 +14,7 @@
 # reuses them; at its default of 256 MB the quarantine fills over hours and
 # looks like a leak, so here it is kept to 16 MB (ASAN_OPTIONS overrides it).
 set -euo pipefail
+. "$(dirname "$0")/game_folder.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/${1:-build-sanitize}
 seconds=${2:-3600}
@@ -28,17 +29,9 @@ fi
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-# The game writes its log into its folder: run in a scratch folder that links
-# to the generated data, but not to a log left there by another run. The script
-# starts at the menu, so the intro stays out.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for entry in "$game"/*; do
-  case $(basename "$entry") in
-    log.htm | Intro.avi) ;;
-    *) ln -s "$entry" "$work/" ;;
-  esac
-done
+link_game_folder "$game" "$work"
 
 # The script: into the game, then random events until the end. Escape and a
 # pad's Start would end the game, so neither is pressed.

@@ -9,6 +9,7 @@
 # the rates themselves.
 #   bench/timedemo.sh [BUILD_FOLDER]   (default: build)
 set -euo pipefail
+. "$(dirname "$0")/game_folder.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/${1:-build}
 runner=$build/keelar-run
@@ -18,18 +19,9 @@ if [ ! -x "$runner" ] || [ ! -x "$floor" ] || [ ! -d "$game" ]; then
   echo "timedemo: build keelar-run, bench_floor and the game data in $build first" >&2
   exit 1
 fi
-# The game writes its log into its folder: run in a scratch folder that links
-# to the generated data, but not to a log left there by another run. The tour
-# starts at the menu, so the intro stays out.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/data"
-for entry in "$game"/*; do
-  case $(basename "$entry") in
-    log.htm | Intro.avi) ;;
-    *) ln -s "$entry" "$work/data/" ;;
-  esac
-done
+link_game_folder "$game" "$work/data"
 "$runner" "$root/bench/tour.txt" --data "$work/data" --timedemo 2>"$work/stderr.txt" |
   tee "$work/stats.txt"
 rm -f "$work/data/log.htm"
