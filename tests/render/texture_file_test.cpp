@@ -6,6 +6,7 @@
 // clang-format on
 
 #include <stb_image_write.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -127,9 +128,10 @@ class TextureFiles : public DeviceTest {
   protected:
     void SetUp() override {
         DeviceTest::SetUp();
-        // One folder per test: ctest runs them side by side.
+        // One folder per test and process: ctest runs them side by side, and two
+        // builds may test at once.
         folder_ = fs::path(testing::TempDir()) /
-                  ("texture_files_" +
+                  ("texture_files_" + std::to_string(::getpid()) + "_" +
                    std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(folder_);
     }
