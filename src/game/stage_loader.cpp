@@ -79,13 +79,6 @@ class StageReader {
     bool fitsClass(const std::string& word, TemplateClass wanted, const char* section) const;
     void linkToGate(StaticEntity& entity, std::uint32_t gateNumber) const;
 
-    // The leading type word, x, z and heading of enemy, boss, pickup and
-    // environment lines.
-    struct Placement {
-        std::string word;
-        float x = 0, z = 0, heading = 0;
-    };
-    static Placement readPlacement(StageFields& f);
     // Spawns the code, applies the word's template and places the entity at
     // the point plus the offset, turned by the heading.
     StaticEntity* place(int code, const std::string& word, const Vector3& at, float heading);
@@ -257,17 +250,7 @@ void StageReader::seafloor() {
 }
 
 void StageReader::island(StageFields& f) {
-    std::string model;
-    float x = 0, z = 0, ax = 0, az = 0, bx = 0, bz = 0;
-    bool persistent = false;
-    f.word(model, "model");
-    f.real(x, "x");
-    f.real(z, "z");
-    f.real(ax, "ax");
-    f.real(az, "az");
-    f.real(bx, "bx");
-    f.real(bz, "bz");
-    f.flag(persistent, "persistent");
+    auto [model, x, z, ax, az, bx, bz, persistent] = readIslandLine(f);
     if (!check(f, "[Islands]")) {
         return;
     }
@@ -297,15 +280,6 @@ void StageReader::island(StageFields& f) {
     scenery->setPersistent(persistent);
 }
 
-StageReader::Placement StageReader::readPlacement(StageFields& f) {
-    Placement at;
-    f.word(at.word, "type");
-    f.real(at.x, "x");
-    f.real(at.z, "z");
-    f.real(at.heading, "heading");
-    return at;
-}
-
 StaticEntity* StageReader::place(int code, const std::string& word, const Vector3& at,
                                  float heading) {
     StaticEntity* entity = world_.spawn(code, word, at + offset_);
@@ -314,19 +288,7 @@ StaticEntity* StageReader::place(int code, const std::string& word, const Vector
 }
 
 void StageReader::gate(StageFields& f) {
-    std::uint32_t number = 0;
-    std::string word;
-    float x = 0, z = 0, heading = 0;
-    std::uint16_t locks = 0;
-    bool ramProof = false, needsKey = false;
-    f.number(number, "gate number");
-    f.word(word, "type");
-    f.real(x, "x");
-    f.real(z, "z");
-    f.real(heading, "heading");
-    f.count(locks, "lock count");
-    f.flag(ramProof, "ram-proof");
-    f.flag(needsKey, "needs-key");
+    auto [number, word, x, z, heading, locks, ramProof, needsKey] = readGateLine(f);
     if (!check(f, "[Gates]") || !fitsClass(word, TemplateClass::Gate, "[Gates]")) {
         return;
     }
@@ -343,23 +305,17 @@ void StageReader::gate(StageFields& f) {
 }
 
 void StageReader::building(StageFields& f) {
-    std::string word;
-    float x = 0, y = 0, z = 0, heading = 0;
+    const Placement at = readPlacement(f, WithHeight::Yes);
     std::uint32_t gateNumber = 0;
-    f.word(word, "type");
-    f.real(x, "x");
-    f.real(y, "y");
-    f.real(z, "z");
-    f.real(heading, "heading");
     f.number(gateNumber, "gate number");
-    if (!check(f, "[Buildings]") || !fitsClass(word, TemplateClass::Building, "[Buildings]")) {
+    if (!check(f, "[Buildings]") || !fitsClass(at.word, TemplateClass::Building, "[Buildings]")) {
         return;
     }
-    linkToGate(*place(BuildingType, word, {x, y, z}, heading), gateNumber);
+    linkToGate(*place(BuildingType, at.word, {at.x, at.y, at.z}, at.heading), gateNumber);
 }
 
 void StageReader::enemy(StageFields& f) {
-    const Placement at = readPlacement(f);
+    const Placement at = readPlacement(f, WithHeight::No);
     const std::string& word = at.word;
     std::string drop;
     std::uint32_t gateNumber = 0;
@@ -378,7 +334,7 @@ void StageReader::enemy(StageFields& f) {
 }
 
 void StageReader::boss(StageFields& f) {
-    const Placement at = readPlacement(f);
+    const Placement at = readPlacement(f, WithHeight::No);
     const std::string& word = at.word;
     std::uint32_t gateNumber = 0;
     f.number(gateNumber, "gate number");
@@ -399,7 +355,7 @@ void StageReader::boss(StageFields& f) {
 }
 
 void StageReader::pickup(StageFields& f) {
-    const Placement at = readPlacement(f);
+    const Placement at = readPlacement(f, WithHeight::No);
     const std::string& word = at.word;
     if (!check(f, "[Pickups]")) {
         return;
@@ -419,7 +375,7 @@ void StageReader::pickup(StageFields& f) {
 }
 
 void StageReader::hazard(StageFields& f) {
-    const Placement at = readPlacement(f);
+    const Placement at = readPlacement(f, WithHeight::No);
     if (!check(f, "[Environment]") || !fitsClass(at.word, TemplateClass::Hazard, "[Environment]")) {
         return;
     }

@@ -169,54 +169,26 @@ class Reader {
     }
 
     void island(const Line& line, StageFields& f, const std::string& header) {
-        StageText::Island island;
-        island.line = line.number;
-        float x = 0, z = 0, ax = 0, az = 0, bx = 0, bz = 0;
-        bool persistent = false;
-        f.word(island.model, "model");
-        f.real(x, "x");
-        f.real(z, "z");
-        f.real(ax, "ax");
-        f.real(az, "az");
-        f.real(bx, "bx");
-        f.real(bz, "bz");
-        f.flag(persistent, "persistent");
+        const IslandLine read = readIslandLine(f);
         if (fieldsRead(line, header, f)) {
-            island.box = {ax - x, az - z, bx - x, bz - z};
+            StageText::Island island;
+            island.line = line.number;
+            island.model = read.model;
+            island.box = {read.ax - read.x, read.az - read.z, read.bx - read.x, read.bz - read.z};
             out_.islands.push_back(island);
         }
     }
 
     void gate(const Line& line, StageFields& f, const std::string& header) {
-        std::uint32_t number = 0;
-        std::string word;
-        float x = 0, z = 0, heading = 0;
-        std::uint16_t locks = 0;
-        bool ramProof = false, needsKey = false;
-        f.number(number, "gate number");
-        f.word(word, "type");
-        f.real(x, "x");
-        f.real(z, "z");
-        f.real(heading, "heading");
-        f.count(locks, "lock count");
-        f.flag(ramProof, "ram-proof");
-        f.flag(needsKey, "needs-key");
-        if (fieldsRead(line, header, f) && known(line, header, word)) {
-            gatesRead_.insert(number);
+        const GateLine gate = readGateLine(f);
+        if (fieldsRead(line, header, f) && known(line, header, gate.word)) {
+            gatesRead_.insert(gate.number);
         }
     }
 
     // The type word and place that open every placed line but an island's.
-    bool placed(const Line& line, StageFields& f, const std::string& header, bool withHeight) {
-        std::string word;
-        float x = 0, y = 0, z = 0, heading = 0;
-        f.word(word, "type");
-        f.real(x, "x");
-        if (withHeight) {
-            f.real(y, "y");
-        }
-        f.real(z, "z");
-        f.real(heading, "heading");
+    bool placed(const Line& line, StageFields& f, const std::string& header, WithHeight height) {
+        const std::string word = readPlacement(f, height).word;
         return f.ok() ? known(line, header, word) : fieldsRead(line, header, f);
     }
 
@@ -228,14 +200,14 @@ class Reader {
     }
 
     void building(const Line& line, StageFields& f, const std::string& header) {
-        if (placed(line, f, header, true)) {
+        if (placed(line, f, header, WithHeight::Yes)) {
             guardedBy(line, f, header);
             fieldsRead(line, header, f);
         }
     }
 
     void enemy(const Line& line, StageFields& f, const std::string& header) {
-        if (!placed(line, f, header, false)) {
+        if (!placed(line, f, header, WithHeight::No)) {
             return;
         }
         guardedBy(line, f, header);
@@ -252,18 +224,18 @@ class Reader {
     }
 
     void boss(const Line& line, StageFields& f, const std::string& header) {
-        if (placed(line, f, header, false)) {
+        if (placed(line, f, header, WithHeight::No)) {
             guardedBy(line, f, header);
             fieldsRead(line, header, f);
         }
     }
 
     void pickup(const Line& line, StageFields& f, const std::string& header) {
-        placed(line, f, header, false);
+        placed(line, f, header, WithHeight::No);
     }
 
     void hazard(const Line& line, StageFields& f, const std::string& header) {
-        placed(line, f, header, false);
+        placed(line, f, header, WithHeight::No);
     }
 
     void islands(const std::string& h) { untilEmpty(h, &Reader::island); }
