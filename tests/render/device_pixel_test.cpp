@@ -315,6 +315,44 @@ TEST_F(DevicePixels, WorldViewProjectionApplyInRowVectorOrder) {
     EXPECT_EQ(pixel(62, 24), Pixel({255, 255, 255, 255}));
 }
 
+// Draws with the alpha test on use a program of their own; each program must
+// be sent the transforms that changed while the other one was in use.
+TEST_F(DevicePixels, TransformsReachBothProgramsAcrossAlphaTestedDraws) {
+    // As above: a quad at x 2..4, viewed and projected onto clip x 0..1 when
+    // the world moves it by -3 (the right half), onto -1..0 by -5 (the left).
+    const float rightHalf[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -3, 0, 0, 1};
+    const float leftHalf[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -5, 0, 0, 1};
+    const float view[16] = {0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, 0, 0, 1};
+    device_->setTransform(TransformState::View, view);
+    device_->setTransform(TransformState::Projection, projection);
+    const MeshVertex quad[4] = {{2, 1, 0.5f, 0, 0, 1, 0, 0},
+                                {4, 1, 0.5f, 0, 0, 1, 0, 0},
+                                {2, -1, 0.5f, 0, 0, 1, 0, 0},
+                                {4, -1, 0.5f, 0, 0, 1, 0, 0}};
+    fill(quad, sizeof quad);
+    device_->setFVF(meshFormat);
+    device_->setStreamSource(0, buffer_.get(), 0, sizeof(MeshVertex));
+    device_->setRenderState(RenderState::CullMode, cull::None);
+    device_->setRenderState(RenderState::AlphaFunc, compare::Always);
+    const Pixel white{255, 255, 255, 255};
+
+    const struct {
+        bool alphaTest;
+        const float* world;
+    } draws[] = {{false, rightHalf}, {true, leftHalf}, {false, leftHalf}};
+    for (const auto& draw : draws) {
+        device_->clear(clearTarget, 0xFF000000, 1.0f, 0);
+        device_->setRenderState(RenderState::AlphaTestEnable, draw.alphaTest ? 1 : 0);
+        device_->setTransform(TransformState::World, draw.world);
+        ASSERT_EQ(device_->drawPrimitive(PrimitiveType::TriangleStrip, 0, 2), deviceOk);
+        redraw();
+        const bool left = draw.world == leftHalf;
+        EXPECT_EQ(pixel(16, 24), left ? white : black) << "alpha test " << draw.alphaTest;
+        EXPECT_EQ(pixel(48, 24), left ? black : white) << "alpha test " << draw.alphaTest;
+    }
+}
+
 }  // namespace
 
 // The device draws straight into a window of the back buffer's size, and into

@@ -79,7 +79,10 @@ void Device::releaseContext() {
     glDeleteFramebuffers(1, &s.imageFramebuffer);
     glDeleteTextures(1, &s.imageTexture);
     glDeleteVertexArrays(1, &s.vertexArray);
-    s.program.release();
+    for (FixedFunctionProgram& program : s.programs) {
+        program.release();
+    }
+    s.program = nullptr;
     liveGeneration = 0;
     liveState = nullptr;
 }
@@ -97,7 +100,9 @@ bool Device::initialise() {
     if (originAtTop) {
         glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
     }
-    if (!s.target.create(window_, parameters_, originAtTop) || !s.program.build()) {
+    if (!s.target.create(window_, parameters_, originAtTop) ||
+        !s.programs[int(AlphaTest::Off)].build(AlphaTest::Off) ||
+        !s.programs[int(AlphaTest::On)].build(AlphaTest::On)) {
         return false;
     }
     glGenVertexArrays(1, &s.vertexArray);
@@ -112,11 +117,13 @@ bool Device::initialise() {
     const int height = parameters_.backBufferHeight;
     glViewport(0, 0, width, height);
     glFrontFace(GL_CCW);
-    const FixedFunctionProgram& p = s.program;
-    s.gl.useProgram(p.program);
     const float targetSize[2] = {float(width), float(height)};
-    s.gl.uniformVec2(p.targetSize, targetSize);
-    s.gl.uniform(p.textureUnit, 0);
+    for (const FixedFunctionProgram& p : s.programs) {
+        s.gl.useProgram(p.program);
+        s.gl.uniformVec2(p.targetSize, targetSize);
+        s.gl.uniform(p.textureUnit, 0);
+        s.program = &p;
+    }
 
     auto& states = s.renderStates;
     stateOf(states, RenderState::ZEnable) = parameters_.enableAutoDepthStencil ? 1 : 0;

@@ -169,8 +169,19 @@ void applyStencil(Device::State& s) {
     gl.colorMask(get(s, RenderState::ColorWriteEnable));
 }
 
+void selectProgram(Device::State& s) {
+    const AlphaTest test = get(s, RenderState::AlphaTestEnable) ? AlphaTest::On : AlphaTest::Off;
+    const FixedFunctionProgram* wanted = &s.programs[int(test)];
+    if (wanted != s.program) {
+        s.program = wanted;
+        s.gl.useProgram(wanted->program);
+        s.transformsStale = true;
+        s.lightsStale = true;
+    }
+}
+
 void applyTransforms(Device::State& s) {
-    const FixedFunctionProgram& p = s.program;
+    const FixedFunctionProgram& p = *s.program;
     if (s.transformsStale) {
         const float* world = s.transforms[int(TransformState::World)];
         float worldView[16];
@@ -213,7 +224,7 @@ void sendLights(Device::State& s) {
         std::copy(values + 7, values + 11, ambient + lights * 4);
         ++lights;
     }
-    const FixedFunctionProgram& p = s.program;
+    const FixedFunctionProgram& p = *s.program;
     s.gl.uniform(p.lightCount, lights);
     if (lights > 0) {
         s.gl.uniformVec3s(p.lightDirection, lights, directions);
@@ -223,7 +234,7 @@ void sendLights(Device::State& s) {
 }
 
 void applyLighting(Device::State& s) {
-    const FixedFunctionProgram& p = s.program;
+    const FixedFunctionProgram& p = *s.program;
     GlShadow& gl = s.gl;
     gl.uniform(p.lighting, get(s, RenderState::Lighting) ? 1 : 0);
     gl.uniform(p.normalize, get(s, RenderState::NormalizeNormals) ? 1 : 0);
@@ -242,12 +253,11 @@ void applyLighting(Device::State& s) {
 
 // textureName is 0 when no texture of this device is bound.
 void applyTextureStage(Device::State& s, GLuint textureName) {
-    const FixedFunctionProgram& p = s.program;
+    const FixedFunctionProgram& p = *s.program;
     GlShadow& gl = s.gl;
     gl.bindTexture(textureName);
     gl.uniform(p.hasTexture, textureName != 0 ? 1 : 0);
     gl.uniform(p.modulateAlpha, s.alphaOp == textureOp::Modulate ? 1 : 0);
-    gl.uniform(p.alphaTest, get(s, RenderState::AlphaTestEnable) ? 1 : 0);
     gl.uniform(p.alphaFunction, int(get(s, RenderState::AlphaFunc)));
     gl.uniform(p.alphaReference, float(get(s, RenderState::AlphaRef) & 0xFF));
 }
@@ -276,6 +286,7 @@ DeviceResult Device::setFVF(std::uint32_t format) {
 
 void Device::applyDrawState() {
     State& s = *state_;
+    selectProgram(s);
     applyDepth(s);
     applyCulling(s);
     applyBlending(s);

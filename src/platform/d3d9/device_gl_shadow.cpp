@@ -78,6 +78,20 @@ void GlShadow::colorMask(std::uint32_t bits) {
 
 void GlShadow::useProgram(GLuint program) {
     sendIfChanged(program_, program, [&] { glUseProgram(program); });
+    ProgramUniforms* free = nullptr;
+    for (ProgramUniforms& entry : programUniforms_) {
+        if (entry.program == program) {
+            uniforms_ = &entry;
+            return;
+        }
+        if (entry.program == 0 && free == nullptr) {
+            free = &entry;
+        }
+    }
+    // More programs than slots: the newcomer starts with nothing known.
+    uniforms_ = free != nullptr ? free : &programUniforms_[0];
+    *uniforms_ = ProgramUniforms{};
+    uniforms_->program = program;
 }
 
 void GlShadow::bindTexture(GLuint name) {
@@ -101,10 +115,10 @@ bool GlShadow::uniformChanged(GLint location, const void* values, std::uint32_t 
     if (location < 0) {
         return false;  // not in the program: nothing to send
     }
-    if (location >= uniformSlots || size > sizeof(SentUniform::bytes)) {
+    if (uniforms_ == nullptr || location >= uniformSlots || size > sizeof(SentUniform::bytes)) {
         return true;
     }
-    SentUniform& sent = uniforms_[location];
+    SentUniform& sent = uniforms_->sent[location];
     if (sent.size == size && std::memcmp(sent.bytes.data(), values, size) == 0) {
         return false;
     }

@@ -39,6 +39,7 @@ class GlShadow {
     void stencilOp(GLenum fail, GLenum depthFail, GLenum pass);
     void stencilMask(GLuint mask);
     void colorMask(std::uint32_t redGreenBlueAlphaBits);
+    // Each program keeps the uniform values it was last sent.
     void useProgram(GLuint program);
     void bindTexture(GLuint name);
     void bindElements(GLuint name);
@@ -61,6 +62,11 @@ class GlShadow {
         std::uint32_t size = 0;
     };
     static constexpr int uniformSlots = 64;
+    struct ProgramUniforms {
+        GLuint program = 0;
+        std::array<SentUniform, uniformSlots> sent{};
+    };
+    static constexpr int programSlots = 2;
     bool uniformChanged(GLint location, const void* values, std::uint32_t size);
 
     std::array<std::optional<bool>, std::size_t(Capability::Count)> enabled_;
@@ -77,7 +83,8 @@ class GlShadow {
     std::optional<GLuint> texture_;
     std::optional<GLuint> elements_;
     std::optional<VertexBinding> vertices_;
-    std::array<SentUniform, uniformSlots> uniforms_{};
+    std::array<ProgramUniforms, programSlots> programUniforms_{};
+    ProgramUniforms* uniforms_ = nullptr;
 };
 
 // The live device's shadow, or null when no device is live.

@@ -27,7 +27,9 @@ struct Device::State {
     std::uint64_t generation = 0;
     BackBufferTarget target;
     GLuint vertexArray = 0;
-    FixedFunctionProgram program;
+    // Indexed by AlphaTest; program is the one in use.
+    std::array<FixedFunctionProgram, 2> programs;
+    const FixedFunctionProgram* program = nullptr;
     GlShadow gl;
 
     std::array<std::uint32_t, renderStateCount> renderStates{};
@@ -39,7 +41,8 @@ struct Device::State {
     std::uint32_t alphaOp = textureOp::SelectTexture;
 
     // What the program is sent is worked out again only after one of these
-    // changes: the view, projection and lights usually hold for a whole frame.
+    // changes, or the program does: the view, projection and lights usually
+    // hold for a whole frame.
     bool transformsStale = true;
     bool lightsStale = true;
 

@@ -61,18 +61,16 @@ void main() {
 }
 )";
 
-const char* fragmentSource = R"(#version 330 core
+const char* fragmentSource = R"(
 in vec4 vColour;
 in vec2 vTexCoord;
 
 uniform bool uHasTexture;
 uniform bool uModulateAlpha;
 uniform sampler2D uTexture;
-uniform bool uAlphaTest;
+#ifdef ALPHA_TEST
 uniform int uAlphaFunction;
 uniform float uAlphaReference;
-
-out vec4 fragColour;
 
 bool passes(float a, float reference) {
     switch (uAlphaFunction) {
@@ -86,6 +84,9 @@ bool passes(float a, float reference) {
         default: return true;
     }
 }
+#endif
+
+out vec4 fragColour;
 
 void main() {
     vec4 colour = vColour;
@@ -93,16 +94,19 @@ void main() {
         vec4 texel = texture(uTexture, vTexCoord);
         colour = vec4(texel.rgb * colour.rgb, uModulateAlpha ? texel.a * colour.a : texel.a);
     }
-    if (uAlphaTest && !passes(floor(colour.a * 255.0 + 0.5), uAlphaReference)) {
+#ifdef ALPHA_TEST
+    if (!passes(floor(colour.a * 255.0 + 0.5), uAlphaReference)) {
         discard;
     }
+#endif
     fragColour = colour;
 }
 )";
 
-GLuint compile(GLenum type, const char* source) {
+GLuint compile(GLenum type, const char* header, const char* source) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {header, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -118,9 +122,13 @@ GLuint compile(GLenum type, const char* source) {
 
 }  // namespace
 
-bool FixedFunctionProgram::build() {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
+bool FixedFunctionProgram::build(AlphaTest alphaTest) {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, "", vertexSource);
+    const GLuint fragment =
+        compile(GL_FRAGMENT_SHADER,
+                alphaTest == AlphaTest::On ? "#version 330 core\n#define ALPHA_TEST\n"
+                                           : "#version 330 core\n",
+                fragmentSource);
     if (vertex == 0 || fragment == 0) {
         glDeleteShader(vertex);
         glDeleteShader(fragment);
@@ -164,7 +172,6 @@ bool FixedFunctionProgram::build() {
         {&hasTexture, "uHasTexture"},
         {&modulateAlpha, "uModulateAlpha"},
         {&textureUnit, "uTexture"},
-        {&alphaTest, "uAlphaTest"},
         {&alphaFunction, "uAlphaFunction"},
         {&alphaReference, "uAlphaReference"},
     };

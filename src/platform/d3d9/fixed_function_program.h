@@ -2,10 +2,14 @@
 
 #include <epoxy/gl.h>
 
-// Internal: the one shader program that reproduces the fixed-function pipeline
+// Internal: the shader program that reproduces the fixed-function pipeline
 // the device offers (transform or pre-transformed pixels, directional lights,
-// stage 0 modulation, alpha test).
+// stage 0 modulation, alpha test). It comes in two builds: a program that can
+// discard a fragment loses the software rasteriser's early depth test, so only
+// draws with the alpha test on use the build that has it.
 inline constexpr int maxLights = 8;
+
+enum class AlphaTest : bool { Off, On };
 
 struct FixedFunctionProgram {
     GLuint program = 0;
@@ -27,12 +31,11 @@ struct FixedFunctionProgram {
     GLint hasTexture = -1;
     GLint modulateAlpha = -1;
     GLint textureUnit = -1;
-    GLint alphaTest = -1;
     GLint alphaFunction = -1;
     GLint alphaReference = -1;
 
     // False, with the compiler's log on stderr, when the driver refuses it.
-    bool build();
+    bool build(AlphaTest alphaTest);
     void release();
 };
 
