@@ -1,5 +1,4 @@
 #include <cmath>
-#include <numbers>
 
 #include "bitmap_font.h"
 #include "crate_looks.h"
@@ -7,7 +6,6 @@
 namespace {
 
 constexpr int size = 128;
-constexpr float pi = std::numbers::pi_v<float>;
 const Colour ink{20, 15, 10, 255};
 const Colour white{250, 250, 245, 255};
 
@@ -79,18 +77,7 @@ void shells(Image& image) {
 
 // A flame standing on its base, in three tongues of colour.
 void flame(Image& image, float cx, float bottom, float height, float width) {
-    auto shape = [&](float scale) {
-        std::vector<float> xy;
-        for (int i = 0; i <= 24; ++i) {
-            const float t = i / 24.0f;
-            const float a = t * 2 * pi;
-            const float r = width * scale * (0.5f + 0.5f * std::cos(a - pi)) * 0.5f + 1.0f;
-            const float wave = 1.0f + 0.15f * std::sin(t * 6 * pi);
-            xy.push_back(cx + std::sin(a) * r * wave);
-            xy.push_back(bottom - height * scale * (0.5f - 0.5f * std::cos(a)));
-        }
-        return xy;
-    };
+    auto shape = [&](float scale) { return flameOutline(cx, bottom, height, width, scale); };
     outlined(image, shape(1.0f), {200, 40, 0, 255}, 2);
     image.fillPolygon(shape(0.75f), {255, 140, 20, 255});
     image.fillPolygon(shape(0.45f), {255, 235, 120, 255});

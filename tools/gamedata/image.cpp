@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "random.h"
 
@@ -173,4 +174,18 @@ void Image::noise(unsigned seed, float amount) {
                 static_cast<std::uint8_t>(std::clamp(std::lround(pixels_[i + k] * f), 0L, 255L));
         }
     }
+}
+
+std::vector<float> flameOutline(float cx, float bottom, float height, float width, float scale) {
+    constexpr float pi = std::numbers::pi_v<float>;
+    std::vector<float> xy;
+    for (int i = 0; i <= 24; ++i) {
+        const float t = i / 24.0f;
+        const float a = t * 2 * pi;
+        const float r = width * scale * (0.5f + 0.5f * std::cos(a - pi)) * 0.5f + 1.0f;
+        const float wave = 1.0f + 0.15f * std::sin(t * 6 * pi);
+        xy.push_back(cx + std::sin(a) * r * wave);
+        xy.push_back(bottom - height * scale * (0.5f - 0.5f * std::cos(a)));
+    }
+    return xy;
 }

@@ -42,3 +42,7 @@ class Image {
     int height_;
     std::vector<std::uint8_t> pixels_;
 };
+
+// A flame standing on its base at (cx, bottom), as a polygon's x, y pairs;
+// a smaller scale gives an inner tongue on the same base.
+std::vector<float> flameOutline(float cx, float bottom, float height, float width, float scale);
