@@ -290,23 +290,36 @@ TEST_F(DevicePixels, DirectionalLightBrightensTheFaceTowardIt) {
     EXPECT_THAT(pixel(54, 24), NearColour(Pixel{51, 26, 0, 255}, 3));
 }
 
-TEST_F(DevicePixels, WorldViewProjectionApplyInRowVectorOrder) {
-    // A quad at x 2..4 in world units: the world moves it by -3, the view scales
-    // by 0.5, the projection moves it by +0.5: x' = ((x - 3) * 0.5) + 0.5 = 0..1.
-    const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -3, 0, 0, 1};
-    const float view[16] = {0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, 0, 0, 1};
-    device_->setTransform(TransformState::World, world);
-    device_->setTransform(TransformState::View, view);
-    device_->setTransform(TransformState::Projection, projection);
-    const MeshVertex quad[4] = {{2, 1, 0.5f, 0, 0, 1, 0, 0},
-                                {4, 1, 0.5f, 0, 0, 1, 0, 0},
-                                {2, -1, 0.5f, 0, 0, 1, 0, 0},
-                                {4, -1, 0.5f, 0, 0, 1, 0, 0}};
-    fill(quad, sizeof quad);
-    device_->setFVF(meshFormat);
-    device_->setStreamSource(0, buffer_.get(), 0, sizeof(MeshVertex));
-    device_->setRenderState(RenderState::CullMode, cull::None);
+// A quad at x 2..4 in world units: the view scales by 0.5, the projection
+// moves it by +0.5, so a world that moves it by -3 puts it at clip x
+// ((x - 3) * 0.5) + 0.5 = 0..1 (the right half), one by -5 at -1..0 (the left).
+class WorldQuad : public DevicePixels {
+  protected:
+    void SetUp() override {
+        DevicePixels::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        const float view[16] = {0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, 0, 0, 1};
+        device_->setTransform(TransformState::View, view);
+        device_->setTransform(TransformState::Projection, projection);
+        const MeshVertex quad[4] = {{2, 1, 0.5f, 0, 0, 1, 0, 0},
+                                    {4, 1, 0.5f, 0, 0, 1, 0, 0},
+                                    {2, -1, 0.5f, 0, 0, 1, 0, 0},
+                                    {4, -1, 0.5f, 0, 0, 1, 0, 0}};
+        fill(quad, sizeof quad);
+        device_->setFVF(meshFormat);
+        device_->setStreamSource(0, buffer_.get(), 0, sizeof(MeshVertex));
+        device_->setRenderState(RenderState::CullMode, cull::None);
+    }
+
+    static constexpr float rightHalf[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -3, 0, 0, 1};
+    static constexpr float leftHalf[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -5, 0, 0, 1};
+};
+
+TEST_F(WorldQuad, WorldViewProjectionApplyInRowVectorOrder) {
+    device_->setTransform(TransformState::World, rightHalf);
     ASSERT_EQ(device_->drawPrimitive(PrimitiveType::TriangleStrip, 0, 2), deviceOk);
     redraw();
     // Clip x 0..1 is the right half of the back buffer.
@@ -317,23 +330,7 @@ TEST_F(DevicePixels, WorldViewProjectionApplyInRowVectorOrder) {
 
 // Draws with the alpha test on use a program of their own; each program must
 // be sent the transforms that changed while the other one was in use.
-TEST_F(DevicePixels, TransformsReachBothProgramsAcrossAlphaTestedDraws) {
-    // As above: a quad at x 2..4, viewed and projected onto clip x 0..1 when
-    // the world moves it by -3 (the right half), onto -1..0 by -5 (the left).
-    const float rightHalf[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -3, 0, 0, 1};
-    const float leftHalf[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -5, 0, 0, 1};
-    const float view[16] = {0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, 0, 0, 1};
-    device_->setTransform(TransformState::View, view);
-    device_->setTransform(TransformState::Projection, projection);
-    const MeshVertex quad[4] = {{2, 1, 0.5f, 0, 0, 1, 0, 0},
-                                {4, 1, 0.5f, 0, 0, 1, 0, 0},
-                                {2, -1, 0.5f, 0, 0, 1, 0, 0},
-                                {4, -1, 0.5f, 0, 0, 1, 0, 0}};
-    fill(quad, sizeof quad);
-    device_->setFVF(meshFormat);
-    device_->setStreamSource(0, buffer_.get(), 0, sizeof(MeshVertex));
-    device_->setRenderState(RenderState::CullMode, cull::None);
+TEST_F(WorldQuad, TransformsReachBothProgramsAcrossAlphaTestedDraws) {
     device_->setRenderState(RenderState::AlphaFunc, compare::Always);
     const Pixel white{255, 255, 255, 255};
 
