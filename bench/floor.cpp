@@ -43,14 +43,29 @@ constexpr std::uint32_t floorFormat = fvf::XYZ | fvf::NORMAL | fvf::TEX1;
 // shades every vertex between a draw's lowest and highest index, so batches
 // sharing one vertex list would shade all of it for each draw.
 struct Batch {
+    Texture* texture = nullptr;
     Material material;  // the first of the texture's subsets
     std::vector<FloorVertex> vertices;
     std::vector<std::uint32_t> indices;
 };
 
+// Batches in the order the game first draws their textures. The order is
+// part of the picture: the sea bed shows through the blended water drawn
+// after it, and water drawn first would hide the sea bed from the depth test
+// and spare the driver its shading. (Ordered by texture address, the floor
+// ran at one of two rates from run to run.)
 struct Scene {
-    std::map<Texture*, Batch> batches;
+    std::vector<Batch> batches;
+    std::map<Texture*, std::size_t> batchOf;
     std::size_t triangles = 0;
+
+    Batch& batchFor(Texture* texture, const Material& material) {
+        const auto [found, added] = batchOf.try_emplace(texture, batches.size());
+        if (added) {
+            batches.push_back({texture, material, {}, {}});
+        }
+        return batches[found->second];
+    }
 };
 
 void addContainers(Scene& scene, const Matrix4& world, const MeshContainer* container) {
@@ -63,11 +78,7 @@ void addContainers(Scene& scene, const Matrix4& world, const MeshContainer* cont
             const MeshMaterial& material = container->materials[range.attributeId];
             const char* file = material.textureFilename;
             Texture* texture = file != nullptr ? TextureManager::instance().get(file) : nullptr;
-            const bool first = scene.batches.count(texture) == 0;
-            Batch& batch = scene.batches[texture];
-            if (first) {
-                batch.material = material.material;
-            }
+            Batch& batch = scene.batchFor(texture, material.material);
             const auto base = std::uint32_t(batch.vertices.size()) - range.vertexStart;
             for (std::uint32_t i = range.vertexStart; i < range.vertexStart + range.vertexCount;
                  ++i) {
@@ -148,9 +159,9 @@ bool fill(Buffer& buffer, const std::vector<T>& values) {
 }
 
 bool upload(Device& device, const Scene& scene, std::vector<UploadedBatch>& out) {
-    for (const auto& [texture, batch] : scene.batches) {
+    for (const Batch& batch : scene.batches) {
         UploadedBatch& uploaded = out.emplace_back();
-        uploaded.texture = texture;
+        uploaded.texture = batch.texture;
         uploaded.material = batch.material;
         uploaded.triangles = std::uint32_t(batch.indices.size() / 3);
         if (device.createVertexBuffer(std::uint32_t(batch.vertices.size() * sizeof(FloorVertex)),
