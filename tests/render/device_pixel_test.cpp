@@ -350,6 +350,60 @@ TEST_F(WorldQuad, TransformsReachBothProgramsAcrossAlphaTestedDraws) {
     }
 }
 
+// Blending by source alpha is left out only where the source is opaque, so
+// what each draw shows is the blend whether or not the device blended.
+TEST_F(WorldQuad, BlendingIsLeftOutOnlyWhereItWouldChangeNothing) {
+    const std::uint32_t srcAlpha[2] = {blend::SrcAlpha, blend::InvSrcAlpha};
+    const std::uint32_t additive[2] = {blend::One, blend::One};
+    const Pixel white{255, 255, 255, 255};
+    const Pixel halfRedOverBlue{128, 0, 127, 255};
+    const struct {
+        const char* name;
+        bool lit;             // red from the material's emissive colour, else white
+        float materialAlpha;  // the diffuse alpha, which lighting makes the colour's
+        int textureAlpha;     // a white texture's alpha; -1 for none
+        std::uint32_t alphaOp;
+        const std::uint32_t* factors;
+        Pixel expected;
+        bool blends;
+    } cases[] = {
+        {"unlit", false, 0.5f, -1, textureOp::SelectTexture, srcAlpha, white, false},
+        {"opaque material", true, 1.0f, -1, textureOp::SelectTexture, srcAlpha, red, false},
+        {"half material", true, 0.5f, -1, textureOp::SelectTexture, srcAlpha, halfRedOverBlue,
+         true},
+        {"opaque texture alone", true, 0.5f, 255, textureOp::SelectTexture, srcAlpha, red, false},
+        {"opaque texture times half material", true, 0.5f, 255, textureOp::Modulate, srcAlpha,
+         halfRedOverBlue, true},
+        {"half texture", true, 1.0f, 128, textureOp::SelectTexture, srcAlpha, halfRedOverBlue,
+         true},
+        {"opaque but additive", true, 1.0f, -1, textureOp::SelectTexture, additive,
+         Pixel{255, 0, 255, 255}, true},
+    };
+    device_->setTransform(TransformState::World, rightHalf);
+    device_->setRenderState(RenderState::AlphaBlendEnable, 1);
+    for (const auto& c : cases) {
+        device_->clear(clearTarget | clearZBuffer, 0xFF0000FF, 1.0f, 0);
+        device_->setRenderState(RenderState::Lighting, c.lit ? 1 : 0);
+        Material material;
+        material.diffuse = {0.0f, 0.0f, 0.0f, c.materialAlpha};
+        material.emissive = {1.0f, 0.0f, 0.0f, 1.0f};
+        device_->setMaterial(material);
+        const std::unique_ptr<Texture> texture =
+            c.textureAlpha < 0 ? nullptr
+                               : solidTexture({255, 255, 255, std::uint8_t(c.textureAlpha)});
+        device_->setTexture(0, texture.get());
+        device_->setTextureStageState(0, TextureStageState::AlphaOp, c.alphaOp);
+        device_->setRenderState(RenderState::SrcBlend, c.factors[0]);
+        device_->setRenderState(RenderState::DestBlend, c.factors[1]);
+        ASSERT_EQ(device_->drawPrimitive(PrimitiveType::TriangleStrip, 0, 2), deviceOk);
+        EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blends) << c.name;
+        redraw();
+        EXPECT_THAT(pixel(48, 24), NearColour(c.expected, 1)) << c.name;
+        EXPECT_EQ(pixel(16, 24), blue) << c.name;
+        device_->setTexture(0, nullptr);
+    }
+}
+
 }  // namespace
 
 // The device draws straight into a window of the back buffer's size, and into

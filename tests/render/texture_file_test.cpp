@@ -209,6 +209,46 @@ TEST_F(TextureFiles, FinerLayoutsAndPremultipliedBlocksShowTheirColours) {
     EXPECT_THAT(drawn("dxt2.dds"), NearColour(Pixel{231 * 0x88 / 255, 0, 0, 255}, 2));
 }
 
+// The device blends an opaque texture as if unblended, so a texture called
+// opaque must have full alpha in every texel the device samples.
+TEST_F(TextureFiles, OnlyTexturesWithFullAlphaEverywhereAreOpaque) {
+    std::vector<std::uint8_t> oneTranslucentTexel = solidDds(4, 4, 0xFF20C040);
+    oneTranslucentTexel[128 + 4 * 9 + 3] = 0xFE;
+    std::vector<std::uint8_t> threeColourBlock = oneBlockDds("DXT1", 0, 0);
+    std::vector<std::uint8_t> transparentBlackTexel = threeColourBlock;
+    transparentBlackTexel[128 + 4] = 0x03;  // the first texel takes the fourth entry
+    std::vector<std::uint8_t> smallerLevelsTranslucent = solidDds(4, 2, 0xFF00FF00);
+    const std::uint32_t flags = 0x2100F;
+    const std::uint32_t levels = 3;
+    std::memcpy(&smallerLevelsTranslucent[8], &flags, 4);
+    std::memcpy(&smallerLevelsTranslucent[28], &levels, 4);
+    smallerLevelsTranslucent.insert(smallerLevelsTranslucent.end(), (2 + 1) * 4, 0x10);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        bool opaque;
+    } cases[] = {
+        {"plain.dds", solidDds(4, 4, 0xFF20C040), true},
+        {"translucent.dds", oneTranslucentTexel, false},
+        {"mips.dds", smallerLevelsTranslucent, true},
+        {"dxt1.dds", oneBlockDds("DXT1", 0xF800, 0), true},
+        {"dxt1three.dds", threeColourBlock, true},
+        {"dxt1hole.dds", transparentBlackTexel, false},
+        {"dxt5.dds", oneBlockDds("DXT5", 0x001F, 0xFF), true},
+        {"dxt5half.dds", oneBlockDds("DXT5", 0x001F, 0x80), false},
+        {"float.dds", numberedDds(4, 4, 116, bytesOf<float>({0.5f, 0, 1, 1})), false},
+        {"photo.jpg", solidJpeg(8, 8, 200, 100, 50), true},
+        {"opaque.png", solidPicture(Kind::Png, 5, 3, {10, 200, 30, 255}), true},
+        {"half.png", solidPicture(Kind::Png, 5, 3, {10, 200, 30, 128}), false},
+    };
+    for (const auto& c : cases) {
+        writeFile(path(c.name), c.file);
+        std::unique_ptr<Texture> texture;
+        ASSERT_EQ(createTextureFromFile(*device_, path(c.name), texture), deviceOk) << c.name;
+        EXPECT_EQ(texture->isOpaque(), c.opaque) << c.name;
+    }
+}
+
 TEST_F(TextureFiles, PngBmpAndTgaAreKnownByTheirContentNotTheirName) {
     writeFile(path("picture.tga"), solidPicture(Kind::Png, 5, 3, {10, 200, 30, 255}));
     writeFile(path("picture.png"), solidPicture(Kind::Bmp, 5, 3, {40, 50, 220, 255}));

@@ -216,16 +216,19 @@ class Texture {
     int width() const { return width_; }
     int height() const { return height_; }
     int levels() const { return levels_; }
+    // Every texel of the top level, the one the device samples, has full alpha.
+    bool isOpaque() const { return opaque_; }
 
   private:
     friend class Device;
     friend class TextureUploader;
-    Texture(std::uint32_t name, int width, int height, int levels);
+    Texture(std::uint32_t name, int width, int height, int levels, bool opaque);
     std::uint32_t name_;
     std::uint64_t generation_;  // of the device whose context owns the name
     int width_;
     int height_;
     int levels_;
+    bool opaque_;
 };
 
 // What vertex and index buffers share: their bytes live in memory and the

@@ -143,9 +143,35 @@ void applyCulling(Device::State& s) {
     gl.polygonMode(polygonMode(get(s, RenderState::FillMode)));
 }
 
-void applyBlending(Device::State& s) {
+// Whether the colour the program starts from has alpha 1 at every vertex: a
+// vertex without its own colour reads opaque white.
+bool colourIsOpaque(const Device::State& s) {
+    if (s.fvf & fvf::DIFFUSE) {
+        return false;
+    }
+    const bool lit = get(s, RenderState::Lighting) != 0 && (s.fvf & fvf::XYZRHW) == 0;
+    return !lit || s.material.diffuse.a >= 1.0f;
+}
+
+// Blending by source alpha writes an opaque source unchanged, so such a draw
+// goes unblended: the software rasteriser then need not read the target. The
+// pixels stay the same, since the target's 8-bit channels take the source's
+// colour either way.
+bool blendingChangesNothing(const Device::State& s, bool textured) {
+    if (get(s, RenderState::SrcBlend) != blend::SrcAlpha ||
+        get(s, RenderState::DestBlend) != blend::InvSrcAlpha) {
+        return false;
+    }
+    if (!textured) {
+        return colourIsOpaque(s);
+    }
+    return s.texture->isOpaque() && (s.alphaOp != textureOp::Modulate || colourIsOpaque(s));
+}
+
+void applyBlending(Device::State& s, bool textured) {
     GlShadow& gl = s.gl;
-    const bool blend = get(s, RenderState::AlphaBlendEnable) != 0;
+    const bool blend =
+        get(s, RenderState::AlphaBlendEnable) != 0 && !blendingChangesNothing(s, textured);
     gl.enable(Capability::Blend, blend);
     if (blend) {
         gl.blendFunc(blendFactor(get(s, RenderState::SrcBlend)),
@@ -289,11 +315,11 @@ void Device::applyDrawState() {
     selectProgram(s);
     applyDepth(s);
     applyCulling(s);
-    applyBlending(s);
+    const bool textured = s.texture != nullptr && s.texture->generation_ == s.generation;
+    applyBlending(s, textured);
     applyStencil(s);
     applyTransforms(s);
     applyLighting(s);
-    const bool textured = s.texture != nullptr && s.texture->generation_ == s.generation;
     applyTextureStage(s, textured ? s.texture->name_ : 0);
     s.target.drew();
 }

@@ -1,6 +1,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/d3d9/device_state.h"
+#include "platform/d3d9/texture_decode.h"
 #include "platform/d3d9/texture_uploader.h"
 
 namespace {
@@ -46,12 +47,13 @@ bool driverTakesBlocks() {
 
 }  // namespace
 
-Texture::Texture(std::uint32_t name, int width, int height, int levels)
+Texture::Texture(std::uint32_t name, int width, int height, int levels, bool opaque)
     : name_(name),
       generation_(liveDeviceGeneration()),
       width_(width),
       height_(height),
-      levels_(levels) {}
+      levels_(levels),
+      opaque_(opaque) {}
 
 Texture::~Texture() {
     forgetResource(this);
@@ -65,7 +67,8 @@ Texture::~Texture() {
 }
 
 DeviceResult TextureUploader::fromRgba(Device& device, int width, int height,
-                                       const std::uint8_t* rgba, std::unique_ptr<Texture>& out) {
+                                       const std::uint8_t* rgba, bool opaque,
+                                       std::unique_ptr<Texture>& out) {
     if (!device.isLive()) {
         return deviceNotAvailable;
     }
@@ -75,11 +78,11 @@ DeviceResult TextureUploader::fromRgba(Device& device, int width, int height,
     }
     const GLuint name = beginTexture(1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    out.reset(new Texture(name, width, height, 1));
+    out.reset(new Texture(name, width, height, 1, opaque));
     return deviceOk;
 }
 
-DeviceResult TextureUploader::fromDds(Device& device, const DdsImage& image,
+DeviceResult TextureUploader::fromDds(Device& device, const DdsImage& image, bool opaque,
                                       std::unique_ptr<Texture>& out) {
     if (!device.isLive()) {
         return deviceNotAvailable;
@@ -107,11 +110,13 @@ DeviceResult TextureUploader::fromDds(Device& device, const DdsImage& image,
                          rgba.data());
         }
     }
-    out.reset(new Texture(name, image.width, image.height, levels));
+    out.reset(new Texture(name, image.width, image.height, levels, opaque));
     return deviceOk;
 }
 
 DeviceResult Device::createTextureRgba(int width, int height, const std::uint8_t* rgba,
                                        std::unique_ptr<Texture>& out) {
-    return TextureUploader::fromRgba(*this, width, height, rgba, out);
+    const bool opaque = width > 0 && height > 0 && rgba != nullptr &&
+                        rgbaIsOpaque({rgba, std::size_t(width) * std::size_t(height) * 4});
+    return TextureUploader::fromRgba(*this, width, height, rgba, opaque, out);
 }

@@ -42,7 +42,32 @@ void decodeSingleLevel(DecodedTexture& texture) {
     texture.dds = {};
 }
 
+// Layouts finer than 8 bits a channel are not looked into.
+bool topLevelIsOpaque(const DecodedTexture& texture) {
+    if (!texture.fault.empty()) {
+        return false;
+    }
+    if (!texture.isDds) {
+        return rgbaIsOpaque(texture.rgba);
+    }
+    const DdsImage& dds = texture.dds;
+    return !dds.levels.empty() && ddsTexels(dds.format) == DdsTexels::Rgba8 &&
+           rgbaIsOpaque(decodeDdsLevel(dds.format, dds.levels[0]));
+}
+
 }  // namespace
+
+bool rgbaIsOpaque(std::span<const std::uint8_t> rgba) {
+    if (rgba.empty()) {
+        return false;
+    }
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
 
 DeviceResult createTextureFromFile(Device& device, const std::string& path,
                                    std::unique_ptr<Texture>& out) {
@@ -82,6 +107,7 @@ DecodedTexture decodeTextureFile(std::span<const std::uint8_t> bytes) {
     } else {
         out.fault = "not a DDS, JPEG, PNG, BMP or TGA texture";
     }
+    out.opaque = topLevelIsOpaque(out);
     return out;
 }
 
@@ -94,9 +120,10 @@ DeviceResult uploadDecodedTexture(Device& device, const std::string& path,
         return refuse(deviceInvalidCall, path, decoded.fault, decoded.why);
     }
     return uploaded(path, decoded.width, decoded.height,
-                    decoded.isDds ? TextureUploader::fromDds(device, decoded.dds, out)
-                                  : TextureUploader::fromRgba(device, decoded.width, decoded.height,
-                                                              decoded.rgba.data(), out));
+                    decoded.isDds
+                        ? TextureUploader::fromDds(device, decoded.dds, decoded.opaque, out)
+                        : TextureUploader::fromRgba(device, decoded.width, decoded.height,
+                                                    decoded.rgba.data(), decoded.opaque, out));
 }
 
 DeviceResult createTextureFromFileInMemory(Device& device, const std::string& path,
