@@ -100,10 +100,13 @@ bool Device::initialise() {
     if (originAtTop) {
         glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
     }
-    if (!s.target.create(window_, parameters_, originAtTop) ||
-        !s.programs[int(AlphaTest::Off)].build(AlphaTest::Off) ||
-        !s.programs[int(AlphaTest::On)].build(AlphaTest::On)) {
+    if (!s.target.create(window_, parameters_, originAtTop)) {
         return false;
+    }
+    for (int i = 0; i < ProgramBuild::count; ++i) {
+        if (!s.programs[i].build(ProgramBuild::ofIndex(i))) {
+            return false;
+        }
     }
     glGenVertexArrays(1, &s.vertexArray);
     glBindVertexArray(s.vertexArray);

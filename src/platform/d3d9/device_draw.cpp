@@ -195,9 +195,14 @@ void applyStencil(Device::State& s) {
     gl.colorMask(get(s, RenderState::ColorWriteEnable));
 }
 
-void selectProgram(Device::State& s) {
-    const AlphaTest test = get(s, RenderState::AlphaTestEnable) ? AlphaTest::On : AlphaTest::Off;
-    const FixedFunctionProgram* wanted = &s.programs[int(test)];
+void selectProgram(Device::State& s, bool textured) {
+    ProgramBuild build;
+    build.alphaTest = get(s, RenderState::AlphaTestEnable) ? AlphaTest::On : AlphaTest::Off;
+    if (textured) {
+        build.stage = s.alphaOp == textureOp::Modulate ? TextureStage::ModulatedAlpha
+                                                       : TextureStage::TextureAlpha;
+    }
+    const FixedFunctionProgram* wanted = &s.programs[build.index()];
     if (wanted != s.program) {
         s.program = wanted;
         s.gl.useProgram(wanted->program);
@@ -282,8 +287,6 @@ void applyTextureStage(Device::State& s, GLuint textureName) {
     const FixedFunctionProgram& p = *s.program;
     GlShadow& gl = s.gl;
     gl.bindTexture(textureName);
-    gl.uniform(p.hasTexture, textureName != 0 ? 1 : 0);
-    gl.uniform(p.modulateAlpha, s.alphaOp == textureOp::Modulate ? 1 : 0);
     gl.uniform(p.alphaFunction, int(get(s, RenderState::AlphaFunc)));
     gl.uniform(p.alphaReference, float(get(s, RenderState::AlphaRef) & 0xFF));
 }
@@ -312,10 +315,10 @@ DeviceResult Device::setFVF(std::uint32_t format) {
 
 void Device::applyDrawState() {
     State& s = *state_;
-    selectProgram(s);
+    const bool textured = s.texture != nullptr && s.texture->generation_ == s.generation;
+    selectProgram(s, textured);
     applyDepth(s);
     applyCulling(s);
-    const bool textured = s.texture != nullptr && s.texture->generation_ == s.generation;
     applyBlending(s, textured);
     applyStencil(s);
     applyTransforms(s);

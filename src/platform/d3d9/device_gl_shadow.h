@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/d3d9/fixed_function_program.h"
+
 // Internal: what the device last sent to GL, so that a draw sends only what
 // changed. Whatever else touches GL state (uploads, frees, the video's copies)
 // tells it what it disturbed.
@@ -66,7 +68,7 @@ class GlShadow {
         GLuint program = 0;
         std::array<SentUniform, uniformSlots> sent{};
     };
-    static constexpr int programSlots = 2;
+    static constexpr int programSlots = ProgramBuild::count;
     bool uniformChanged(GLint location, const void* values, std::uint32_t size);
 
     std::array<std::optional<bool>, std::size_t(Capability::Count)> enabled_;

@@ -27,8 +27,8 @@ struct Device::State {
     std::uint64_t generation = 0;
     BackBufferTarget target;
     GLuint vertexArray = 0;
-    // Indexed by AlphaTest; program is the one in use.
-    std::array<FixedFunctionProgram, 2> programs;
+    // Indexed by ProgramBuild::index; program is the one in use.
+    std::array<FixedFunctionProgram, ProgramBuild::count> programs;
     const FixedFunctionProgram* program = nullptr;
     GlShadow gl;
 

@@ -1,4 +1,7 @@
 #include "platform/d3d9/fixed_function_program.h"
+
+#include <string>
+
 #include "platform/files/report.h"
 
 namespace {
@@ -65,8 +68,6 @@ const char* fragmentSource = R"(
 in vec4 vColour;
 in vec2 vTexCoord;
 
-uniform bool uHasTexture;
-uniform bool uModulateAlpha;
 uniform sampler2D uTexture;
 #ifdef ALPHA_TEST
 uniform int uAlphaFunction;
@@ -90,10 +91,14 @@ out vec4 fragColour;
 
 void main() {
     vec4 colour = vColour;
-    if (uHasTexture) {
-        vec4 texel = texture(uTexture, vTexCoord);
-        colour = vec4(texel.rgb * colour.rgb, uModulateAlpha ? texel.a * colour.a : texel.a);
-    }
+#ifdef TEXTURED
+    vec4 texel = texture(uTexture, vTexCoord);
+#ifdef MODULATE_ALPHA
+    colour = vec4(texel.rgb * colour.rgb, texel.a * colour.a);
+#else
+    colour = vec4(texel.rgb * colour.rgb, texel.a);
+#endif
+#endif
 #ifdef ALPHA_TEST
     if (!passes(floor(colour.a * 255.0 + 0.5), uAlphaReference)) {
         discard;
@@ -120,15 +125,26 @@ GLuint compile(GLenum type, const char* header, const char* source) {
     return shader;
 }
 
+std::string fragmentHeader(ProgramBuild build) {
+    std::string header = "#version 330 core\n";
+    if (build.alphaTest == AlphaTest::On) {
+        header += "#define ALPHA_TEST\n";
+    }
+    if (build.stage != TextureStage::None) {
+        header += "#define TEXTURED\n";
+    }
+    if (build.stage == TextureStage::ModulatedAlpha) {
+        header += "#define MODULATE_ALPHA\n";
+    }
+    return header;
+}
+
 }  // namespace
 
-bool FixedFunctionProgram::build(AlphaTest alphaTest) {
+bool FixedFunctionProgram::build(ProgramBuild build) {
     const GLuint vertex = compile(GL_VERTEX_SHADER, "", vertexSource);
     const GLuint fragment =
-        compile(GL_FRAGMENT_SHADER,
-                alphaTest == AlphaTest::On ? "#version 330 core\n#define ALPHA_TEST\n"
-                                           : "#version 330 core\n",
-                fragmentSource);
+        compile(GL_FRAGMENT_SHADER, fragmentHeader(build).c_str(), fragmentSource);
     if (vertex == 0 || fragment == 0) {
         glDeleteShader(vertex);
         glDeleteShader(fragment);
@@ -169,8 +185,6 @@ bool FixedFunctionProgram::build(AlphaTest alphaTest) {
         {&lightDirection, "uLightDirection"},
         {&lightDiffuse, "uLightDiffuse"},
         {&lightAmbient, "uLightAmbient"},
-        {&hasTexture, "uHasTexture"},
-        {&modulateAlpha, "uModulateAlpha"},
         {&textureUnit, "uTexture"},
         {&alphaFunction, "uAlphaFunction"},
         {&alphaReference, "uAlphaReference"},
