@@ -114,14 +114,14 @@ bool Model::load(const ModelManager& manager, Device* device) {
     return finishLoad();
 }
 
-bool Model::load(const XFile& file, const std::string& path, Device* device) {
+bool Model::load(ParsedModel& parsed, const std::string& path, Device* device) {
     if (device == nullptr) {
         return false;
     }
     release();
     KeelarAllocateHierarchy allocator;
-    if (loadMeshHierarchyFromParsedX(file, path, meshManaged, device, allocator, &rootFrame_,
-                                     controller_) != deviceOk) {
+    if (loadMeshHierarchyFromParsedModel(parsed, path, meshManaged, device, allocator, &rootFrame_,
+                                         controller_) != deviceOk) {
         return false;
     }
     return finishLoad();

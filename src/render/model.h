@@ -12,7 +12,7 @@
 class Device;
 class ModelManager;
 class Texture;
-struct XFile;
+struct ParsedModel;
 
 // The game's allocator for model files: frames and containers own copies of
 // their names, materials and texture names, and a clone of each mesh in the
@@ -38,9 +38,9 @@ class Model {
 
     // Reads directory + name from disk; false without a device or on failure.
     bool load(const ModelManager& manager, Device* device);
-    // The same from a file read and parsed beforehand; path is what a
-    // failure names.
-    bool load(const XFile& file, const std::string& path, Device* device);
+    // The same from a file read and parsed beforehand, whose triangles it
+    // takes; path is what a failure names.
+    bool load(ParsedModel& parsed, const std::string& path, Device* device);
 
     const std::string& name() const { return name_; }
     Frame* rootFrame() const { return rootFrame_; }

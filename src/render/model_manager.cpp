@@ -4,8 +4,8 @@
 #include <set>
 #include <utility>
 
-#include "formats/x_reader.h"
 #include "platform/d3d9/device.h"
+#include "platform/d3d9/x_hierarchy.h"
 #include "platform/files/file_names.h"
 #include "platform/files/file_reader.h"
 #include "platform/files/report.h"
@@ -93,7 +93,7 @@ void ModelManager::preload(const std::vector<std::string>& names) {
     struct Pending {
         std::string key;
         FileContents contents;
-        XFile file;
+        ParsedModel model;
         std::string error;
         bool parsed = false;
     };
@@ -114,7 +114,7 @@ void ModelManager::preload(const std::vector<std::string>& names) {
     }
     parallelFor(pending.size(), [&pending](std::size_t i) {
         Pending& p = pending[i];
-        p.parsed = p.contents.ok() && readXFile(p.contents.bytes, p.file, p.error);
+        p.parsed = p.contents.ok() && parseModel(p.contents.bytes, p.model, p.error);
     });
     std::vector<std::string> textures;
     for (Pending& p : pending) {
@@ -123,7 +123,7 @@ void ModelManager::preload(const std::vector<std::string>& names) {
             reportModelFault(p.contents.path, p.contents.reason);
         } else if (!p.parsed) {
             reportModelFault(p.contents.path, p.error);
-        } else if (model->load(p.file, p.contents.path, device_)) {
+        } else if (model->load(p.model, p.contents.path, device_)) {
             for (const Model::DrawNode& node : model->drawNodes()) {
                 for (const MeshContainer* c = node.frame->meshContainer; c; c = c->next) {
                     for (std::uint32_t i = 0; i < c->numMaterials; ++i) {

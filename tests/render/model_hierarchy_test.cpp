@@ -155,6 +155,45 @@ TEST_F(Hierarchy, BadFilesFailWithOneLineNamingTheFile) {
     }
 }
 
+// A model parsed away from the device keeps its triangles through a move, and
+// gives them to the one load made from it.
+TEST_F(Hierarchy, AParsedModelLoadsOnceWithTheTrianglesItWasParsedWith) {
+    const std::string body = R"(xof 0303txt 0032
+Frame F {
+ Mesh Sail {
+  4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;;
+  1; 4;0,1,2,3;;
+ }
+ Frame G { Mesh Mast { 3; 0;0;0;, 0;1;0;, 0;0;1;; 1; 3;0,1,2;; } }
+})";
+    ParsedModel parsed;
+    std::string error;
+    ASSERT_TRUE(parseModel(
+        std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()), parsed, error))
+        << error;
+    ParsedModel moved = std::move(parsed);
+    ASSERT_EQ(loadMeshHierarchyFromParsedModel(moved, "model.x", meshManaged, nullptr, allocator_,
+                                               &root_, controller_),
+              deviceOk);
+    ASSERT_NE(root_, nullptr);
+    ASSERT_NE(root_->meshContainer, nullptr);
+    EXPECT_EQ(root_->meshContainer->meshData.mesh->numFaces(), 2u) << "the sail fanned in two";
+    ASSERT_NE(root_->firstChild, nullptr);
+    ASSERT_NE(root_->firstChild->meshContainer, nullptr);
+    EXPECT_EQ(root_->firstChild->meshContainer->meshData.mesh->numFaces(), 1u);
+
+    Frame* again = nullptr;
+    std::unique_ptr<AnimationController> controller;
+    testing::internal::CaptureStderr();
+    EXPECT_NE(loadMeshHierarchyFromParsedModel(moved, "model.x", meshManaged, nullptr, allocator_,
+                                               &again, controller),
+              deviceOk);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(again, nullptr);
+    EXPECT_NE(err.find("model.x: model not loaded: "), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
 // Counts what it makes and frees, and refuses the second mesh.
 class CountingAllocator : public KeelarAllocateHierarchy {
   public:

@@ -30,8 +30,9 @@ const char* nameOrNull(const std::string& name) {
 
 class TreeBuilder {
   public:
-    TreeBuilder(std::uint32_t options, Device* device, AllocateHierarchy& allocator)
-        : options_(options), device_(device), allocator_(allocator) {}
+    TreeBuilder(std::uint32_t options, Device* device, AllocateHierarchy& allocator,
+                std::unordered_map<const XMesh*, TriangleMesh>& triangles)
+        : options_(options), device_(device), allocator_(allocator), triangles_(triangles) {}
 
     // Links each new frame in at `slot` at once, so a failure part-way leaves
     // a tree that frameDestroy can take apart.
@@ -73,7 +74,12 @@ class TreeBuilder {
     }
 
     DeviceResult container(const XMesh& source, MeshContainer** slot) {
-        TriangleMesh triangles = triangulate(source);
+        // Each mesh's triangles are taken once: a model loads once from its parse.
+        auto parsed = triangles_.extract(&source);
+        if (parsed.empty()) {
+            return fail(deviceInvalidCall, "a mesh was not parsed with its file");
+        }
+        TriangleMesh triangles = std::move(parsed.mapped());
         std::unique_ptr<Mesh> mesh;
         DeviceResult result =
             Mesh::create(options_, triangles.fvf, device_, std::move(triangles.vertices),
@@ -114,8 +120,19 @@ class TreeBuilder {
     std::uint32_t options_;
     Device* device_;
     AllocateHierarchy& allocator_;
+    std::unordered_map<const XMesh*, TriangleMesh>& triangles_;
     std::string reason_;
 };
+
+void triangulateFrames(const std::vector<XFrame>& frames,
+                       std::unordered_map<const XMesh*, TriangleMesh>& out) {
+    for (const XFrame& frame : frames) {
+        for (const XMesh& mesh : frame.meshes) {
+            out.emplace(&mesh, triangulate(mesh));
+        }
+        triangulateFrames(frame.children, out);
+    }
+}
 
 template <typename T, std::size_t N, typename Convert>
 std::vector<AnimationKey<T>> convertKeys(const std::vector<XTimedKey<N>>& keys, Convert convert) {
@@ -213,30 +230,39 @@ DeviceResult loadMeshHierarchyFromXInMemory(std::span<const std::uint8_t> bytes,
     }
     *root = nullptr;
     controller.reset();
-    XFile file;
+    ParsedModel model;
     std::string error;
-    if (!readXFile(bytes, file, error)) {
+    if (!parseModel(bytes, model, error)) {
         reportModelFault(name, error);
         return deviceFileError;
     }
-    return loadMeshHierarchyFromParsedX(file, name, meshOptions, device, allocator, root,
-                                        controller);
+    return loadMeshHierarchyFromParsedModel(model, name, meshOptions, device, allocator, root,
+                                            controller);
 }
 
-DeviceResult loadMeshHierarchyFromParsedX(const XFile& file, const std::string& name,
-                                          std::uint32_t meshOptions, Device* device,
-                                          AllocateHierarchy& allocator, Frame** root,
-                                          std::unique_ptr<AnimationController>& controller) {
+bool parseModel(std::span<const std::uint8_t> bytes, ParsedModel& out, std::string& error) {
+    if (!readXFile(bytes, out.file, error)) {
+        return false;
+    }
+    triangulateFrames(out.file.frames, out.triangles);
+    return true;
+}
+
+DeviceResult loadMeshHierarchyFromParsedModel(ParsedModel& model, const std::string& name,
+                                              std::uint32_t meshOptions, Device* device,
+                                              AllocateHierarchy& allocator, Frame** root,
+                                              std::unique_ptr<AnimationController>& controller) {
     if (root == nullptr) {
         return deviceInvalidCall;
     }
     *root = nullptr;
     controller.reset();
+    const XFile& file = model.file;
     if (file.frames.empty()) {
         reportModelFault(name, "the file holds no frame or mesh");
         return deviceFileError;
     }
-    TreeBuilder builder(meshOptions, device, allocator);
+    TreeBuilder builder(meshOptions, device, allocator, model.triangles);
     const DeviceResult result = builder.frames(file.frames, root);
     if (result != deviceOk) {
         reportModelFault(name, builder.reason());

@@ -4,14 +4,15 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 
 #include "math/matrix4.h"
 #include "platform/d3d9/animation.h"
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/mesh.h"
+#include "platform/d3d9/x_hierarchy_mesh.h"
 
 struct MeshContainer;
-struct XFile;
 
 // One node of a model's frame tree. The allocator owns every record and name.
 struct Frame {
@@ -79,12 +80,27 @@ DeviceResult loadMeshHierarchyFromXInMemory(std::span<const std::uint8_t> bytes,
                                             Frame** root,
                                             std::unique_ptr<AnimationController>& controller);
 
-// The same for a file already parsed, so that reading and parsing can happen
-// away from the device (on another thread) and only this part on its thread.
-DeviceResult loadMeshHierarchyFromParsedX(const XFile& file, const std::string& name,
-                                          std::uint32_t meshOptions, Device* device,
-                                          AllocateHierarchy& allocator, Frame** root,
-                                          std::unique_ptr<AnimationController>& controller);
+// A model file parsed and its meshes fanned into triangles: all of a load that
+// needs no device, so that it can happen on another thread. The triangles are
+// keyed by the file's own meshes, so a parsed model is moved, never copied.
+struct ParsedModel {
+    XFile file;
+    std::unordered_map<const XMesh*, TriangleMesh> triangles;
+
+    ParsedModel() = default;
+    ParsedModel(ParsedModel&&) = default;
+    ParsedModel& operator=(ParsedModel&&) = default;
+};
+
+// False with the reader's reason when the bytes are not a model file.
+bool parseModel(std::span<const std::uint8_t> bytes, ParsedModel& out, std::string& error);
+
+// The same load for a model already parsed, leaving only the device's part to
+// its thread; the model's triangles go to the meshes made.
+DeviceResult loadMeshHierarchyFromParsedModel(ParsedModel& model, const std::string& name,
+                                              std::uint32_t meshOptions, Device* device,
+                                              AllocateHierarchy& allocator, Frame** root,
+                                              std::unique_ptr<AnimationController>& controller);
 
 // The one line on stderr that tells why a model file did not load.
 void reportModelFault(const std::string& path, const std::string& reason);
