@@ -36,4 +36,5 @@ else
 fi
 echo "keelar: installing ${missing[*]}"
 "${run[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${run[@]}" apt-get install -y -qq "${missing[@]}"
+# Another install may hold the package lock for a while; wait for it.
+DEBIAN_FRONTEND=noninteractive "${run[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=600 "${missing[@]}"
