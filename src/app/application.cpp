@@ -5,6 +5,7 @@
 #include "math/matrix4.h"
 #include "media/intro_video.h"
 #include "media/sound_engine.h"
+#include "platform/win32/clock.h"
 #include "render/d3d_render_system.h"
 #include "render/d3d_render_window.h"
 #include "render/model_manager.h"
@@ -154,8 +155,10 @@ void Application::startGame() {
     inGame_ = true;
     soundEngine().playCue("Game");
     if (!gameWorld_) {
+        const std::time_t now = calendarTime();
+        const GameSeed seed{seed_.value_or(static_cast<unsigned>(now)), now};
         gameWorld_ = std::make_unique<GameWorld>(renderSystem_.get(), currentWidth(),
-                                                 currentHeight(), device());
+                                                 currentHeight(), device(), seed);
     }
 }
 

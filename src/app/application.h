@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/frame_timer.h"
 #include "app/pass_observer.h"
@@ -50,6 +51,10 @@ class Application {
     // only unloads the (already unloaded) sound banks.
     void shutdown();
 
+    // The seed of the game's random numbers; without one the game seeds them
+    // with the calendar time it starts at.
+    void setSeed(unsigned seed) { seed_ = seed; }
+
     // The quit message's code, or 0 when the loop ended another way.
     int exitCode() const;
 
@@ -90,4 +95,5 @@ class Application {
     bool inGame_ = false;
     MenuInputSource menuInput_;
     PassObserver* observer_ = nullptr;
+    std::optional<unsigned> seed_;
 };

@@ -1,7 +1,5 @@
 #include "entities/boss_buildings.h"
 
-#include <cstdlib>
-
 #include "entities/entity_type.h"
 #include "entities/hazard.h"
 #include "entities/kill_rules.h"
@@ -172,8 +170,8 @@ void Overboard::attack(float) {
 }
 
 void Overboard::raiseWhirlpool(float) {
-    const int distance = std::rand() % 200 + 100;
-    const float angle = static_cast<float>(std::rand() % 360) * 0.017453292f;
+    const int distance = world->random().next() % 200 + 100;
+    const float angle = static_cast<float>(world->random().next() % 360) * 0.017453292f;
     const Vector3 place =
         position + Quaternion(Vector3::UNIT_Y, angle).forward() * static_cast<float>(distance);
     spawnBossHazard(*world, "Whirlpool", place);

@@ -1,7 +1,6 @@
 #include "entities/enemy.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "entities/entity_type.h"
 #include "entities/hazard.h"
@@ -55,7 +54,7 @@ void Enemy::update(float dt) {
 void Enemy::dropCrate() {
     int chance = 1;
     if (randomDrop) {
-        chance = std::rand() % 2;
+        chance = world->random().next() % 2;
     }
     const PickupKind* crate = findPickupKind(dropType);
     if (chance == 0 || crate == nullptr || !crate->shipsDrop) {

@@ -1,13 +1,11 @@
 #include "entities/weapon.h"
 
-#include <cstdlib>
 #include <numbers>
 
 #include "app/program_objects.h"
 #include "entities/bullet.h"
 #include "game/game_world.h"
 #include "media/sound_engine.h"
-#include "platform/win32/clock.h"
 
 Weapon::Weapon(GameWorld* world, bool infinite, float damage, float speed, float lifetime,
                const char* model)
@@ -76,7 +74,7 @@ Flamethrower::Flamethrower(GameWorld* world, bool infinite)
     : Weapon(world, infinite, 2.0f, 200.0f, 0.7f, "flames.X") {
     reloadTime = 0.0f;
     kind = FlamethrowerKind;
-    std::srand(static_cast<unsigned>(calendarTime()));
+    world->random().reseed(static_cast<unsigned>(world->startTime()));
 }
 
 void Flamethrower::fire(const Vector3& position, const Vector3&, const Quaternion& direction,
@@ -89,7 +87,7 @@ void Flamethrower::fire(const Vector3& position, const Vector3&, const Quaternio
         reloadTimer.start();
         soundEngine().playCue("Flamethrower");
     }
-    const int step = std::rand() % 11 - 5;
+    const int step = world->random().next() % 11 - 5;
     const float angle = static_cast<float>(step) * 0.03141593f;
     createProjectile(position, Quaternion(Vector3::UNIT_Y, angle) * direction, ownerId)
         ->setOrientation(direction);

@@ -13,6 +13,7 @@
 #include "game/type_templates.h"
 #include "game/world_graphics.h"
 #include "platform/files/report.h"
+#include "platform/win32/clock.h"
 #include "render/render_system.h"
 #include "ui/hud.h"
 
@@ -41,8 +42,14 @@ constexpr KeyBinding keyBindings[] = {
 
 GameWorld::GameWorld(RenderSystem* renderSystem, std::uint16_t width, std::uint16_t height,
                      Device* device)
+    : GameWorld(renderSystem, width, height, device, GameSeed{1, calendarTime()}) {}
+
+GameWorld::GameWorld(RenderSystem* renderSystem, std::uint16_t width, std::uint16_t height,
+                     Device* device, const GameSeed& seed)
     : renderSystem_(renderSystem),
       device_(device),
+      random_(seed.seed),
+      startTime_(seed.startTime),
       hud_(std::make_unique<Hud>(width, height, device)) {
     camera_.setFollowDistances(250.0f, 300.0f);
     console_ = std::make_unique<DebugConsole>(this, width, height, device);

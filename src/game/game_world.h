@@ -9,6 +9,7 @@
 #include "entities/entity_type.h"
 #include "game/collision_pass.h"
 #include "game/entity_pools.h"
+#include "game/game_random.h"
 #include "math/vector3.h"
 #include "platform/xinput/controller.h"
 #include "render/camera.h"
@@ -27,8 +28,11 @@ class StaticEntity;
 // settings are skipped.
 class GameWorld {
   public:
+    // Without a seed: seed 1 and the calendar time now.
     GameWorld(RenderSystem* renderSystem, std::uint16_t width, std::uint16_t height,
               Device* device);
+    GameWorld(RenderSystem* renderSystem, std::uint16_t width, std::uint16_t height, Device* device,
+              const GameSeed& seed);
     ~GameWorld();
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
@@ -51,6 +55,10 @@ class GameWorld {
     int nextId();
     // The collision pass over the pools; the last step of update.
     void runCollisions();
+
+    // The one source of chance in the game.
+    GameRandom& random() { return random_; }
+    std::time_t startTime() const { return startTime_; }
 
     Player* player1() const { return player1_; }
     Player* player2() const { return player2_; }
@@ -88,6 +96,8 @@ class GameWorld {
 
     RenderSystem* renderSystem_;
     Device* device_;
+    GameRandom random_;
+    std::time_t startTime_;
     ControllerState pad1_;
     ControllerState pad2_;
     bool pad1Connected_ = false;

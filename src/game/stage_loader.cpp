@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -363,7 +362,7 @@ void StageReader::pickup(StageFields& f) {
     int code = 0;
     if (word == "Random") {
         constexpr EntityType randomCodes[] = {HealthPickupType, StaminaPickupType, AmmoPickupType};
-        code = randomCodes[std::rand() % 3];
+        code = randomCodes[world_.random().next() % 3];
     } else if (const PickupKind* kind = findPickupKind(word)) {
         code = kind->code;
     }

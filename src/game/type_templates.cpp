@@ -1,6 +1,5 @@
 #include "game/type_templates.h"
 
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
@@ -13,6 +12,7 @@
 #include "entities/pickup_kinds.h"
 #include "entities/player.h"
 #include "entities/weapon.h"
+#include "game/game_world.h"
 #include "game/tuning.h"
 
 namespace {
@@ -295,10 +295,10 @@ void applyEnemy(GameWorld* world, const EnemyTemplate& t, Enemy& enemy) {
     enemy.setSightRange(t.sight);
 }
 
-void applyHazard(const HazardTemplate& t, StaticEntity& hazard) {
+void applyHazard(GameWorld& world, const HazardTemplate& t, StaticEntity& hazard) {
     std::size_t pick = 0;
     if (t.looks.size() > 1) {
-        pick = static_cast<std::size_t>(std::rand()) % t.looks.size();
+        pick = static_cast<std::size_t>(world.random().next()) % t.looks.size();
     }
     hazard.setModelName(t.looks[pick].model);
     hazard.setRadius(t.looks[pick].radius);
@@ -369,7 +369,7 @@ void applyTypeTemplate(GameWorld& world, const std::string& name, StaticEntity& 
             break;
         case TemplateClass::Hazard:
             if (type == HazardType) {
-                applyHazard(*findTemplate(hazardTemplates, name), entity);
+                applyHazard(world, *findTemplate(hazardTemplates, name), entity);
             }
             break;
         case TemplateClass::Bullet:

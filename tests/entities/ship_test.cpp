@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShipTest, RandomDropLeavesACrateAboutHalfTheTime) {
     start(playersOnly());
-    std::srand(7);
+    world->random().reseed(7);
     int dropped = 0;
     for (int i = 0; i < 200; ++i) {
         auto& enemy = spawnAs<Enemy>(EnemyType, "BasicShipS");

@@ -124,10 +124,9 @@ class SoakTest : public WorldFixture {
   protected:
     // Runs the game on random controls and returns a digest of the end state.
     std::string run(unsigned seed, int frames) {
-        std::srand(seed);
         writeStage("stage2.map", stageTwo);
         useScript(randomControls(seed, frames / 60.0 + 1));
-        start(stageOne);
+        start(stageOne, seed);
         for (int i = 0; i < frames; ++i) {
             frame();
             if (i % 10 == 0) {

@@ -423,9 +423,8 @@ TEST_F(StageLoaderTest, RandomCrateIsHealthStaminaOrAmmoByTheNextRandomDraw) {
     constexpr int byDraw[] = {HealthPickupType, StaminaPickupType, AmmoPickupType};
     std::set<int> seen;
     for (unsigned seed = 1; seen.size() < 3 && seed < 100; ++seed) {
-        std::srand(seed);
-        const int draw = std::rand() % 3;
-        std::srand(seed);
+        const int draw = GameRandom(seed).next() % 3;
+        world->random().reseed(seed);
         world->loadStage("stage2.map");
         std::vector<StaticEntity*> crates;
         for (int code : byDraw) {

@@ -12,6 +12,7 @@
 #include "entities/player.h"
 #include "formats/input_script.h"
 #include "game/game_world.h"
+#include "platform/win32/clock.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/scripted_platform.h"
 
@@ -46,9 +47,10 @@ class WorldFixture : public ::testing::Test {
     }
 
     // Builds the world on the given first stage.
-    GameWorld& start(const std::string& stage1) {
+    GameWorld& start(const std::string& stage1, unsigned seed = 1) {
         writeStage("stage1.map", stage1);
-        world = std::make_unique<GameWorld>(nullptr, 800, 600, nullptr);
+        world =
+            std::make_unique<GameWorld>(nullptr, 800, 600, nullptr, GameSeed{seed, calendarTime()});
         return *world;
     }
 

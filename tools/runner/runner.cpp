@@ -74,9 +74,6 @@ int runKeelar(const std::vector<std::string>& args) {
     }
     chooseHeadlessDrivers();
     pinGraphicsDriversForLeakChecks();
-    if (options.seed) {
-        std::srand(*options.seed);
-    }
     const double until = options.until.value_or(script.lastEventTime() + 1.0);
     enterScriptedMode(script, options.step, until);
     constructProgramObjects(folders.log);
@@ -89,6 +86,8 @@ int runKeelar(const std::vector<std::string>& args) {
         Application application(MenuInputSource::platform(),
                                 options.timedemo ? Presenting::AtOnce : Presenting::OnRetrace);
         setVideoPictureObserver(nullptr);
+        // Unseeded, the game draws what the C library's unseeded rand() drew.
+        application.setSeed(options.seed.value_or(1));
         ok = run.run(application);
         application.shutdown();
         if (options.timedemo) {

@@ -119,7 +119,7 @@ script SCRIPT on a virtual clock, and writes state dumps and screenshots.
   --step SECONDS         virtual time of one pass of the main loop (default 1/60)
   --until SECONDS        stop once the virtual clock reaches this time
                          (default: the script's last event plus one second)
-  --seed N               seed the C library's random numbers with N first
+  --seed N               seed the game's random numbers with N (1 when not given)
   --dump FILE            write the state dump (JSON) when the run ends
   --dump-at SECONDS:FILE write a state dump once the clock reaches SECONDS
   --shot-at SECONDS:FILE write a PNG screenshot once the clock reaches SECONDS
