@@ -485,3 +485,50 @@ TEST_F(DevicePixels, StateDisturbedBetweenDrawsIsSentAgain) {
     EXPECT_EQ(pixel(56, 8), red) << "the bound texture, not the one made last";
     device_->setTexture(0, nullptr);
 }
+
+// A stage change frees models and loads others: the driver may hand the freed
+// buffers' names to the new ones, which must be bound all the same.
+TEST_F(DevicePixels, BuffersMadeUnderRecycledNamesAreBoundWhenDrawn) {
+    const std::uint16_t strip[4] = {0, 1, 2, 3};
+    auto indexedQuad = [&](float left, std::uint32_t argb, std::unique_ptr<VertexBuffer>& vertices,
+                           std::unique_ptr<IndexBuffer>& indices, GLint names[2]) {
+        const ScreenVertex quad[4] = {{left, 16, 0.5f, 1, argb, 0, 0},
+                                      {left + 16, 16, 0.5f, 1, argb, 1, 0},
+                                      {left, 32, 0.5f, 1, argb, 0, 1},
+                                      {left + 16, 32, 0.5f, 1, argb, 1, 1}};
+        void* data = nullptr;
+        ASSERT_EQ(
+            device_->createVertexBuffer(sizeof quad, 0, screenFormat, Pool::Managed, vertices),
+            deviceOk);
+        ASSERT_EQ(vertices->lock(0, 0, &data), deviceOk);
+        std::memcpy(data, quad, sizeof quad);
+        ASSERT_EQ(vertices->unlock(), deviceOk);
+        glGetIntegerv(GL_COPY_WRITE_BUFFER_BINDING, &names[0]);
+        ASSERT_EQ(device_->createIndexBuffer(sizeof strip, 0, IndexFormat::Index16, Pool::Managed,
+                                             indices),
+                  deviceOk);
+        ASSERT_EQ(indices->lock(0, 0, &data), deviceOk);
+        std::memcpy(data, strip, sizeof strip);
+        ASSERT_EQ(indices->unlock(), deviceOk);
+        glGetIntegerv(GL_COPY_WRITE_BUFFER_BINDING, &names[1]);
+        device_->setFVF(screenFormat);
+        device_->setStreamSource(0, vertices.get(), 0, sizeof(ScreenVertex));
+        device_->setIndices(indices.get());
+        ASSERT_EQ(device_->drawIndexedPrimitive(PrimitiveType::TriangleStrip, 0, 0, 4, 0, 2),
+                  deviceOk);
+        redraw();
+    };
+    std::unique_ptr<VertexBuffer> vertices;
+    std::unique_ptr<IndexBuffer> indices;
+    GLint freedNames[2] = {};
+    indexedQuad(0, 0xFFFF0000, vertices, indices, freedNames);
+    ASSERT_EQ(pixel(8, 24), red);
+    vertices.reset();
+    indices.reset();
+
+    GLint names[2] = {};
+    indexedQuad(32, 0xFF0000FF, vertices, indices, names);
+    ASSERT_TRUE(names[0] == freedNames[0] && names[1] == freedNames[1])
+        << "the driver made the new buffers under new names, so this shows nothing";
+    EXPECT_EQ(pixel(40, 24), blue);
+}

@@ -15,6 +15,9 @@ class GlShadow {
   public:
     enum class Capability { DepthTest, CullFace, Blend, StencilTest, Count };
 
+    // How many programs' uniform values it keeps track of at once.
+    static constexpr int programSlots = ProgramBuild::count;
+
     // The stream as the vertex attributes read it.
     struct VertexBinding {
         GLuint buffer = 0;
@@ -68,7 +71,6 @@ class GlShadow {
         GLuint program = 0;
         std::array<SentUniform, uniformSlots> sent{};
     };
-    static constexpr int programSlots = ProgramBuild::count;
     bool uniformChanged(GLint location, const void* values, std::uint32_t size);
 
     std::array<std::optional<bool>, std::size_t(Capability::Count)> enabled_;
