@@ -14,15 +14,27 @@ Bullet::Bullet(GameWorld* world) : DynamicEntity(world) {
 
 void Bullet::reset() {
     damage = 0.0f;
+    look = ShotLook::Ball;
     DynamicEntity::reset();
 }
 
 void Bullet::update(float dt) {
     health += dt;
-    if (lifetime < health) {
+    const bool spent = lifetime < health;
+    if (spent) {
         deactivate();
     }
     DynamicEntity::update(dt);
+    if (spent) {
+        world->effects().shotFell(look, position);
+    } else {
+        world->effects().shotFlying(look, position, velocity);
+    }
+}
+
+void Bullet::consume() {
+    deactivate();
+    world->effects().shotStruck(look, position);
 }
 
 bool Bullet::hurtsTarget(const StaticEntity& shooter, const StaticEntity& target) const {
@@ -45,7 +57,7 @@ bool Bullet::hurtsTarget(const StaticEntity& shooter, const StaticEntity& target
 void Bullet::collide(StaticEntity* other) {
     const int otherType = other->getType();
     if (otherType == GateType || otherType == ObstacleType) {
-        deactivate();
+        consume();
         return;
     }
     const bool building = isBuildingType(otherType);
@@ -56,7 +68,7 @@ void Bullet::collide(StaticEntity* other) {
     if (shooter == nullptr || !hurtsTarget(*shooter, *other)) {
         return;
     }
-    deactivate();
+    consume();
     if (building) {
         auto* target = static_cast<Building*>(other);
         target->setHealth(std::max(0.0f, target->getHealth() - damage));

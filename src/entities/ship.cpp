@@ -4,6 +4,7 @@
 
 #include "entities/kill_rules.h"
 #include "entities/targeting.h"
+#include "game/game_world.h"
 #include "game/tuning.h"
 
 Ship::Ship(GameWorld* world) : DynamicEntity(world) {
@@ -68,6 +69,7 @@ void Ship::sail(float dt) {
     orientation.normalise();
     velocity.y = 0.0f;
     DynamicEntity::update(dt);
+    world->effects().shipSailing(position - orientation.forward() * radius, velocity, dt);
 }
 
 void Ship::bounceAwayFrom(const StaticEntity& other) {

@@ -27,6 +27,7 @@ Bullet* Weapon::createProjectile(const Vector3& position, const Quaternion& dire
     bullet->setLifetime(projectileLifetime);
     bullet->setLinkedId(ownerId);
     bullet->setModelName(projectileModel.c_str());
+    bullet->setLook(shotLook);
     return bullet;
 }
 
@@ -48,11 +49,13 @@ void Cannon::fire(const Vector3& position, const Vector3&, const Quaternion& dir
     }
     soundEngine().playCue("Cannon");
     createProjectile(position, direction, ownerId)->setOrientation(direction);
+    world->effects().shotFired(shotLook, position, direction.forward());
 }
 
 Shotgun::Shotgun(GameWorld* world) : Weapon(world, false, 25.0f, 350.0f, 2.0f, "shotgun_shell.X") {
     reloadTime = 0.5f;
     kind = ShotgunKind;
+    shotLook = ShotLook::Pellet;
 }
 
 void Shotgun::fire(const Vector3& position, const Vector3&, const Quaternion& direction,
@@ -68,12 +71,14 @@ void Shotgun::fire(const Vector3& position, const Vector3&, const Quaternion& di
         const float angle = static_cast<float>(i) * pi / 16.0f - pi / 8.0f;
         createProjectile(position, Quaternion(Vector3::UNIT_Y, angle) * direction, ownerId);
     }
+    world->effects().shotFired(shotLook, position, direction.forward());
 }
 
 Flamethrower::Flamethrower(GameWorld* world, bool infinite)
     : Weapon(world, infinite, 2.0f, 200.0f, 0.7f, "flames.X") {
     reloadTime = 0.0f;
     kind = FlamethrowerKind;
+    shotLook = ShotLook::Flame;
     world->random().reseed(static_cast<unsigned>(world->startTime()));
 }
 

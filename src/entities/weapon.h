@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/frame_timer.h"
+#include "game/world_effects.h"
 #include "math/quaternion.h"
 #include "math/vector3.h"
 
@@ -34,6 +35,8 @@ class Weapon {
     float getProjectileSpeed() const { return projectileSpeed; }
     float getProjectileLifetime() const { return projectileLifetime; }
     const std::string& getProjectileModel() const { return projectileModel; }
+    // Drawing only: how its shots look.
+    void setShotLook(ShotLook value) { shotLook = value; }
 
   protected:
     // Spawns one configured projectile travelling along direction's forward.
@@ -51,6 +54,7 @@ class Weapon {
     std::string projectileModel;
     std::uint16_t ammo = 0;
     bool infiniteAmmo;
+    ShotLook shotLook = ShotLook::Ball;
 };
 
 class Cannon : public Weapon {

@@ -301,6 +301,7 @@ void GameWorld::update(float dt) {
 
     updateEntities(dt);
     runCollisions();
+    effects_.update(dt);
 }
 
 void GameWorld::runCollisions() {
@@ -335,6 +336,7 @@ void GameWorld::draw() {
     for (const auto& scenery : pools_[PoolKind::Scenery]) {
         scenery->draw(device_);
     }
+    effects_.draw(*device_);
     hud_->draw(device_, player1_, player2_);
     console_->draw(device_);
 }

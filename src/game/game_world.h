@@ -10,6 +10,7 @@
 #include "game/collision_pass.h"
 #include "game/entity_pools.h"
 #include "game/game_random.h"
+#include "game/world_effects.h"
 #include "math/vector3.h"
 #include "platform/xinput/controller.h"
 #include "render/camera.h"
@@ -65,6 +66,8 @@ class GameWorld {
     Hud& hud() { return *hud_; }
     DebugConsole* console() { return console_.get(); }
     Camera& camera() { return camera_; }
+    // What the entities show of their shots and ships: drawing only.
+    WorldEffects& effects() { return effects_; }
 
     // What the stage loader fills in.
     void setStart(int player, const Vector3& position, float heading);
@@ -106,6 +109,7 @@ class GameWorld {
     Camera camera_;
     std::unique_ptr<DebugConsole> console_;
     std::unique_ptr<Hud> hud_;
+    WorldEffects effects_;
     Vector3 startPositions_[2];
     float startHeadings_[2] = {0.0f, 0.0f};
     Player* player1_ = nullptr;
