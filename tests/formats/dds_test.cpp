@@ -426,7 +426,8 @@ TEST(DdsReader, TheDx10HeaderNamesTheSameLayoutsAndItsPixelsFollowIt) {
     }
 }
 
-// One 4x4 block of each compression, every texel on index 1 except texel 0 on index 0.
+// One 4x4 block of each compression and the first and last texels it gives;
+// most blocks put texel 0 on index 0 and every other texel on index 1.
 struct BlockCase {
     const char* name;
     std::vector<std::uint8_t> block;
@@ -488,6 +489,12 @@ INSTANTIATE_TEST_SUITE_P(
                               concat({200, 100, 0, 0, 0, 0, 0, 0x20}, colourRedBlue),
                               {255, 0, 0, 200},
                               {0, 0, 255, 100}},
+                    // Equal alpha endpoints choose the six-step mode, in which index 6
+                    // (texel 0) is fully transparent and index 7 (the last texel) opaque.
+                    BlockCase{"DXT5",
+                              concat({128, 128, 0x06, 0, 0, 0, 0, 0xE0}, colourRedBlue),
+                              {255, 0, 0, 0},
+                              {0, 0, 255, 255}},
                     // Premultiplied: half red (123) under alpha 136 is red 231 alone; under
                     // alpha 0 no colour is left.
                     BlockCase{"DXT2",
@@ -657,6 +664,15 @@ INSTANTIATE_TEST_SUITE_P(Files, DdsRefusal,
                                                          f.dx10[3] = 6;
                                                      },
                                                      "arrays"},
+                                         RefusalCase{"Dx10TwoSlices",
+                                                     [](DdsFile& f, std::vector<std::uint8_t>&) {
+                                                         f.pixelFlags = 0x4;
+                                                         f.fourCC = code("DX10");
+                                                         f.dx10[0] = 28;
+                                                         f.dx10[3] = 2;
+                                                         f.pixels.resize(32, 0);
+                                                     },
+                                                     "arrays"},
                                          RefusalCase{"Dx10Volume",
                                                      [](DdsFile& f, std::vector<std::uint8_t>&) {
                                                          f.pixelFlags = 0x4;
@@ -705,6 +721,23 @@ INSTANTIATE_TEST_SUITE_P(Files, DdsRefusal,
                          [](const testing::TestParamInfo<RefusalCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Half floats past the largest finite value are infinities and NaNs, which the
+// float decoding keeps; the 8-bit one clamps infinity and puts NaN at 0.
+TEST(DdsDecode, HalfFloatInfinityAndNaNStaySo) {
+    DdsLevel level;
+    level.width = 1;
+    level.height = 1;
+    level.bytes = bytesOf<std::uint16_t>({0x7C00, 0x7E00, 0xFC00, 0x7BFF});
+    const std::vector<float> texel = decodeDdsLevelFloat(DdsFormat::A16B16G16R16F, level);
+    ASSERT_EQ(texel.size(), 4u);
+    EXPECT_EQ(texel[0], INFINITY);
+    EXPECT_TRUE(std::isnan(texel[1])) << texel[1];
+    EXPECT_EQ(texel[2], -INFINITY);
+    EXPECT_EQ(texel[3], 65504.0f);
+    EXPECT_EQ(pixelAt(decodeDdsLevel(DdsFormat::A16B16G16R16F, level), 1, 0, 0),
+              (Pixel{255, 0, 0, 255}));
+}
 
 TEST(DdsDecode, ShortLevelBytesGiveNoImage) {
     DdsLevel level;
