@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <string>
 
 #include "formats/x_test_files.h"
@@ -179,6 +180,22 @@ TEST(XReader, TextShipHasItsAnimation) {
     EXPECT_TRUE(a.scaleKeys.empty());
 }
 
+// The ship followed twice by the same 20 KiB of comment lines that do not
+// repeat within themselves: the second copy deflates to references 20 KiB back.
+std::string withFarRepeats(const std::string& body) {
+    std::string noise;
+    std::uint32_t state = 12345;
+    while (noise.size() < 20 * 1024) {
+        noise += "# ";
+        for (int i = 0; i < 62; ++i) {
+            state = state * 1103515245u + 12345u;
+            noise += char('a' + (state >> 16) % 26);
+        }
+        noise += '\n';
+    }
+    return body + noise + noise;
+}
+
 TEST(XReader, EveryEncodingReadsTheSame) {
     const XFile text = mustRead(xtest::textFile(shipBody));
     const struct {
@@ -190,6 +207,8 @@ TEST(XReader, EveryEncodingReadsTheSame) {
         {"compressed text, one block", xtest::compressedText(shipBody, 60000)},
         {"compressed text, small blocks", xtest::compressedText(shipBody, 97)},
         {"compressed binary", xtest::compressedBinary(shipBody, 128)},
+        {"compressed text, reaching 20 KiB back",
+         xtest::compressedText(withFarRepeats(shipBody), 4096)},
     };
     for (const auto& e : encodings) {
         SCOPED_TRACE(e.name);
@@ -486,6 +505,60 @@ TEST(XReader, VertexDataFillsWhatTheOtherChildrenLeaveOut) {
     EXPECT_EQ(fromFvf.normals[2], (XVector{0, -1, 0}));
     EXPECT_EQ(fromFvf.textureCoords[1], (std::array<float, 2>{1, 2}));
     EXPECT_EQ(fromFvf.vertexColors[0], (XColor{0, 0, 1, 1}));
+}
+
+// Two words for the four halves of a normal, one for the two of a texture
+// coordinate, low half first; the values span subnormals to the largest.
+TEST(XReader, HalfFloatVertexDataDecodesAtItsScale) {
+    auto pack = [](std::uint16_t low, std::uint16_t high) {
+        return std::to_string(std::uint32_t(low) | std::uint32_t(high) << 16);
+    };
+    const std::string data = pack(0x3800, 0xC000) + "," + pack(0x6400, 0) + "," +
+                             pack(0x3800, 0x3400) + "," +  // 0.5, -2, 1024; 0.5, 0.25
+                             pack(0x0010, 0x4200) + "," + pack(0xB400, 0) + "," +
+                             pack(0x3E00, 0x3A00) + "," +  // 2^-20, 3, -0.25; 1.5, 0.75
+                             pack(0x7BFF, 0x3000) + "," + pack(0x4000, 0) + "," +
+                             pack(0x0001, 0xBC00) + ";";  // 65504, 0.125, 2; 2^-24, -1
+    const XMesh mesh =
+        mustRead(xtest::textFile(
+                     withMesh(triangle + "DeclData { 2; 16;0;3;0;, 15;0;5;0;; 9; " + data + " }")))
+            .frames[0]
+            .meshes[0];
+    EXPECT_EQ(mesh.normals,
+              (std::vector<XVector>{
+                  {0.5f, -2, 1024}, {std::ldexp(1.0f, -20), 3, -0.25f}, {65504, 0.125f, 2}}));
+    EXPECT_EQ(mesh.textureCoords, (std::vector<std::array<float, 2>>{
+                                      {0.5f, 0.25f}, {1.5f, 0.75f}, {std::ldexp(1.0f, -24), -1}}));
+}
+
+// The vertex format gives each set its own size in two bits: the data steps over
+// the sets after the first by their sizes, and the first gives the coordinates.
+TEST(XReader, VertexFormatsWithSeveralCoordinateSetsGiveTheFirstSet) {
+    // Diffuse colour, three sets: two floats, four floats, one float.
+    const std::uint32_t code = 0x2 | 0x40 | 0x300 | 2u << 18 | 3u << 20;
+    std::string fvf;
+    for (int i = 0; i < 3; ++i) {
+        fvf += std::to_string(0xFF00FF00u + unsigned(i)) + "," + word(float(i)) + "," +
+               word(10 + float(i)) + "," + word(7) + "," + word(8) + "," + word(9) + "," + word(5) +
+               "," + word(6) + (i < 2 ? "," : ";");
+    }
+    const XMesh mesh =
+        mustRead(xtest::textFile(withMesh(triangle + "FVFData { " + std::to_string(code) +
+                                          "; 24; " + fvf + " }")))
+            .frames[0]
+            .meshes[0];
+    EXPECT_EQ(mesh.textureCoords, (std::vector<std::array<float, 2>>{{0, 10}, {1, 11}, {2, 12}}));
+    ASSERT_EQ(mesh.vertexColors.size(), 3u);
+    EXPECT_EQ(mesh.vertexColors[2], (XColor{0, 1, 2 / 255.0f, 1}));
+}
+
+TEST(XReader, VerticesAVertexColourListLeavesOutAreWhite) {
+    const XMesh mesh =
+        mustRead(xtest::textFile(withMesh(triangle + "MeshVertexColors { 1; 1; 0;0;1;0.5;;; }")))
+            .frames[0]
+            .meshes[0];
+    EXPECT_EQ(mesh.vertexColors,
+              (std::vector<XColor>{{1, 1, 1, 1}, {0, 0, 1, 0.5f}, {1, 1, 1, 1}}));
 }
 
 TEST(XReader, SkinsAndUnknownTemplatesAreReadAndLeftOut) {
