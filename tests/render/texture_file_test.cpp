@@ -258,6 +258,20 @@ TEST_F(TextureFiles, PngBmpAndTgaAreKnownByTheirContentNotTheirName) {
     EXPECT_THAT(drawn("picture.bmp"), NearColour(Pixel{250, 120, 0, 255}, 0));
 }
 
+// 4096 by 4096 is exactly the most pixels a picture may have.
+TEST_F(TextureFiles, TheLargestAllowedPictureLoads) {
+    std::vector<std::uint8_t> file = oneBlockDds("DXT1", 0xF800, 0);  // red
+    const std::uint32_t side = 4096;
+    std::memcpy(&file[12], &side, 4);
+    std::memcpy(&file[16], &side, 4);
+    const std::vector<std::uint8_t> block(file.end() - 8, file.end());
+    for (std::uint32_t i = 1; i < side / 4 * (side / 4); ++i) {
+        file.insert(file.end(), block.begin(), block.end());
+    }
+    writeFile(path("largest.dds"), file);
+    EXPECT_THAT(drawn("largest.dds"), NearColour(Pixel{255, 0, 0, 255}, 1));
+}
+
 TEST_F(TextureFiles, MipChainsUploadWithEveryLevel) {
     std::vector<std::uint8_t> file = solidDds(4, 2, 0xFF00FF00);
     const std::uint32_t flags = 0x2100F;
