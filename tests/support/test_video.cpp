@@ -5,27 +5,25 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "avi_writer.h"
-
 namespace {
 
 constexpr int width = 64;
 constexpr int height = 48;
 
 // Half of full scale, the phase carried on from one stretch to the next.
-SoundTrack tones(const std::vector<ColourStretch>& stretches) {
+SoundTrack tones(const std::vector<ColourStretch>& stretches, int rate) {
     SoundTrack track;
-    track.sampleRate = testVideoSampleRate;
+    track.sampleRate = rate;
     track.channels = 2;
     double phase = 0.0;
     for (const ColourStretch& s : stretches) {
-        const auto frames = std::lround(s.seconds * testVideoSampleRate);
+        const auto frames = rate > 0 ? std::lround(s.seconds * rate) : 0;
         for (long i = 0; i < frames; ++i) {
             const auto sample =
                 static_cast<std::int16_t>(std::lround(0.5 * std::sin(phase) * 32767));
             track.samples.push_back(sample);
             track.samples.push_back(sample);
-            phase += 2 * std::numbers::pi * s.hertz / testVideoSampleRate;
+            phase += 2 * std::numbers::pi * s.hertz / rate;
         }
     }
     return track;
@@ -41,15 +39,17 @@ double lengthOf(const std::vector<ColourStretch>& stretches) {
     return seconds;
 }
 
-std::vector<std::uint8_t> colourVideo(const std::vector<ColourStretch>& stretches) {
-    AviWriter writer(width, height, testVideoFramesPerSecond, tones(stretches));
+std::vector<std::uint8_t> colourVideo(const std::vector<ColourStretch>& stretches,
+                                      const VideoForm& form) {
+    AviWriter writer(width, height, form.framesPerSecond, tones(stretches, form.sampleRate),
+                     form.codecs);
     for (const ColourStretch& s : stretches) {
         std::vector<std::uint8_t> rgba;
         for (int i = 0; i < width * height; ++i) {
             rgba.insert(rgba.end(), {std::uint8_t(s.rgb >> 16), std::uint8_t(s.rgb >> 8),
                                      std::uint8_t(s.rgb), 255});
         }
-        const auto frames = std::lround(s.seconds * testVideoFramesPerSecond);
+        const auto frames = std::lround(s.seconds * form.framesPerSecond);
         for (long f = 0; f < frames; ++f) {
             if (!writer.addFrame(rgba.data())) {
                 throw std::runtime_error("cannot encode the test video: " + writer.error());

@@ -68,6 +68,7 @@ struct AviWriter::Encoder {
     int height;
     int framesPerSecond;
     SoundTrack sound;
+    AviCodecs codecs;
     std::int64_t framesWritten = 0;
     std::int64_t soundFramesWritten = 0;
     MemoryOutput output;
@@ -81,8 +82,8 @@ struct AviWriter::Encoder {
     AVPacket* packet = nullptr;
     std::string error;
 
-    Encoder(int w, int h, int fps, SoundTrack track)
-        : width(w), height(h), framesPerSecond(fps), sound(std::move(track)) {
+    Encoder(int w, int h, int fps, SoundTrack track, AviCodecs chosen)
+        : width(w), height(h), framesPerSecond(fps), sound(std::move(track)), codecs(chosen) {
         av_log_set_level(AV_LOG_QUIET);
         if (start()) {
             return;
@@ -170,17 +171,25 @@ struct AviWriter::Encoder {
     }
 
     bool openVideo() {
-        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+        const AVCodec* codec = avcodec_find_encoder(
+            codecs.bidirectionalPictures ? AV_CODEC_ID_MPEG4 : AV_CODEC_ID_MJPEG);
         video = codec != nullptr ? avcodec_alloc_context3(codec) : nullptr;
         if (video == nullptr) {
-            error = "no motion-JPEG encoder";
+            error = std::string("no ") + (codecs.bidirectionalPictures ? "MPEG-4" : "motion-JPEG") +
+                    " encoder";
             return false;
         }
         video->width = width;
         video->height = height;
         video->time_base = AVRational{1, framesPerSecond};
         video->framerate = AVRational{framesPerSecond, 1};
-        video->pix_fmt = AV_PIX_FMT_YUVJ420P;
+        if (codecs.bidirectionalPictures) {
+            video->pix_fmt = AV_PIX_FMT_YUV420P;
+            video->max_b_frames = 2;
+            video->gop_size = framesPerSecond;
+        } else {
+            video->pix_fmt = AV_PIX_FMT_YUVJ420P;
+        }
         video->flags |= AV_CODEC_FLAG_QSCALE;
         video->global_quality = FF_QP2LAMBDA * jpegScale;
         // The plain C transform, so no processor's own code changes a coefficient.
@@ -188,27 +197,31 @@ struct AviWriter::Encoder {
         commonFlags(video);
         const int code = avcodec_open2(video, codec, nullptr);
         if (code < 0) {
-            return fail("cannot open the motion-JPEG encoder", code);
+            return fail("cannot open the picture encoder", code);
         }
         videoStream = addStream(video);
         return videoStream != nullptr;
     }
 
     bool openAudio() {
-        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+        const AVCodec* codec =
+            avcodec_find_encoder(codecs.layerTwoSound ? AV_CODEC_ID_MP2 : AV_CODEC_ID_PCM_S16LE);
         audio = codec != nullptr ? avcodec_alloc_context3(codec) : nullptr;
         if (audio == nullptr) {
-            error = "no PCM encoder";
+            error = std::string("no ") + (codecs.layerTwoSound ? "MPEG audio" : "PCM") + " encoder";
             return false;
         }
         audio->sample_fmt = AV_SAMPLE_FMT_S16;
         audio->sample_rate = sound.sampleRate;
+        if (codecs.layerTwoSound) {
+            audio->bit_rate = 192000;
+        }
         av_channel_layout_default(&audio->ch_layout, sound.channels);
         audio->time_base = AVRational{1, sound.sampleRate};
         commonFlags(audio);
         const int code = avcodec_open2(audio, codec, nullptr);
         if (code < 0) {
-            return fail("cannot open the PCM encoder", code);
+            return fail("cannot open the sound encoder", code);
         }
         audioStream = addStream(audio);
         return audioStream != nullptr;
@@ -241,12 +254,21 @@ struct AviWriter::Encoder {
         return static_cast<std::int64_t>(sound.samples.size()) / sound.channels;
     }
 
-    // Sound frames up to `end`, in chunks no longer than one picture's time.
+    // Sound frames up to `end`, in chunks no longer than one picture's time. An
+    // encoder of fixed frames gets whole ones, the last filled out with silence.
     bool writeSoundUntil(std::int64_t end) {
+        if (!hasSound()) {
+            return true;
+        }
+        const bool last = end >= soundFrameCount();
         end = std::min(end, soundFrameCount());
-        const std::int64_t chunk = std::max(1, sound.sampleRate / framesPerSecond);
-        while (hasSound() && soundFramesWritten < end) {
-            const auto count = static_cast<int>(std::min(chunk, end - soundFramesWritten));
+        const bool fixed = audio->frame_size > 0 &&
+                           (audio->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) == 0;
+        const std::int64_t chunk =
+            fixed ? audio->frame_size : std::max(1, sound.sampleRate / framesPerSecond);
+        while (soundFramesWritten < end && (!fixed || last || end - soundFramesWritten >= chunk)) {
+            const std::int64_t held = std::min(chunk, end - soundFramesWritten);
+            const auto count = static_cast<int>(fixed ? chunk : held);
             AVFrame* frame = av_frame_alloc();
             if (frame == nullptr) {
                 return false;
@@ -258,16 +280,18 @@ struct AviWriter::Encoder {
             bool ok = av_channel_layout_copy(&frame->ch_layout, &audio->ch_layout) >= 0 &&
                       av_frame_get_buffer(frame, 0) >= 0;
             if (ok) {
-                std::memcpy(
-                    frame->data[0], sound.samples.data() + soundFramesWritten * sound.channels,
-                    std::size_t(count) * std::size_t(sound.channels) * sizeof(std::int16_t));
+                const std::size_t frameBytes = std::size_t(sound.channels) * sizeof(std::int16_t);
+                std::memset(frame->data[0], 0, std::size_t(count) * frameBytes);
+                std::memcpy(frame->data[0],
+                            sound.samples.data() + soundFramesWritten * sound.channels,
+                            std::size_t(held) * frameBytes);
                 ok = encode(audio, audioStream, frame);
             }
             av_frame_free(&frame);
             if (!ok) {
                 return false;
             }
-            soundFramesWritten += count;
+            soundFramesWritten += held;
         }
         return true;
     }
@@ -308,8 +332,9 @@ struct AviWriter::Encoder {
     }
 };
 
-AviWriter::AviWriter(int width, int height, int framesPerSecond, SoundTrack sound)
-    : encoder_(std::make_unique<Encoder>(width, height, framesPerSecond, std::move(sound))) {}
+AviWriter::AviWriter(int width, int height, int framesPerSecond, SoundTrack sound, AviCodecs codecs)
+    : encoder_(
+          std::make_unique<Encoder>(width, height, framesPerSecond, std::move(sound), codecs)) {}
 
 AviWriter::~AviWriter() = default;
 

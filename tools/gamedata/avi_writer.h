@@ -12,12 +12,22 @@ struct SoundTrack {
     std::vector<std::int16_t> samples;
 };
 
+// What a file is encoded with besides the intro's own choices, so that the
+// player's tests can make the files other writers make.
+struct AviCodecs {
+    // MPEG-4 with bidirectional frames in place of motion JPEG: the container
+    // then gives the pictures no times of their own, only their order.
+    bool bidirectionalPictures = false;
+    // MPEG audio layer II, whose frames each say their rate, in place of PCM.
+    bool layerTwoSound = false;
+};
+
 // Writes a video file: one motion-JPEG stream, every frame a key frame, and a
 // 16-bit PCM sound stream when the sound track has samples. Flags and threads
 // are fixed so that the same frames and sound always give the same bytes.
 class AviWriter {
   public:
-    AviWriter(int width, int height, int framesPerSecond, SoundTrack sound);
+    AviWriter(int width, int height, int framesPerSecond, SoundTrack sound, AviCodecs codecs = {});
     ~AviWriter();
     AviWriter(const AviWriter&) = delete;
     AviWriter& operator=(const AviWriter&) = delete;
