@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "media/sound_engine.h"
 #include "platform/d3d9/device.h"
 #include "platform/dshow/video_player.h"
+#include "platform/win32/clock.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/scripted_platform.h"
 #include "render/d3d_render_system.h"
@@ -22,6 +25,8 @@ namespace {
 
 constexpr std::uint32_t red = 0xFF0000;
 constexpr std::uint32_t green = 0x00FF00;
+constexpr std::uint32_t blue = 0x0000FF;
+constexpr std::uint32_t white = 0xFFFFFF;
 const std::vector<ColourStretch> redThenGreen = {{red, 0.5}, {green, 0.5}};
 
 // Points just inside and just outside the middle half of 1024 by 768, which
@@ -171,6 +176,107 @@ TEST_F(IntroVideoTest, WindowPaintsRedrawThePictureOnlyWhileTheVideoIsHeld) {
     EXPECT_TRUE(pixels::near(paintedCentre(), pixels::rgbOf(green))) << paintedCentre();
     video_.shutdown();
     EXPECT_TRUE(pixels::near(paintedCentre(), {0, 0, 0})) << paintedCentre();
+}
+
+// Destroyed after its shutdown, the player leaves nothing of itself with the
+// window: a paint then reaches no repaint hook.
+TEST_F(IntroVideoTest, AfterShutdownTheWindowHoldsNoRepaintHook) {
+    writeBytes("Intro.avi", colourVideo({{green, 0.3}}));
+    alignas(IntroVideo) std::byte storage[sizeof(IntroVideo)];
+    auto* video = new (storage) IntroVideo;
+    ASSERT_TRUE(video->init(handle(), introRectangle(1024, 768)));
+    ASSERT_TRUE(video->play("Intro.avi"));
+    video->waitForCompletion();
+    video->shutdown();
+    video->~IntroVideo();
+    // A hook left behind would call through what is now nothing, and crash.
+    std::memset(storage, 0, sizeof storage);
+    device()->clear(clearTarget, 0xFF000000, 1.0f, 0);
+    D3DRenderWindow::windowProcedure(handle(), msg::Paint, 0, 0);
+    pixels::Frame frame;
+    device()->readBackBuffer(frame.rgba, frame.width, frame.height);
+    EXPECT_TRUE(pixels::near(frame.at(512, 384), {0, 0, 0})) << frame.at(512, 384);
+}
+
+// The player's own loop, driven one look at the clock a call. Past the reads a
+// pass gets free, every read of the scripted counter moves the clock one poll
+// step, so each call sees the clock as the test saw it before the call, counted
+// from the first call. Pictures at 8 a second are due on whole poll steps: each
+// must show in the very call that reaches its time, and a silent video ends
+// only once its last picture has had its eighth of a second.
+TEST_F(IntroVideoTest, EachPictureShowsAtItsTimeAndTheLastOneHasItsTimeToo) {
+    const std::uint32_t colours[] = {red, green, blue, white};
+    std::vector<ColourStretch> stretches;
+    for (std::uint32_t colour : colours) {
+        stretches.push_back({colour, 0.125});
+    }
+    writeBytes("Intro.avi", colourVideo(stretches, {.framesPerSecond = 8, .sampleRate = 0}));
+    VideoRenderer renderer(*device());
+    ASSERT_TRUE(renderer.setVideoPosition({256, 192, 768, 576}));
+    VideoGraph graph;
+    graph.addRenderer(&renderer);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(graph.renderFile("Intro.avi"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a video made without sound";
+    graph.run();
+    for (int i = 0; i <= scriptedFreePollsPerPass; ++i) {
+        performanceCounter();
+    }
+    const double start = virtualClockSeconds();
+    std::vector<double> shownAt;
+    double completeAt = -1.0;
+    for (int call = 0; call < 5000 && completeAt < 0.0; ++call) {
+        const double now = virtualClockSeconds() - start;
+        const std::size_t before = pictures_.size();
+        if (graph.getEvent(0) == VideoEvent::Complete) {
+            completeAt = now;
+        }
+        if (pictures_.size() > before) {
+            shownAt.push_back(now);
+        }
+    }
+    ASSERT_EQ(shownAt.size(), std::size(colours));
+    for (std::size_t i = 0; i < shownAt.size(); ++i) {
+        SCOPED_TRACE("picture " + std::to_string(i));
+        EXPECT_NEAR(shownAt[i], 0.125 * double(i), 1e-6);
+        EXPECT_TRUE(pixels::near(pictures_[i].frame.at(512, 384), pixels::rgbOf(colours[i])))
+            << pictures_[i].frame.at(512, 384);
+    }
+    EXPECT_NEAR(completeAt, 0.5, 1e-6);
+}
+
+// "plays silent" names a sound track the player cannot play, never a video
+// made without one; every rate an audio device takes plays.
+TEST_F(IntroVideoTest, OnlyASoundTrackThatCannotPlayIsSaidToPlaySilent) {
+    const struct {
+        const char* name;
+        int sampleRate;
+        const char* says;
+    } cases[] = {
+        {"no sound track", 0, nullptr},        {"8 kHz", 8000, nullptr},
+        {"192 kHz", 192000, nullptr},          {"4 kHz", 4000, "rate of 4000"},
+        {"384 kHz", 384000, "rate of 384000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes("Intro.avi", colourVideo({{green, 0.3}}, {.sampleRate = c.sampleRate}));
+        pictures_.clear();
+        testing::internal::CaptureStderr();
+        bool played = false;
+        const double waited = play("Intro.avi", played);
+        const std::vector<std::string> lines = linesOf(testing::internal::GetCapturedStderr());
+        EXPECT_TRUE(played);
+        EXPECT_FALSE(pictures_.empty());
+        EXPECT_GE(waited, 0.3);
+        if (c.says != nullptr) {
+            ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+            EXPECT_NE(lines[0].find("Intro.avi: video plays silent"), std::string::npos)
+                << lines[0];
+            EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty()) << testing::PrintToString(lines);
+        }
+    }
 }
 
 // Every damaged or missing file goes on to the menu within two seconds, with

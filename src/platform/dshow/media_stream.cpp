@@ -175,7 +175,13 @@ double MediaStream::frameSeconds() const {
 double MediaStream::pictureSeconds() const {
     constexpr double fallback = 1.0 / 25.0;
     AVStream* stream = format_->streams[streamIndex_];
-    const AVRational rate = av_guess_frame_rate(format_, stream, nullptr);
+    // The guess needs the rate that only a look through the packets finds, which
+    // the player never takes; the container's own average, from its header, is
+    // there from the start.
+    AVRational rate = av_guess_frame_rate(format_, stream, nullptr);
+    if (rate.num <= 0 || rate.den <= 0) {
+        rate = stream->avg_frame_rate;
+    }
     if (rate.num <= 0 || rate.den <= 0) {
         return fallback;
     }
