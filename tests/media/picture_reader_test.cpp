@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "avi_writer.h"
+#include "support/test_video.h"
 
 namespace {
 
@@ -71,5 +72,33 @@ TEST_P(PictureReaderWidths, ReadsEveryRowWholeAndWritesNothingPastThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(NotWholeBlocks, PictureReaderWidths,
                          testing::Values(Size{88, 16}, Size{18, 6}, Size{16, 16}));
+
+// Bidirectional frames come out of the decoder a picture late, each with the
+// time of the frame read meanwhile; the last, drained at the end, has none. It
+// must still follow the one before by a picture's time, as all the others do.
+TEST(PictureReader, APictureWithoutATimeFollowsTheOneBeforeByAPicturesTime) {
+    std::vector<ColourStretch> stretches;
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        stretches.push_back({0x1F0000 * (i + 1) | 0x30 * (8 - i), 0.1});
+    }
+    PictureReader reader;
+    std::string error;
+    ASSERT_TRUE(
+        reader.open(std::make_shared<const std::vector<std::uint8_t>>(colourVideo(
+                        stretches, {.sampleRate = 0, .codecs = {.bidirectionalPictures = true}})),
+                    error))
+        << error;
+    std::vector<double> times;
+    VideoPicture picture;
+    for (ReadResult result; (result = reader.next(picture, 64)) != ReadResult::End;) {
+        if (result == ReadResult::Frame) {
+            times.push_back(picture.seconds);
+        }
+    }
+    ASSERT_EQ(times.size(), stretches.size());
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        EXPECT_NEAR(times[i] - times[i - 1], 0.1, 1e-9) << "picture " << i;
+    }
+}
 
 }  // namespace
