@@ -1,11 +1,21 @@
 #include "media/sound_engine.h"
 
+#include <algorithm>
+
 #include "platform/files/file_reader.h"
 #include "platform/files/report.h"
 
 namespace {
 
 constexpr std::uint32_t lookAheadMilliseconds = 250;
+
+// The banks put the music in the engine's music category and the effects in
+// its default one.
+constexpr const char* musicCategory = "Music";
+constexpr const char* effectsCategory = "Default";
+// Each at its level in the mix, when the player's volume is full.
+constexpr float musicLevel = 1.0f;
+constexpr float effectsLevel = 1.0f;
 
 void reportSilence(const std::string& subject, const std::string& why) {
     reportFault(subject, "playing without sound", why);
@@ -115,6 +125,21 @@ AudioResult SoundEngine::playCue(const std::string& name) {
 void SoundEngine::stopCue(const std::string& name) {
     if (loaded_) {
         soundBank_->stop(soundBank_->cueIndex(name.c_str()), 0);
+    }
+}
+
+void SoundEngine::setMusicVolume(float volume) {
+    setCategoryVolume(musicCategory, musicLevel, volume);
+}
+
+void SoundEngine::setEffectsVolume(float volume) {
+    setCategoryVolume(effectsCategory, effectsLevel, volume);
+}
+
+void SoundEngine::setCategoryVolume(const char* category, float level, float volume) {
+    if (engine_ != nullptr) {
+        const float player = volume >= 0.0f ? std::min(volume, 1.0f) : 0.0f;
+        engine_->setCategoryVolume(engine_->categoryIndex(category), level * player);
     }
 }
 

@@ -26,10 +26,16 @@ class SoundEngine {
     // A name the bank does not hold plays nothing.
     AudioResult playCue(const std::string& name);
     void stopCue(const std::string& name);
+    // How loud the music and the effects play, from 0 (silent) to 1 (as mixed),
+    // heard at once and kept across loads of the banks; out of range is clamped.
+    void setMusicVolume(float volume);
+    void setEffectsVolume(float volume);
     // The engine's work for one pass of the main loop.
     void doWork();
 
   private:
+    void setCategoryVolume(const char* category, float level, float volume);
+
     bool loaded_ = false;
     AudioEngine* engine_ = nullptr;
     WaveBank* waveBank_ = nullptr;

@@ -13,15 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The runner's audio goes to a file through SDL's disk driver, which writes
-// about ten times faster than real time: the run's few seconds of real time
-// leave many seconds of output to tell apart.
+// The runner's audio goes to a file through SDL's disk driver, in step with
+// its virtual clock: the file holds the run's sound at the times it played.
 class DiskOutput {
   public:
     explicit DiskOutput(const std::string& path) {
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "1", 1);
         setenv("SDL_AUDIO_FREQUENCY", "48000", 1);
         setenv("SDL_AUDIO_CHANNELS", "2", 1);
     }
@@ -31,8 +29,7 @@ class DiskOutput {
 };
 
 // A menu long enough to be heard, then the game; both players fire broadsides
-// and player 1 the special weapon a little after it starts. Drawn, so that the
-// runner takes about as long as the game would.
+// and player 1 the special weapon a little after it starts.
 constexpr const char* menuThenBattle =
     "2.50 key tap RETURN\n"
     "2.80 key down U\n"
@@ -102,6 +99,7 @@ TEST(SoundRun, TheMenuThemeThenTheGameThemeThenTheShots) {
     ASSERT_GE(firstShot, 0.0) << "no shot was heard in " << run.seconds() << " s";
     EXPECT_LT(firstMenu, firstGame);
     EXPECT_LT(firstGame, firstShot);
+    EXPECT_EQ(firstShot, 5.0) << "the first broadside sounds in the quarter second it is fired";
     EXPECT_LT(menuAfterGame, 0.0) << "the menu theme came back at " << menuAfterGame << " s";
 }
 
@@ -117,9 +115,7 @@ TEST(SoundRun, TheIntroPlaysItsHornsOnTheOneAudioDevice) {
     ProcessResult result;
     {
         DiskOutput output(folder / "run.raw");
-        // The menu's frames, drawn, take the real time that lets what the intro
-        // queued play out before the runner ends.
-        result = runScript(folder, "", {"--until", "12"});
+        result = runScript(folder, "", {"--until", "8"});
     }
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err.find("plays silent"), std::string::npos) << result.err;

@@ -30,32 +30,9 @@ std::vector<std::vector<std::int16_t>> toneBlocks(double seconds) {
     return blocks;
 }
 
-bool sameCensus(const AudioCensus& a, const AudioCensus& b) {
-    return a.cueInstances == b.cueInstances && a.voices == b.voices && a.streams == b.streams;
-}
-
-// The engine's own thread lets go of what has finished a little after the output
-// has played it: its census is taken again as the output goes on, up to a while.
-AudioCensus censusOnceSettled(const DiskAudio& disk, SoundEngine& engine,
-                              const AudioCensus& expected) {
-    AudioCensus census;
-    for (int look = 0; look < 40; ++look) {
-        if (!disk.waitUntil(disk.secondsWritten() + 0.25, engine)) {
-            break;
-        }
-        census = audioOutputEngine()->census();
-        if (sameCensus(census, expected)) {
-            break;
-        }
-    }
-    return census;
-}
-
 TEST(AudioStream, PlaysEveryBlockQueuedAheadThenFreesItself) {
-    // At a sound card's pace, so that the engine's work comes, even on a busy
-    // machine, before the voice has played the blocks it took at first.
-    DiskAudio disk(Pace::Real);
-    double onset = 0.0;
+    DiskAudio disk;
+    double started = 0.0;
     {
         SoundEngine engine;
         AudioEngine* output = audioOutputEngine();
@@ -69,18 +46,20 @@ TEST(AudioStream, PlaysEveryBlockQueuedAheadThenFreesItself) {
             stream->queuedFrames();
         }
         EXPECT_EQ(stream->queuedFrames(), std::size_t(2 * rate));
-        ASSERT_TRUE(disk.waitUntil(0.2, engine));
+        disk.advance(0.2, engine);
         EXPECT_EQ(stream->queuedFrames(), std::size_t(2 * rate)) << "played before its start";
         stream->start();
         stream->finish();
-        onset = disk.waitForSound(0.2, engine);
-        ASSERT_GE(onset, 0.0);
-        ASSERT_TRUE(disk.waitUntil(onset + 2.5, engine));
-        const AudioCensus left = censusOnceSettled(disk, engine, {0, 0, 0});
+        started = disk.now();
+        disk.advance(2.5, engine);
+        const AudioCensus left = audioOutputEngine()->census();
         EXPECT_EQ(left.streams, 0u);
         EXPECT_EQ(left.voices, 0u);
     }
     const Sound out = disk.capture();
+    // A stream starts with the pass that follows its start.
+    const double onset = firstSoundAt(out, 1e-4f);
+    EXPECT_NEAR(onset, std::ceil(started * 100.0) / 100.0, 1e-4);
     const Sound played = out.span(onset, 2.0);
     EXPECT_NEAR(rmsOf(played), tonePeak / std::sqrt(2.0), 0.01);
     EXPECT_NEAR(rmsOf(played.span(1.9, 0.1)), tonePeak / std::sqrt(2.0), 0.01)
@@ -109,8 +88,8 @@ TEST(AudioStream, CuesPlayedAndStoppedByTheThousandLeaveNothingBehind) {
             engine.doWork();
         }
         // Every effect is shorter than two seconds.
-        ASSERT_TRUE(disk.waitUntil(disk.secondsWritten() + 2.0, engine));
-        const AudioCensus left = censusOnceSettled(disk, engine, {1, 1, 0});
+        disk.advance(2.0, engine);
+        const AudioCensus left = audioOutputEngine()->census();
         EXPECT_EQ(left.cueInstances, 1u);
         EXPECT_EQ(left.voices, 1u);
     }

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/application.h"
@@ -14,6 +12,7 @@
 #include "media/intro_video.h"
 #include "media/sound_engine.h"
 #include "platform/dshow/video_player.h"
+#include "platform/win32/clock.h"
 #include "platform/win32/scripted_platform.h"
 #include "platform/xact/audio_engine.h"
 #include "render/d3d_render_system.h"
@@ -81,24 +80,24 @@ double secondsAt(const std::vector<double>& pitches, double hertz) {
     return double(near) * blockFrames / testVideoSampleRate;
 }
 
-// Plays a video with the sound going through the sound engine to a file at a
-// sound card's pace: on the machine's clock, as the game does, or on the
-// scripted clock, which never falls behind the sound.
-enum class Clock { Machine, Scripted };
+// Holds the thread up for seconds of the scripted clock, as a busy machine
+// would hold it: the clock moves on with every read of the counter.
+void holdUp(double seconds) {
+    const double until = virtualClockSeconds() + seconds;
+    while (virtualClockSeconds() < until) {
+        performanceCounter();
+    }
+}
 
+// Plays a video with the sound going through the sound engine to a file, in
+// step with the scripted clock.
 class IntroSound : public testing::Test {
   protected:
-    void TearDown() override {
-        setVideoPictureObserver(nullptr);
-        leaveScriptedMode();
-    }
+    void TearDown() override { setVideoPictureObserver(nullptr); }
 
-    std::vector<float> play(const std::vector<ColourStretch>& video, Clock clock) {
+    std::vector<float> play(const std::vector<ColourStretch>& video) {
         writeBytes("Intro.avi", colourVideo(video));
-        if (clock == Clock::Scripted) {
-            EXPECT_TRUE(enterScriptedMode(InputScript{}, 1.0 / 60.0, 1000.0));
-        }
-        DiskAudio disk(Pace::Real);
+        DiskAudio disk;
         {
             SoundEngine sound;
             D3DRenderSystem renderSystem(1);
@@ -109,12 +108,8 @@ class IntroSound : public testing::Test {
             EXPECT_TRUE(intro.play("Intro.avi"));
             intro.waitForCompletion();
             intro.shutdown();
-            // What was still queued plays out as the menu starts; a device that
-            // fell behind on a busy machine has more of it left.
-            for (int look = 0; look < 100 && audioOutputEngine()->census().streams > 0 &&
-                               disk.waitUntil(disk.secondsWritten() + 0.1, sound);
-                 ++look) {
-            }
+            // What was still queued plays out as the menu starts.
+            disk.advance(1.0, sound);
             EXPECT_EQ(audioOutputEngine()->census().streams, 0u) << "the sound did not play out";
         }
         return leftChannel(withoutSilences(disk.capture()));
@@ -124,9 +119,9 @@ class IntroSound : public testing::Test {
 };
 
 // All of it: on the scripted clock the player is never behind, so nothing is
-// dropped, though the output may fall silent between the player's steps.
+// dropped.
 TEST_F(IntroSound, TheSoundTrackPlaysAtItsPitchAndLoudness) {
-    const std::vector<float> played = play({{0x0000FF, 1.5, 440.0}}, Clock::Scripted);
+    const std::vector<float> played = play({{0x0000FF, 1.5, 440.0}});
     EXPECT_NEAR(secondsAt(blockPitches(played), 440.0), 1.5, 0.05) << played.size() << " samples";
     EXPECT_NEAR(medianPitch(played), 440.0, 2.0);
 }
@@ -139,24 +134,23 @@ TEST_F(IntroSound, AfterAHoldUpTheSoundCatchesUpWithTheClock) {
     setVideoPictureObserver([&heldUp](Device&) {
         if (!heldUp) {
             heldUp = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            holdUp(0.8);
         }
     });
-    const std::vector<double> pitches = blockPitches(play(
-        {{0xFF0000, 0.5, 440.0}, {0x00FF00, 0.4, 660.0}, {0x0000FF, 1.0, 880.0}}, Clock::Machine));
+    const std::vector<double> pitches = blockPitches(
+        play({{0xFF0000, 0.5, 440.0}, {0x00FF00, 0.4, 660.0}, {0x0000FF, 1.0, 880.0}}));
     ASSERT_TRUE(heldUp);
     // Held from 0 to 0.8 s: the half second queued ahead plays, the device runs
     // dry, and only the last 0.1 s of the middle tone is still due; played from
-    // where it broke off, all 0.4 s of it would follow. How much of the last
-    // tone gets out depends on how well the device keeps pace on a busy machine.
-    EXPECT_GT(secondsAt(pitches, 440.0), 0.3);
-    EXPECT_LT(secondsAt(pitches, 660.0), 0.25);
-    EXPECT_GT(secondsAt(pitches, 880.0), 0.2);
+    // where it broke off, all 0.4 s of it would follow. The last tone plays whole.
+    EXPECT_NEAR(secondsAt(pitches, 440.0), 0.5, 0.03);
+    EXPECT_LT(secondsAt(pitches, 660.0), 0.15);
+    EXPECT_NEAR(secondsAt(pitches, 880.0), 1.0, 0.03);
 }
 
-// The game's own start-up at a sound card's pace, with the generated intro and
-// banks: the application starts the menu music while the intro plays, and the
-// intro's horns, written over the jig's first bars, begin with it.
+// The game's own start-up with the generated intro and banks: the application
+// starts the menu music while the intro plays, and the intro's horns, written
+// over the jig's first bars, begin with it.
 TEST(IntroWithMenuMusic, TheHornsBeginWithTheJig) {
     namespace fs = std::filesystem;
     const fs::path game = KEELAR_GAME_PATH;
@@ -165,7 +159,7 @@ TEST(IntroWithMenuMusic, TheHornsBeginWithTheJig) {
     ASSERT_TRUE(readVideoSound(game / "Intro.avi", horns, error)) << error;
     ASSERT_TRUE(readBankWave(game / "Audio/Keelar.xwb", "Menu", jig, error)) << error;
 
-    DiskAudio disk(Pace::Real);
+    DiskAudio disk;
     pixels::WorkingFolder folder{"keelar_intro_menu"};
     fs::copy_file(game / "Intro.avi", "Intro.avi");
     fs::create_directories("Audio");
@@ -175,16 +169,16 @@ TEST(IntroWithMenuMusic, TheHornsBeginWithTheJig) {
     constructProgramObjects();
     {
         const Application application;  // back once the intro has played
-        ASSERT_TRUE(disk.waitUntil(disk.secondsWritten() + 0.5, soundEngine()));
+        disk.advance(0.5, soundEngine());
     }
     const Sound out = disk.capture();
     const double first = firstSoundAt(out, 1e-4f);
     ASSERT_GE(first, 0.0) << "nothing played";
     const double hornsAt = startInMix(out, horns, first, 0.1);
     const double jigAt = startInMix(out, jig, first, 0.1);
-    // Two players on one mixer, each started on its own thread's next turn: a
-    // step of the jig is 250 ms, and a lag under 30 ms is not heard as one.
-    EXPECT_NEAR(hornsAt, jigAt, 0.03) << "horns at " << hornsAt << " s, jig at " << jigAt << " s";
+    // Two players on one mixer, each started in the engine's next pass: a step
+    // of the jig is 250 ms, and a lag of a pass is not heard as one.
+    EXPECT_NEAR(hornsAt, jigAt, 0.011) << "horns at " << hornsAt << " s, jig at " << jigAt << " s";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "media/disk_audio.h"
@@ -15,48 +16,62 @@ Sound bankWave(const std::string& name) {
     return wave;
 }
 
+// The output's pass in which a cue played at a time starts to sound: the
+// engine takes it up in its update at the end of the pass under way.
+double onsetOf(double playedAt) {
+    return (std::ceil(playedAt * 100.0 - 1e-9) + 1.0) / 100.0;
+}
+
+// Silent before the pass, sounding within its first millisecond (a wave may
+// start with a few samples of near silence).
+void expectOnsetAt(const Sound& out, double onset) {
+    EXPECT_EQ(peakOf(out.span(0.0, onset)), 0.0f) << "sound before " << onset << " s";
+    const double first = firstSoundAt(out, 1e-4f);
+    EXPECT_GE(first, onset);
+    EXPECT_LT(first, onset + 0.001);
+}
+
 TEST(SoundOutput, CannonPlaysItsShotOnceAndFallsSilent) {
     const Sound cannon = bankWave("Cannon");
     DiskAudio disk;
     double asked = 0.0;
-    double onset = 0.0;
     {
         SoundEngine engine;
         ASSERT_TRUE(engine.loadBanks(generatedBanks()));
-        ASSERT_TRUE(disk.waitUntil(0.2, engine));
-        asked = disk.secondsWritten();
+        disk.advance(0.2, engine);
+        asked = disk.now();
         EXPECT_EQ(engine.playCue("Cannon"), audioOk);
-        onset = disk.waitForSound(asked, engine);
-        ASSERT_GE(onset, asked) << "the cannon put out no sound";
-        ASSERT_TRUE(disk.waitUntil(onset + cannon.seconds() + 2.0, engine));
+        disk.advance(cannon.seconds() + 2.0, engine);
     }
     const Sound out = disk.capture();
-    EXPECT_EQ(peakOf(out.span(0.0, asked)), 0.0f) << "sound before the cue";
+    const double onset = onsetOf(asked);
+    expectOnsetAt(out, onset);
     const Sound shot = out.span(onset, cannon.seconds());
     EXPECT_NEAR(peakOf(shot), peakOf(cannon), 0.01);
     EXPECT_GT(LoudnessShape(cannon).likeness(shot), 0.98);
-    EXPECT_EQ(peakOf(out.span(onset + cannon.seconds() + 0.05, 1.9)), 0.0f)
+    EXPECT_EQ(peakOf(out.span(onset + cannon.seconds() + 0.01, 1.9)), 0.0f)
         << "the shot went on past its wave";
 }
 
 TEST(SoundOutput, MenuThemeGoesOnPastItsWaveUntilStopped) {
     const Sound menu = bankWave("Menu");
     DiskAudio disk;
-    double onset = 0.0;
+    double asked = 0.0;
     double stopped = 0.0;
     {
         SoundEngine engine;
         ASSERT_TRUE(engine.loadBanks(generatedBanks()));
-        ASSERT_TRUE(disk.waitUntil(0.2, engine));
+        disk.advance(0.2, engine);
+        asked = disk.now();
         engine.playCue("Menu");
-        onset = disk.waitForSound(disk.secondsWritten(), engine);
-        ASSERT_GE(onset, 0.0);
-        ASSERT_TRUE(disk.waitUntil(onset + 2.0 * menu.seconds() + 2.0, engine));
+        disk.advance(2.0 * menu.seconds() + 2.0, engine);
         engine.stopCue("Menu");
-        stopped = disk.secondsWritten();
-        ASSERT_TRUE(disk.waitUntil(stopped + 1.0, engine));
+        stopped = disk.now();
+        disk.advance(1.0, engine);
     }
     const Sound out = disk.capture();
+    const double onset = onsetOf(asked);
+    expectOnsetAt(out, onset);
     // Into its second and third passes: the same music, without a gap at the joins.
     const LoudnessShape menuShape(menu);
     for (double pass : {1.0, 2.0}) {
@@ -64,29 +79,28 @@ TEST(SoundOutput, MenuThemeGoesOnPastItsWaveUntilStopped) {
         EXPECT_GT(rmsOf(later), 0.3f * rmsOf(menu)) << "pass " << pass;
         EXPECT_GT(menuShape.likeness(later), 0.97) << "pass " << pass;
     }
-    // What the output had taken in by then may still come out; nothing after.
-    EXPECT_EQ(peakOf(out.span(stopped + 0.1, 0.9)), 0.0f) << "the menu theme did not stop";
+    EXPECT_GT(peakOf(out.span(stopped - 0.05, 0.05)), 0.0f) << "the theme stopped early";
+    EXPECT_EQ(peakOf(out.span(onsetOf(stopped), 0.9)), 0.0f) << "the menu theme did not stop";
 }
 
 TEST(SoundOutput, StartingTheGameReplacesTheMenuThemeByTheGameTheme) {
     const Sound menu = bankWave("Menu");
     const Sound game = bankWave("Game");
-    // Steady, so that the engine's updates come soon after the calls in the output.
-    DiskAudio disk(Pace::Steady);
+    DiskAudio disk;
     double asked = 0.0;
     double switched = 0.0;
     {
         SoundEngine engine;
         ASSERT_TRUE(engine.loadBanks(generatedBanks()));
-        ASSERT_TRUE(disk.waitUntil(0.2, engine));
-        asked = disk.secondsWritten();
+        disk.advance(0.2, engine);
+        asked = disk.now();
         engine.playCue("Menu");
-        ASSERT_TRUE(disk.waitUntil(asked + 4.0, engine));
+        disk.advance(4.0, engine);
         // As the application does when the game starts.
         engine.stopCue("Menu");
         engine.playCue("Game");
-        switched = disk.secondsWritten();
-        ASSERT_TRUE(disk.waitUntil(switched + 5.0, engine));
+        switched = disk.now();
+        disk.advance(5.0, engine);
     }
     const Sound out = disk.capture();
     const Sound before = out.span(asked + 1.0, 2.5);
@@ -99,19 +113,56 @@ TEST(SoundOutput, StartingTheGameReplacesTheMenuThemeByTheGameTheme) {
     EXPECT_LT(menuShape.likeness(after), 0.6);
 }
 
+// The player's volumes scale the music and the effects apart, through the
+// engine's categories, from the engine's next pass on; one set before the
+// banks holds once they load, and one out of range is clamped.
+TEST(SoundOutput, MusicAndEffectsVolumesScaleTheirOwnSoundsAtOnce) {
+    const Sound menu = bankWave("Menu");
+    const Sound cannon = bankWave("Cannon");
+    DiskAudio disk;
+    double asked = 0.0, raised = 0.0, fired = 0.0;
+    {
+        SoundEngine engine;
+        engine.setMusicVolume(0.5f);
+        ASSERT_TRUE(engine.loadBanks(generatedBanks()));
+        disk.advance(0.1, engine);
+        asked = disk.now();
+        engine.playCue("Menu");
+        disk.advance(1.0, engine);
+        engine.setMusicVolume(2.0f);
+        raised = disk.now();
+        disk.advance(1.0, engine);
+        engine.setMusicVolume(-1.0f);
+        engine.setEffectsVolume(0.25f);
+        engine.playCue("Cannon");
+        fired = disk.now();
+        disk.advance(cannon.seconds() + 0.1, engine);
+    }
+    const Sound out = disk.capture();
+    const double onset = onsetOf(asked);
+    const auto musicGain = [&](double from, double seconds) {
+        return rmsOf(out.span(from, seconds)) / rmsOf(menu.span(from - onset, seconds));
+    };
+    EXPECT_NEAR(musicGain(onset, onsetOf(raised) - onset), 0.5, 0.005);
+    EXPECT_NEAR(musicGain(onsetOf(raised), 0.9), 1.0, 0.005);
+    const Sound shot = out.span(onsetOf(fired), cannon.seconds());
+    EXPECT_NEAR(peakOf(shot), 0.25f * peakOf(cannon), 0.005);
+    EXPECT_GT(LoudnessShape(cannon).likeness(shot), 0.98) << "the music went on under the shot";
+}
+
 TEST(SoundOutput, NothingPlaysBeforeTheBanksNorForACueTheyDoNotHold) {
     DiskAudio disk;
     {
         SoundEngine engine;
         EXPECT_EQ(engine.playCue("Menu"), audioInvalidCall);
-        ASSERT_TRUE(disk.waitUntil(0.5, engine));
+        disk.advance(0.5, engine);
         ASSERT_TRUE(engine.loadBanks(generatedBanks()));
         EXPECT_EQ(engine.playCue("Thunder"), audioInvalidCall);
         EXPECT_EQ(engine.playCue("menu"), audioInvalidCall) << "cue names are matched exactly";
         engine.stopCue("Menu");  // not playing: nothing to see
         engine.stopCue("Thunder");
         // Well past the engine's next updates, when a cue would have started.
-        ASSERT_TRUE(disk.waitUntil(4.0, engine));
+        disk.advance(3.5, engine);
     }
     const Sound out = disk.capture();
     EXPECT_GE(out.seconds(), 4.0);
@@ -126,12 +177,12 @@ TEST(SoundOutput, SixCannonsAtOnceOverTheGameThemeStayInsideFullScale) {
         SoundEngine engine;
         ASSERT_TRUE(engine.loadBanks(generatedBanks()));
         engine.playCue("Game");
-        ASSERT_GE(disk.waitForSound(0.0, engine), 0.0);
+        disk.advance(1.0, engine);
         for (int gun = 0; gun < 6; ++gun) {
             engine.playCue("Cannon");
         }
-        fired = disk.secondsWritten();
-        ASSERT_TRUE(disk.waitUntil(fired + cannon.seconds() + 3.0, engine));
+        fired = disk.now();
+        disk.advance(cannon.seconds() + 3.0, engine);
     }
     const Sound out = disk.capture();
     const float loudest = peakOf(out.span(fired, cannon.seconds() + 3.0));

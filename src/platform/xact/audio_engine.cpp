@@ -10,6 +10,7 @@
 #include "formats/sound_bank_file.h"
 #include "formats/wave_bank_file.h"
 #include "platform/xact/mixer_stream.h"
+#include "platform/xact/output_step.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ class FactEngine final : public AudioEngine {
     AudioResult createSoundBank(const void* data, std::uint32_t size, std::uint32_t flags,
                                 std::uint32_t allocationAttributes, SoundBank** bank) override;
     AudioResult createStream(int sampleRate, int channels, AudioStream** stream) override;
+    std::uint16_t categoryIndex(const char* name) const override;
+    AudioResult setCategoryVolume(std::uint16_t category, float volume) override;
     AudioResult doWork() override;
     AudioResult shutDown() override;
     void release() override;
@@ -101,6 +104,7 @@ class FactEngine final : public AudioEngine {
     // FACT frees its mixer when opening the output fails but keeps the pointer, so
     // shutting such an engine down would touch freed memory: it is left alone.
     bool abandoned_ = false;
+    bool stepped_ = false;  // the output goes in step with the virtual clock
     std::vector<std::unique_ptr<FactWaveBank>> waveBanks_;
     std::vector<std::unique_ptr<FactSoundBank>> soundBanks_;
     std::vector<std::unique_ptr<MixerStream>> streams_;
@@ -108,6 +112,7 @@ class FactEngine final : public AudioEngine {
 };
 
 AudioResult FactWaveBank::destroy() {
+    keepOutputInStep();
     FACTWaveBank_Destroy(bank_);
     engine_.forget(this);
     return audioOk;
@@ -121,6 +126,7 @@ bool FactSoundBank::wavesLive(std::uint16_t cue) const {
 }
 
 AudioResult FactSoundBank::play(std::uint16_t cue, std::uint32_t flags, std::int32_t timeOffset) {
+    keepOutputInStep();
     if (cue >= layout_.cues.size() || !wavesLive(cue)) {
         return audioInvalidCall;
     }
@@ -129,6 +135,7 @@ AudioResult FactSoundBank::play(std::uint16_t cue, std::uint32_t flags, std::int
 }
 
 AudioResult FactSoundBank::stop(std::uint16_t cue, std::uint32_t flags) {
+    keepOutputInStep();
     if (cue >= layout_.cues.size()) {
         return audioInvalidCall;
     }
@@ -146,6 +153,7 @@ std::uint32_t FactSoundBank::liveInstances() const {
 }
 
 AudioResult FactSoundBank::destroy() {
+    keepOutputInStep();
     FACTSoundBank_Destroy(bank_);
     engine_.forget(this);
     return audioOk;
@@ -164,6 +172,13 @@ AudioResult FactEngine::initialize(const AudioRuntimeParameters& parameters) {
         mixer_ = nullptr;
         return fail(audioNoDevice, "cannot create the audio mixer");
     }
+    stepped_ = outputWouldStep();
+    if (stepped_) {
+        // The clock paces the output; the driver need not wait as well.
+        setenv("SDL_DISKAUDIODELAY", "0", 0);
+        beginOutputStep();
+        FAudio_SetEngineProcedureEXT(mixer_, &renderPassInStep, nullptr);
+    }
     FACTRuntimeParameters runtime{};
     runtime.lookAheadTime = parameters.lookAheadMilliseconds;
     runtime.pXAudio2 = mixer_;
@@ -171,7 +186,16 @@ AudioResult FactEngine::initialize(const AudioRuntimeParameters& parameters) {
         // The failed engine has let go of the mixer for good.
         mixer_ = nullptr;
         abandoned_ = true;
+        if (stepped_) {
+            endOutputStep();
+        }
         return fail(audioNoDevice, std::string("cannot open the audio output: ") + SDL_GetError());
+    }
+    if (stepped_) {
+        FAudioWaveFormatExtensible mix{};
+        FACTAudioEngine_GetFinalMixFormat(engine_, &mix);
+        setOutputStepFormat(mix.Format.nSamplesPerSec / 100, mix.Format.nChannels);
+        waitForEngineUpdate();
     }
     initialized_ = true;
     outputEngine = this;
@@ -186,6 +210,7 @@ AudioResult FactEngine::createInMemoryWaveBank(const void* data, std::uint32_t s
     if (!initialized_) {
         return fail(audioInvalidCall, "the engine has no audio output");
     }
+    keepOutputInStep();
     WaveBankFile layout;
     std::string error;
     if (!readWaveBankFile(static_cast<const std::uint8_t*>(data), size, layout, error)) {
@@ -208,6 +233,7 @@ AudioResult FactEngine::createSoundBank(const void* data, std::uint32_t size, st
     if (!initialized_) {
         return fail(audioInvalidCall, "the engine has no audio output");
     }
+    keepOutputInStep();
     SoundBankFile layout;
     std::string error;
     if (!readSoundBankFile(static_cast<const std::uint8_t*>(data), size, layout, error)) {
@@ -236,6 +262,7 @@ AudioResult FactEngine::createStream(int sampleRate, int channels, AudioStream**
     if (!initialized_) {
         return fail(audioInvalidCall, "the engine has no audio output");
     }
+    keepOutputInStep();
     if (sampleRate < FAUDIO_MIN_SAMPLE_RATE || sampleRate > FAUDIO_MAX_SAMPLE_RATE ||
         channels < 1 || channels > 2) {
         return fail(audioInvalidCall, "the mixer plays no sound of " + std::to_string(channels) +
@@ -260,16 +287,35 @@ AudioResult FactEngine::createStream(int sampleRate, int channels, AudioStream**
     return audioOk;
 }
 
+std::uint16_t FactEngine::categoryIndex(const char* name) const {
+    return initialized_ ? FACTAudioEngine_GetCategory(engine_, name) : invalidCategory;
+}
+
+AudioResult FactEngine::setCategoryVolume(std::uint16_t category, float volume) {
+    if (!initialized_ || category >= engineCategories) {
+        return fail(audioInvalidCall, "the engine has no category " + std::to_string(category));
+    }
+    if (!(volume >= 0.0f && volume <= 1.0f)) {
+        return fail(audioInvalidCall,
+                    "a category's volume is 0 to 1, not " + std::to_string(volume));
+    }
+    keepOutputInStep();
+    FACTAudioEngine_SetVolume(engine_, category, volume);
+    return audioOk;
+}
+
 AudioResult FactEngine::doWork() {
     if (!initialized_) {
         return audioInvalidCall;
     }
+    keepOutputInStep();
     FACTAudioEngine_DoWork(engine_);
     std::erase_if(streams_, [](const auto& stream) { return stream->playedOut(); });
     return audioOk;
 }
 
 AudioCensus FactEngine::census() const {
+    keepOutputInStep();
     AudioCensus census;
     for (const auto& bank : soundBanks_) {
         census.cueInstances += bank->liveInstances();
@@ -289,6 +335,11 @@ AudioResult FactEngine::shutDown() {
     }
     if (outputEngine == this) {
         outputEngine = nullptr;
+    }
+    if (stepped_) {
+        // Nothing after the virtual clock's time reaches the output.
+        endOutputStep();
+        stepped_ = false;
     }
     // The streams' voices go before the output they play into.
     streams_.clear();

@@ -23,6 +23,7 @@ inline constexpr AudioResult audioBadBank = -3;   // the bank's check refused it
 inline constexpr AudioResult audioRefused = -4;   // the engine refused the bank
 
 inline constexpr std::uint16_t invalidCueIndex = 0xFFFF;
+inline constexpr std::uint16_t invalidCategory = 0xFFFF;
 
 struct AudioRuntimeParameters {
     std::uint32_t lookAheadMilliseconds = 0;
@@ -90,6 +91,13 @@ class AudioEngine {
     // A stream of 16-bit sound at its own rate, not yet started. It lives until
     // it has finished or the engine shuts down.
     virtual AudioResult createStream(int sampleRate, int channels, AudioStream** stream) = 0;
+    // The engine's categories of sounds, by name: invalidCategory for a name
+    // it does not know. Without global settings it knows "Global", "Default"
+    // and "Music", the first holding the other two.
+    virtual std::uint16_t categoryIndex(const char* name) const = 0;
+    // Every sound of the category and of those it holds plays at volume (0 to 1)
+    // times its own, from the engine's next update on.
+    virtual AudioResult setCategoryVolume(std::uint16_t category, float volume) = 0;
     // The engine's work for this pass of the caller's loop: also frees the
     // streams that have played out.
     virtual AudioResult doWork() = 0;

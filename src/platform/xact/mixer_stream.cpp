@@ -2,18 +2,22 @@
 
 #include <algorithm>
 
+#include "platform/xact/output_step.h"
+
 MixerStream::~MixerStream() {
     // Waits for the mixer to let go of the voice, and so of the blocks.
     FAudioVoice_DestroyVoice(voice_);
 }
 
 void MixerStream::queue(const std::int16_t* samples, std::size_t count) {
+    keepOutputInStep();
     waiting_.insert(waiting_.end(), samples, samples + count);
     framesQueued_ += count / static_cast<std::size_t>(channels_);
     topUp();
 }
 
 std::size_t MixerStream::queuedFrames() {
+    keepOutputInStep();
     topUp();
     FAudioVoiceState state{};
     FAudioSourceVoice_GetState(voice_, &state, 0);
@@ -23,6 +27,7 @@ std::size_t MixerStream::queuedFrames() {
 }
 
 void MixerStream::start() {
+    keepOutputInStep();
     topUp();
     FAudioSourceVoice_Start(voice_, 0, FAUDIO_COMMIT_NOW);
 }
