@@ -134,7 +134,10 @@ void Application::updateFrame() {
         if (gameWorld_->isQuitRequested()) {
             quit_ = true;
         } else {
-            gameWorld_->update(frameTimer_.elapsed());
+            const float dt = frameTimer_.elapsed();
+            const std::int64_t now = frameTimer_.lastReadingNanoseconds();
+            gameWorld_->update(dt, now - lastUpdateNanoseconds_);
+            lastUpdateNanoseconds_ = now;
         }
         return;
     }
@@ -157,6 +160,8 @@ void Application::startGame() {
     if (!gameWorld_) {
         const std::time_t now = calendarTime();
         const GameSeed seed{seed_.value_or(static_cast<unsigned>(now)), now};
+        frameTimer_.elapsed();
+        lastUpdateNanoseconds_ = frameTimer_.lastReadingNanoseconds();
         gameWorld_ = std::make_unique<GameWorld>(renderSystem_.get(), currentWidth(),
                                                  currentHeight(), device(), seed);
     }

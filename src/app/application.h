@@ -90,6 +90,8 @@ class Application {
     float nearPlane_ = 0.0f;
     bool quit_ = false;
     FrameTimer frameTimer_;
+    // When the game world was last updated (or made), for its clock.
+    std::int64_t lastUpdateNanoseconds_ = 0;
     std::unique_ptr<Menu> menu_;
     std::unique_ptr<GameWorld> gameWorld_;
     bool inGame_ = false;

@@ -13,3 +13,9 @@ float FrameTimer::elapsed() {
     return static_cast<float>(static_cast<long double>(currentCount_ - startCount_) /
                               static_cast<long double>(frequency_));
 }
+
+std::int64_t FrameTimer::lastReadingNanoseconds() const {
+    constexpr std::int64_t perSecond = 1'000'000'000;
+    return currentCount_ / frequency_ * perSecond +
+           currentCount_ % frequency_ * perSecond / frequency_;
+}

@@ -9,6 +9,9 @@ class FrameTimer {
     void start();
     // Does not restart the timer.
     float elapsed();
+    // The count elapsed() last read, in nanoseconds: what a span between two
+    // readings is exactly, where the float seconds are rounded.
+    std::int64_t lastReadingNanoseconds() const;
 
   private:
     std::int64_t startCount_ = 0;

@@ -12,7 +12,7 @@ const Building::State Fortress::attackState{asBuildingHandler<&Fortress::attack>
 const Building::State Fortress::launchShipState{asBuildingHandler<&Fortress::launchShip>(),
                                                 "LaunchShip"};
 
-Fortress::Fortress(GameWorld* world) : Building(world) {
+Fortress::Fortress(GameWorld* world) : Building(world), launchTimer(world->clock()) {
     type = FortressType;
     machine.enter(searchState);
 }
@@ -55,7 +55,11 @@ void Fortress::launchShip(float) {
 const Building::State Potshot::searchState{asBuildingHandler<&Potshot::search>(), "Search"};
 const Building::State Potshot::attackState{asBuildingHandler<&Potshot::attack>(), "Attack"};
 
-Potshot::Potshot(GameWorld* world) : Building(world) {
+Potshot::Potshot(GameWorld* world)
+    : Building(world),
+      volleyTimer(world->clock()),
+      broadsideTimer(world->clock()),
+      barrageTimer(world->clock()) {
     type = PotshotType;
     machine.enter(searchState);
 }
@@ -98,7 +102,8 @@ const Building::State Overboard::attackState{asBuildingHandler<&Overboard::attac
 const Building::State Overboard::raiseWhirlpoolState{
     asBuildingHandler<&Overboard::raiseWhirlpool>(), "RaiseWhirlpool"};
 
-Overboard::Overboard(GameWorld* world) : Building(world) {
+Overboard::Overboard(GameWorld* world)
+    : Building(world), whirlpoolTimer(world->clock()), gunTimer(world->clock()) {
     // Treated as a fortress by everything that tests the type.
     type = FortressType;
     machine.enter(searchState);

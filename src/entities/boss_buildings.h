@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/frame_timer.h"
 #include "entities/building.h"
+#include "game/game_clock.h"
 
 class Player;
 
@@ -24,7 +24,7 @@ class Fortress : public Building {
     static const State attackState;
     static const State launchShipState;
 
-    FrameTimer launchTimer;
+    GameTimer launchTimer;
 };
 
 // Keeps one turret on the target and fires fixed groups on 2, 5 and 10 s rhythms.
@@ -40,9 +40,9 @@ class Potshot : public Building {
     static const State searchState;
     static const State attackState;
 
-    FrameTimer volleyTimer;
-    FrameTimer broadsideTimer;
-    FrameTimer barrageTimer;
+    GameTimer volleyTimer;
+    GameTimer broadsideTimer;
+    GameTimer barrageTimer;
 };
 
 // A sea fortress that pulls players in, hurts them on contact, raises
@@ -64,6 +64,6 @@ class Overboard : public Building {
     static const State attackState;
     static const State raiseWhirlpoolState;
 
-    FrameTimer whirlpoolTimer;
-    FrameTimer gunTimer;
+    GameTimer whirlpoolTimer;
+    GameTimer gunTimer;
 };

@@ -128,7 +128,8 @@ const Enemy::State Incinerate::dropOilState{asEnemyHandler<&Incinerate::dropOil>
 const Enemy::State Incinerate::launchFireShipState{asEnemyHandler<&Incinerate::launchFireShip>(),
                                                    "LaunchFireShip"};
 
-Incinerate::Incinerate(GameWorld* world) : Enemy(world) {
+Incinerate::Incinerate(GameWorld* world)
+    : Enemy(world), oilTimer(world->clock()), fireShipTimer(world->clock()) {
     type = IncinerateType;
     machine.enter(bossSearchState);
 }

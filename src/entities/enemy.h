@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/frame_timer.h"
 #include "entities/ship.h"
 #include "entities/state_machine.h"
+#include "game/game_clock.h"
 
 // A computer-steered ship: waits for a player within sight, then sails at it
 // and fires its first mount when the player is nearly dead ahead.
@@ -64,6 +64,6 @@ class Incinerate : public Enemy {
     static const State dropOilState;
     static const State launchFireShipState;
 
-    FrameTimer oilTimer;
-    FrameTimer fireShipTimer;
+    GameTimer oilTimer;
+    GameTimer fireShipTimer;
 };

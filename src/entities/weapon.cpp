@@ -7,9 +7,21 @@
 #include "game/game_world.h"
 #include "media/sound_engine.h"
 
+namespace {
+
+// A weapon made for no world (one a HUD shows, say) keeps time on a clock
+// that never moves.
+const GameClock& clockOf(const GameWorld* world) {
+    static const GameClock idle;
+    return world != nullptr ? world->clock() : idle;
+}
+
+}  // namespace
+
 Weapon::Weapon(GameWorld* world, bool infinite, float damage, float speed, float lifetime,
                const char* model)
     : world(world),
+      reloadTimer(clockOf(world)),
       damage(damage),
       projectileSpeed(speed),
       projectileLifetime(lifetime),

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/frame_timer.h"
+#include "game/game_clock.h"
 #include "game/world_effects.h"
 #include "math/quaternion.h"
 #include "math/vector3.h"
@@ -14,7 +14,7 @@ class GameWorld;
 enum WeaponKind : int { NoWeapon = 0, CannonKind = 1, ShotgunKind = 2, FlamethrowerKind = 4 };
 
 // Fires Bullet entities through the game world; the reload timer runs on the
-// platform's performance counter.
+// world's clock.
 class Weapon {
   public:
     Weapon(GameWorld* world, bool infinite, float damage, float speed, float lifetime,
@@ -46,7 +46,7 @@ class Weapon {
 
     GameWorld* world;
     int kind = NoWeapon;
-    FrameTimer reloadTimer;
+    GameTimer reloadTimer;
     float reloadTime = 0.5f;
     float damage;
     float projectileSpeed;

@@ -264,6 +264,11 @@ void GameWorld::updateEntities(float dt) {
 }
 
 void GameWorld::update(float dt) {
+    update(dt, std::llround(static_cast<double>(dt) * GameClock::ticksPerSecond));
+}
+
+void GameWorld::update(float dt, std::int64_t clockTicks) {
+    clock_.advance(clockTicks);
     readControls(dt);
 
     if (isKeyDown(key::Oem3)) {

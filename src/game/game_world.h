@@ -9,6 +9,7 @@
 #include "entities/entity_type.h"
 #include "game/collision_pass.h"
 #include "game/entity_pools.h"
+#include "game/game_clock.h"
 #include "game/game_random.h"
 #include "game/world_effects.h"
 #include "math/vector3.h"
@@ -38,7 +39,11 @@ class GameWorld {
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
 
+    // The clock moves by dt, rounded to its ticks.
     void update(float dt);
+    // The clock moves by clockTicks: the time since the last update, which
+    // the frame time dt need not cover.
+    void update(float dt, std::int64_t clockTicks);
     void draw();
     bool isQuitRequested() const { return quitRequested_; }
     void teardown();
@@ -57,6 +62,9 @@ class GameWorld {
     // The collision pass over the pools; the last step of update.
     void runCollisions();
 
+    // What the gameplay timers read.
+    GameClock& clock() { return clock_; }
+    const GameClock& clock() const { return clock_; }
     // The one source of chance in the game.
     GameRandom& random() { return random_; }
     std::time_t startTime() const { return startTime_; }
@@ -99,6 +107,7 @@ class GameWorld {
 
     RenderSystem* renderSystem_;
     Device* device_;
+    GameClock clock_;
     GameRandom random_;
     std::time_t startTime_;
     ControllerState pad1_;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/application.h"
 #include "formats/input_script.h"
+#include "game/game_world.h"
 #include "platform/win32/scripted_platform.h"
 #include "render/texture_manager.h"
 #include "support/watchdog.h"
@@ -73,6 +76,38 @@ TEST_F(ScriptedApplication, HeldDownMovesTheMenuOnce) {
         "3.20 key tap RETURN\n");
     ASSERT_TRUE(application->isQuitSet()) << "quit confirmed";
     EXPECT_EQ(application->gameWorld(), nullptr);
+}
+
+// The world's clock is the time since the world began, taken between its
+// updates: the counter's own, to the nanosecond, whatever waits came between
+// (here the console key's, held over many passes).
+TEST_F(ScriptedApplication, TheWorldsClockKeepsTheCountersTimeSinceTheGameBegan) {
+    InputScript script;
+    ScriptError error;
+    ASSERT_TRUE(
+        parseInputScript("0.20 key tap RETURN\n"
+                         "0.40 key down U\n"
+                         "0.40 key down NUMPAD3\n"
+                         "0.50 key up U\n"
+                         "0.50 key up NUMPAD3\n"
+                         "1.00 key down OEM_3\n"
+                         "1.30 key up OEM_3\n"
+                         "2.00 key tap OEM_3\n",
+                         script, error))
+        << error.message();
+    enterScriptedMode(script, 1.0 / 60.0);
+    const Watchdog watchdog("the scripted play", std::chrono::seconds(10));
+    application = std::make_unique<Application>();
+    double begun = -1.0;
+    for (int pass = 0; pass < 200 && !application->isQuitSet(); ++pass) {
+        application->runPass();
+        if (begun < 0.0 && application->gameWorld() != nullptr) {
+            begun = virtualClockSeconds();
+        }
+    }
+    ASSERT_GE(begun, 0.0) << "the game started";
+    EXPECT_EQ(application->gameWorld()->clock().now(),
+              std::llround((virtualClockSeconds() - begun) * GameClock::ticksPerSecond));
 }
 
 }  // namespace

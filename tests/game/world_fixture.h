@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -70,22 +71,31 @@ class WorldFixture : public ::testing::Test {
     }
 
     // Input and the performance counter from a script on a virtual clock that
-    // moves by step at every pass().
+    // moves by step at every pass(), and the world's clock with it.
     static void useScript(const std::string& text, double step = 1.0 / 60.0) {
         InputScript script;
         ScriptError error;
         ASSERT_TRUE(parseInputScript(text, script, error));
         ASSERT_TRUE(enterScriptedMode(script, step, 1e6));
     }
-    static void pass(int count = 1) {
+    void pass(int count = 1) {
         for (int i = 0; i < count; ++i) {
-            Message message;
-            peekMessage(message);
+            const double before = virtualClockSeconds();
+            peek();
+            if (world) {
+                world->clock().advance(
+                    std::llround((virtualClockSeconds() - before) * GameClock::ticksPerSecond));
+            }
         }
     }
+    // A pass and an update, which moves the world's clock by dt.
     void frame(float dt = 1.0f / 60.0f) {
-        pass();
+        peek();
         world->update(dt);
+    }
+    static void peek() {
+        Message message;
+        peekMessage(message);
     }
 
     std::size_t activeCount(int type) const {
