@@ -2,6 +2,7 @@
 
 #include "app/program_objects.h"
 #include "game/game_world.h"
+#include "game/local_controls.h"
 #include "math/matrix4.h"
 #include "media/intro_video.h"
 #include "media/sound_engine.h"
@@ -136,7 +137,7 @@ void Application::updateFrame() {
         } else {
             const float dt = frameTimer_.elapsed();
             const std::int64_t now = frameTimer_.lastReadingNanoseconds();
-            gameWorld_->update(dt, now - lastUpdateNanoseconds_);
+            gameWorld_->update(PassInput{dt, now - lastUpdateNanoseconds_, readLocalCommand()});
             lastUpdateNanoseconds_ = now;
         }
         return;

@@ -9,6 +9,7 @@
 #include "formats/input_codes.h"
 #include "game/collision_pass.h"
 #include "game/entity_factory.h"
+#include "game/local_controls.h"
 #include "game/tuning.h"
 #include "game/type_templates.h"
 #include "game/world_graphics.h"
@@ -19,24 +20,28 @@
 
 namespace {
 
-struct KeyBinding {
-    int player1Key;
-    int player2Key;
+// What each held key does, in the order the keys are tested.
+struct KeyControl {
+    ControlKey key;
     // A control call when action >= 0, otherwise fire(group).
     int action;
     float amount;
     int group;
 };
 
-constexpr KeyBinding keyBindings[] = {
-    {'W', key::Up, ThrustAction, tuning::controlAmount, 0},
-    {'A', key::Left, RudderAction, tuning::controlAmount, 0},
-    {'D', key::Right, RudderAction, -tuning::controlAmount, 0},
-    {'T', key::Numpad1, -1, 0.0f, StarboardGroup},
-    {'Y', key::Numpad2, -1, 0.0f, PortGroup},
-    {'U', key::Numpad3, -1, 0.0f, SpecialGroup},
-    {'G', key::Numpad0, BoostAction, 0.0f, 0},
+constexpr KeyControl keyControls[] = {
+    {ThrustKey, ThrustAction, tuning::controlAmount, 0},
+    {TurnLeftKey, RudderAction, tuning::controlAmount, 0},
+    {TurnRightKey, RudderAction, -tuning::controlAmount, 0},
+    {StarboardKey, -1, 0.0f, StarboardGroup},
+    {PortKey, -1, 0.0f, PortGroup},
+    {SpecialKey, -1, 0.0f, SpecialGroup},
+    {BoostKey, BoostAction, 0.0f, 0},
 };
+
+bool startHeld(const PlayerCommand& command) {
+    return command.padConnected && (command.padButtons & gamepad::Start) != 0;
+}
 
 }  // namespace
 
@@ -172,9 +177,13 @@ void GameWorld::setWater(std::unique_ptr<Obstacle> water) {
     water_ = std::move(water);
 }
 
-void GameWorld::controlFromKeyboard(Player& player, int which) {
-    for (const KeyBinding& binding : keyBindings) {
-        if (!isKeyDown(which == 1 ? binding.player1Key : binding.player2Key)) {
+void GameWorld::control(Player& player, const PlayerCommand& command) {
+    if (command.padConnected) {
+        controlFromPad(player, command);
+        return;
+    }
+    for (const KeyControl& binding : keyControls) {
+        if ((command.keys & binding.key) == 0) {
             continue;
         }
         if (binding.action >= 0) {
@@ -185,24 +194,25 @@ void GameWorld::controlFromKeyboard(Player& player, int which) {
     }
 }
 
-void GameWorld::controlFromPad(Player& player, const GamepadState& pad) {
-    if (pad.leftTrigger != 0) {
+void GameWorld::controlFromPad(Player& player, const PlayerCommand& pad) {
+    if (pad.padLeftTrigger != 0) {
         player.control(ThrustAction, tuning::controlAmount);
     }
-    const auto stick = static_cast<float>(static_cast<double>(pad.thumbLX) / -tuning::padStickStep);
+    const auto stick =
+        static_cast<float>(static_cast<double>(pad.padStickX) / -tuning::padStickStep);
     if (std::fabs(stick) > tuning::stickDeadZone) {
         player.control(RudderAction, stick);
     }
-    if (pad.buttons & gamepad::X) {
+    if (pad.padButtons & gamepad::X) {
         player.fire(StarboardGroup);
     }
-    if (pad.buttons & gamepad::B) {
+    if (pad.padButtons & gamepad::B) {
         player.fire(PortGroup);
     }
-    if (pad.buttons & gamepad::A) {
+    if (pad.padButtons & gamepad::A) {
         player.fire(SpecialGroup);
     }
-    if (pad.buttons & gamepad::Y) {
+    if (pad.padButtons & gamepad::Y) {
         player.control(BoostAction, 0.0f);
     }
 }
@@ -220,33 +230,20 @@ void GameWorld::restartBothPlayers() {
     }
 }
 
-void GameWorld::readControls(float dt) {
-    pad1_ = ControllerState{};
-    pad2_ = ControllerState{};
-    pad1Connected_ = controllerState(0, &pad1_) == ControllerOk;
-    pad2Connected_ = controllerState(1, &pad2_) == ControllerOk;
-
+void GameWorld::readControls(float dt, const PassCommand& command) {
     if (console_->isVisible()) {
         console_->update(dt);
         return;
     }
-    if (isKeyDown(key::Escape) || (pad1Connected_ && (pad1_.gamepad.buttons & gamepad::Start)) ||
-        (pad2Connected_ && (pad2_.gamepad.buttons & gamepad::Start))) {
+    if (command.anyHeld(QuitKey) || startHeld(command.players[0]) ||
+        startHeld(command.players[1])) {
         quitRequested_ = true;
     }
     if (!player1_->isInactive()) {
-        if (pad1Connected_) {
-            controlFromPad(*player1_, pad1_.gamepad);
-        } else {
-            controlFromKeyboard(*player1_, 1);
-        }
+        control(*player1_, command.players[0]);
     }
     if (!player2_->isInactive()) {
-        if (pad2Connected_) {
-            controlFromPad(*player2_, pad2_.gamepad);
-        } else {
-            controlFromKeyboard(*player2_, 2);
-        }
+        control(*player2_, command.players[1]);
     } else if (player1_->isInactive()) {
         restartBothPlayers();
     }
@@ -264,14 +261,16 @@ void GameWorld::updateEntities(float dt) {
 }
 
 void GameWorld::update(float dt) {
-    update(dt, std::llround(static_cast<double>(dt) * GameClock::ticksPerSecond));
+    update(PassInput{dt, std::llround(static_cast<double>(dt) * GameClock::ticksPerSecond),
+                     readLocalCommand()});
 }
 
-void GameWorld::update(float dt, std::int64_t clockTicks) {
-    clock_.advance(clockTicks);
-    readControls(dt);
+void GameWorld::update(const PassInput& input) {
+    const float dt = input.dt;
+    clock_.advance(input.clockTicks);
+    readControls(dt, input.command);
 
-    if (isKeyDown(key::Oem3)) {
+    if (input.command.anyHeld(ConsoleKey)) {
         while (isKeyDown(key::Oem3)) {
         }
         console_->toggle();

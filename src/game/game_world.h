@@ -11,10 +11,20 @@
 #include "game/entity_pools.h"
 #include "game/game_clock.h"
 #include "game/game_random.h"
+#include "game/pass_command.h"
 #include "game/world_effects.h"
 #include "math/vector3.h"
-#include "platform/xinput/controller.h"
 #include "render/camera.h"
+
+// Everything one update of the world is given.
+struct PassInput {
+    // The frame time: what movement scales with.
+    float dt = 0.0f;
+    // How far the game clock moves: the time since the last update, which
+    // the frame time need not cover.
+    std::int64_t clockTicks = 0;
+    PassCommand command;
+};
 
 class DebugConsole;
 class Device;
@@ -39,11 +49,9 @@ class GameWorld {
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
 
-    // The clock moves by dt, rounded to its ticks.
+    // On this machine's controls; the clock moves by dt, rounded to its ticks.
     void update(float dt);
-    // The clock moves by clockTicks: the time since the last update, which
-    // the frame time dt need not cover.
-    void update(float dt, std::int64_t clockTicks);
+    void update(const PassInput& input);
     void draw();
     bool isQuitRequested() const { return quitRequested_; }
     void teardown();
@@ -95,10 +103,10 @@ class GameWorld {
     const std::map<int, StaticEntity*>& activeEntities() const { return idMap_; }
 
   private:
-    // Pads, quit, the players' controls, or the console while it is open.
-    void readControls(float dt);
-    void controlFromKeyboard(Player& player, int which);
-    void controlFromPad(Player& player, const GamepadState& pad);
+    // Quit, the players' controls, or the console while it is open.
+    void readControls(float dt, const PassCommand& command);
+    void control(Player& player, const PlayerCommand& command);
+    void controlFromPad(Player& player, const PlayerCommand& pad);
     void restartBothPlayers();
     void registerEntity(StaticEntity& entity);
     void updateEntities(float dt);
@@ -110,10 +118,6 @@ class GameWorld {
     GameClock clock_;
     GameRandom random_;
     std::time_t startTime_;
-    ControllerState pad1_;
-    ControllerState pad2_;
-    bool pad1Connected_ = false;
-    bool pad2Connected_ = false;
     bool quitRequested_ = false;
     Camera camera_;
     std::unique_ptr<DebugConsole> console_;
