@@ -15,7 +15,7 @@ const Vector3 muzzle{100, 7, 50};
 class ShownEffects : public WorldFixture {
   public:
     // A weapon's reload since its construction.
-    static void reload() { pass(6); }
+    void reload() { pass(6); }
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
             world->update(1.0f / 60.0f);
