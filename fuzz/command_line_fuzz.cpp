@@ -37,8 +37,11 @@ bool isFinite(double seconds) {
     return std::isfinite(seconds) && seconds >= 0.0;
 }
 
-// A folder given is played alone.
+// A folder given is played alone, once it is found to be a game folder.
 void chooseFolders(const std::optional<std::string>& given) {
+    if (given && !checkGameFolder(*given)) {
+        return;
+    }
     const GameFolders folders = chooseGameFolders(folderFactsOfThisProcess(given));
     require(!given || (!folders.working.empty() && folders.roots == std::vector{folders.working}),
             "a given game folder not played alone");
@@ -48,7 +51,7 @@ void chooseFolders(const std::optional<std::string>& given) {
 // anchor the paths, read the script, check the outputs, choose the folders.
 void runnerCommandLine(const std::vector<std::string>& args) {
     ParsedOptions parsed = parseRunnerOptions(args);
-    if (!parsed.error.empty() || parsed.options.help) {
+    if (!parsed.error.empty() || parsed.options.help || parsed.options.version) {
         return;
     }
     RunnerOptions& options = parsed.options;

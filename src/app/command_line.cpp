@@ -1,25 +1,17 @@
 #include "app/command_line.h"
 
+#include "app/command_line_options.h"
+
 GameCommandLine parseGameCommandLine(const std::vector<std::string>& args) {
     GameCommandLine line;
-    for (std::size_t i = 0; i < args.size() && line.error.empty(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            line.help = true;
-        } else if (arg == "--version") {
-            line.version = true;
-        } else if (arg == "--data") {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
-                line.error = "--data needs a game folder";
-            } else {
-                line.dataDirectory = args[++i];
-            }
-        } else if (arg.starts_with("-")) {
-            line.error = "unknown option '" + arg + "'";
-        } else {
-            line.error = "unexpected argument '" + arg + "'";
-        }
-    }
+    const std::vector<CommandLineOption> options = {
+        {"help", 'h', false, setsFlag(line.help)},
+        {"version", 0, false, setsFlag(line.version)},
+        {"data", 0, true, storesText(line.dataDirectory, "--data needs a game folder")},
+    };
+    line.error = readCommandLine(args, options, [](const std::string& operand) {
+        return "unexpected argument '" + operand + "'";
+    });
     return line;
 }
 
@@ -28,7 +20,8 @@ const char* gameUsage() {
 
 Keelar, a naval action game for two players on one screen.
 
-  --data DIR   play the game folder DIR (a mod, say) instead of the usual one
+  --data DIR   play the game folder DIR (a mod, say) instead of the usual one;
+               it must hold the first stage, World/stage1.map
   --version    print the version
   --help       show this text
 

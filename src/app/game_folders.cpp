@@ -16,10 +16,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The first stage is what every game folder has.
+constexpr const char* firstStage = "World/stage1.map";
+
+// The first stage is what every game folder has, in whatever letter case the
+// game would find it.
 bool isGameFolder(const fs::path& folder) {
     std::error_code error;
-    return fs::is_regular_file(folder / "World" / "stage1.map", error);
+    if (!fs::is_directory(folder, error)) {
+        return false;
+    }
+    const GameFile stage = findGameFile((fs::absolute(folder, error) / firstStage).string());
+    return stage.found && fs::is_regular_file(stage.path, error);
 }
 
 std::string normal(const fs::path& path) {
@@ -100,6 +107,20 @@ FolderFacts folderFactsOfThisProcess(const std::optional<std::string>& dataDirec
     facts.xdgDataHome = environment("XDG_DATA_HOME");
     facts.home = homeFolder();
     return facts;
+}
+
+bool checkGameFolder(const std::string& folder) {
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        const bool there = fs::exists(folder, error);
+        reportFault(folder, "not a game folder", there ? "not a folder" : "no such folder");
+        return false;
+    }
+    if (!isGameFolder(folder)) {
+        reportFault(folder, "not a game folder", std::string("it has no ") + firstStage);
+        return false;
+    }
+    return true;
 }
 
 bool enterGameFolders(const GameFolders& folders) {

@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
         std::cout << "keelar " << keelarVersion() << "\n";
         return 0;
     }
+    if (line.dataDirectory && !checkGameFolder(*line.dataDirectory)) {
+        return 2;
+    }
     const GameFolders folders = chooseGameFolders(folderFactsOfThisProcess(line.dataDirectory));
     if (!enterGameFolders(folders)) {
         return 1;

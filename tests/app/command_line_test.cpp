@@ -19,11 +19,21 @@ TEST(GameCommandLine, ReadsEachOptionAndRefusesWhatItDoesNotKnow) {
         {{"-h"}, true, false, std::nullopt, ""},
         {{"--version"}, false, true, std::nullopt, ""},
         {{"--data", "mods/big sea"}, false, false, "mods/big sea", ""},
+        {{"--data=mods/big sea"}, false, false, "mods/big sea", ""},
+        {{"--data=a=b"}, false, false, "a=b", ""},
         {{"--data", "a", "--data", "b"}, false, false, "b", ""},
+        {{"--data", "--help"}, false, false, "--help", ""},
+        {{"--vers"}, false, true, std::nullopt, ""},
         {{"--data"}, false, false, std::nullopt, "--data needs"},
         {{"--data", ""}, false, false, std::nullopt, "--data needs"},
-        {{"--fullscreen"}, false, false, std::nullopt, "'--fullscreen'"},
+        {{"--data="}, false, false, std::nullopt, "--data needs"},
+        {{"--fullscreen"}, false, false, std::nullopt, "unknown option '--fullscreen'"},
+        {{"--fullscreen=yes"}, false, false, std::nullopt, "unknown option '--fullscreen'"},
+        {{"-x"}, false, false, std::nullopt, "unknown option '-x'"},
+        {{"-hx"}, true, false, std::nullopt, "unknown option '-x'"},
+        {{"--help=yes"}, false, false, std::nullopt, "--help takes no value"},
         {{"stage2.map"}, false, false, std::nullopt, "'stage2.map'"},
+        {{"--", "--data"}, false, false, std::nullopt, "unexpected argument '--data'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

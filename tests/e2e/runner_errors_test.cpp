@@ -14,27 +14,38 @@ TEST(RunnerErrors, EachFaultEndsTheRunWithOneLineNamingIt) {
     struct Case {
         std::vector<std::string> args;
         std::string mentions;
+        // 2 for a command line that cannot be used, 1 for what it names.
+        int exitCode;
     };
     const Case cases[] = {
-        {{"bad.txt"}, "bad.txt: line 2"},
-        {{"absent.txt"}, "absent.txt"},
-        {{"World"}, "World: is a folder"},
-        {{"good.txt", "--data", "no-such-folder"}, "no-such-folder"},
-        {{"good.txt", "--dump", "no-such-folder/end.json"}, "no-such-folder/end.json"},
-        {{"good.txt", "--dump-at", "1:World"}, "World: is a folder"},
-        {{"good.txt", "--shot-at", "1:no-such-folder/shot.png"}, "no-such-folder/shot.png"},
-        {{"good.txt", "--step", "0"}, "--step"},
-        {{"good.txt", "--warp"}, "--warp"},
+        {{"bad.txt"}, "bad.txt: line 2", 1},
+        {{"absent.txt"}, "absent.txt", 1},
+        {{"World"}, "World: is a folder", 1},
+        {{"good.txt", "--data", "no-such-folder"}, "no-such-folder: not a game folder", 2},
+        {{"good.txt", "--data=World"}, "World: not a game folder: it has no World/stage1.map", 2},
+        {{"good.txt", "--dump", "no-such-folder/end.json"}, "no-such-folder/end.json", 1},
+        {{"good.txt", "--dump-at", "1:World"}, "World: is a folder", 1},
+        {{"good.txt", "--shot-at", "1:no-such-folder/shot.png"}, "no-such-folder/shot.png", 1},
+        {{"good.txt", "--step", "0"}, "--step", 2},
+        {{"good.txt", "--warp"}, "--warp", 2},
+        {{"good.txt", "-x"}, "unknown option '-x'", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
         const ProcessResult result = runRunner(c.args, folder.path());
-        EXPECT_NE(result.exitCode, 0);
+        EXPECT_EQ(result.exitCode, c.exitCode);
         const std::vector<std::string> lines = result.errLines();
         ASSERT_EQ(lines.size(), 1u) << result.err;
         EXPECT_NE(lines[0].find(c.mentions), std::string::npos) << lines[0];
     }
     EXPECT_FALSE(folder.exists("log.htm")) << "no fault may get as far as starting the game";
+}
+
+TEST(RunnerErrors, VersionNamesTheGamesVersion) {
+    const ProcessResult result = runRunner({"--version"}, ".");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "keelar-run " KEELAR_VERSION "\n");
+    EXPECT_EQ(result.err, "");
 }
 
 TEST(RunnerErrors, HelpDescribesTheCommandLine) {

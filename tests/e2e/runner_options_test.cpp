@@ -49,10 +49,32 @@ TEST(RunnerOptions, EveryOptionInAnyOrder) {
     EXPECT_TRUE(o.timedemo);
 }
 
-TEST(RunnerOptions, HelpNeedsNoScript) {
-    const ParsedOptions parsed = parse({"--help"});
-    EXPECT_EQ(parsed.error, "");
-    EXPECT_TRUE(parsed.options.help);
+// Values joined by "=", abbreviations and "--" as the C library's own parser
+// reads them.
+TEST(RunnerOptions, ValuesAfterAnEqualsSignAndAbbreviatedNames) {
+    const ParsedOptions parsed =
+        parse({"--data=game", "--step=0.02", "--until=12", "--dump=a=b.json", "--shot=3:s.png",
+               "--no-d", "--", "-play.txt"});
+    ASSERT_EQ(parsed.error, "");
+    const RunnerOptions& o = parsed.options;
+    EXPECT_EQ(o.dataDirectory, "game");
+    EXPECT_TRUE(o.dataGiven);
+    EXPECT_DOUBLE_EQ(o.step, 0.02);
+    EXPECT_DOUBLE_EQ(o.until.value(), 12.0);
+    EXPECT_EQ(o.dumpPath, "a=b.json");
+    ASSERT_EQ(o.shotsAt.size(), 1u);
+    EXPECT_EQ(o.shotsAt[0].path, "s.png");
+    EXPECT_TRUE(o.noDraw);
+    EXPECT_EQ(o.scriptPath, "-play.txt");
+}
+
+TEST(RunnerOptions, HelpAndVersionNeedNoScript) {
+    for (const char* option : {"--help", "-h", "--version"}) {
+        const ParsedOptions parsed = parse({option});
+        EXPECT_EQ(parsed.error, "") << option;
+        EXPECT_EQ(parsed.options.help, option != std::string("--version")) << option;
+        EXPECT_EQ(parsed.options.version, option == std::string("--version")) << option;
+    }
 }
 
 TEST(RunnerOptions, RefusesWhatItCannotUse) {
@@ -65,6 +87,12 @@ TEST(RunnerOptions, RefusesWhatItCannotUse) {
         {{"a.txt", "b.txt"}, "one script only"},
         {{"a.txt", "--frobnicate"}, "--frobnicate"},
         {{"a.txt", "--dump"}, "--dump needs a value"},
+        {{"a.txt", "--dump="}, "--dump needs a file"},
+        {{"a.txt", "--data", ""}, "--data needs a game folder"},
+        {{"a.txt", "-x"}, "unknown option '-x'"},
+        {{"a.txt", "--d", "x"}, "option '--d' is ambiguous"},
+        {{"a.txt", "--timedemo=1"}, "--timedemo takes no value"},
+        {{"a.txt", "--step=0"}, "--step wants a positive number of seconds, not '0'"},
         {{"a.txt", "--step", "0"}, "--step"},
         {{"a.txt", "--step", "-0.1"}, "--step"},
         {{"a.txt", "--step", "fast"}, "'fast'"},

@@ -34,7 +34,7 @@ std::vector<std::string> ProcessResult::errLines() const {
 }
 
 ChildProgram::ChildProgram(const std::string& program, const std::vector<std::string>& args,
-                           const std::string& cwd) {
+                           const std::string& cwd, const EnvironmentChanges& environment) {
     static int started = 0;
     const std::filesystem::path outputs =
         std::filesystem::temp_directory_path() /
@@ -59,6 +59,13 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
         // The program's own leak check needs the system libraries' suppressions
         // however this test was started.
         setenv("LSAN_OPTIONS", "suppressions=" KEELAR_LSAN_SUPPRESSIONS ":print_suppressions=0", 0);
+        for (const auto& [name, value] : environment) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
         alarm(childTimeLimitSeconds);
         execv(program.c_str(), argv.data());
         _exit(127);
@@ -89,8 +96,8 @@ ProcessResult ChildProgram::finish() {
 }
 
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& cwd) {
-    return ChildProgram(program, args, cwd).finish();
+                         const std::string& cwd, const EnvironmentChanges& environment) {
+    return ChildProgram(program, args, cwd, environment).finish();
 }
 
 std::unique_ptr<ChildProgram> startRunner(const std::vector<std::string>& args,

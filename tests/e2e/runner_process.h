@@ -2,7 +2,9 @@
 
 #include <sys/types.h>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ProcessResult {
@@ -19,11 +21,14 @@ struct ProcessResult {
 // ten at most under the sanitizers on a busy machine.
 inline constexpr unsigned childTimeLimitSeconds = 60;
 
+// Variables the child sees set to a value, or unset where there is none.
+using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
 // A program started in the folder cwd with args; several may run at once.
 class ChildProgram {
   public:
     ChildProgram(const std::string& program, const std::vector<std::string>& args,
-                 const std::string& cwd);
+                 const std::string& cwd, const EnvironmentChanges& environment = {});
     ChildProgram(const ChildProgram&) = delete;
     ChildProgram& operator=(const ChildProgram&) = delete;
     ~ChildProgram();
@@ -39,7 +44,7 @@ class ChildProgram {
 
 // Runs a program to its end: ChildProgram(program, args, cwd).finish().
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& cwd);
+                         const std::string& cwd, const EnvironmentChanges& environment = {});
 // The keelar-run built next to this test, started or run to its end.
 std::unique_ptr<ChildProgram> startRunner(const std::vector<std::string>& args,
                                           const std::string& cwd);

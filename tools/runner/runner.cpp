@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/application.h"
+#include "app/build_facts.h"
 #include "app/game_folders.h"
 #include "app/program_objects.h"
 #include "frame_stats.h"
@@ -55,8 +56,15 @@ int runKeelar(const std::vector<std::string>& args) {
         std::cout << runnerUsage();
         return 0;
     }
+    if (parsed.options.version) {
+        std::cout << "keelar-run " << keelarVersion() << "\n";
+        return 0;
+    }
     RunnerOptions& options = parsed.options;
     anchorPaths(options);
+    if (options.dataGiven && !checkGameFolder(options.dataDirectory)) {
+        return 2;
+    }
 
     InputScript script;
     if (!loadScript(options.scriptPath, script)) {

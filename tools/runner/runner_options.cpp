@@ -1,5 +1,7 @@
 #include "runner_options.h"
 
+#include "app/command_line_options.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -33,76 +35,71 @@ bool parseTimedOutput(const std::string& text, TimedOutput& out) {
 ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
     ParsedOptions result;
     RunnerOptions& options = result.options;
-    auto fail = [&result](const std::string& message) {
-        result.error = message;
-        return result;
+    // A step of no time would never end a run.
+    auto seconds = [](auto& out, const char* name, bool positive) {
+        return [&out, name, positive](const std::string& value) {
+            double parsed = 0.0;
+            if (!parseSeconds(value, parsed) || (positive && parsed <= 0.0)) {
+                const char* wants =
+                    positive ? "a positive number of seconds" : "a number of seconds";
+                return std::string(name) + " wants " + wants + ", not '" + value + "'";
+            }
+            out = parsed;
+            return std::string();
+        };
     };
-
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-            return result;
-        }
-        if (arg == "--no-draw") {
-            options.noDraw = true;
-            continue;
-        }
-        if (arg == "--timedemo") {
-            options.timedemo = true;
-            continue;
-        }
-        if (arg.size() > 1 && arg[0] == '-') {
-            static const char* const valued[] = {"--data", "--step",    "--until",  "--seed",
-                                                 "--dump", "--dump-at", "--shot-at"};
-            bool known = false;
-            for (const char* name : valued) {
-                known = known || arg == name;
+    auto timed = [](std::vector<TimedOutput>& outputs, const char* name) {
+        return [&outputs, name](const std::string& value) {
+            TimedOutput output;
+            if (!parseTimedOutput(value, output)) {
+                return std::string(name) + " wants SECONDS:FILE, not '" + value + "'";
             }
-            if (!known) {
-                return fail("unknown option '" + arg + "'");
-            }
-            if (i + 1 >= args.size()) {
-                return fail(arg + " needs a value");
-            }
-            const std::string& value = args[++i];
-            if (arg == "--data") {
-                options.dataDirectory = value;
-                options.dataGiven = true;
-            } else if (arg == "--step") {
-                if (!parseSeconds(value, options.step) || options.step <= 0.0) {
-                    return fail("--step wants a positive number of seconds, not '" + value + "'");
-                }
-            } else if (arg == "--until") {
-                double until = 0.0;
-                if (!parseSeconds(value, until)) {
-                    return fail("--until wants a number of seconds, not '" + value + "'");
-                }
-                options.until = until;
-            } else if (arg == "--seed") {
-                unsigned seed = 0;
-                if (!parseSeed(value, seed)) {
-                    return fail("--seed wants a whole number, not '" + value + "'");
-                }
-                options.seed = seed;
-            } else if (arg == "--dump") {
-                options.dumpPath = value;
-            } else {
-                TimedOutput output;
-                if (!parseTimedOutput(value, output)) {
-                    return fail(arg + " wants SECONDS:FILE, not '" + value + "'");
-                }
-                (arg == "--dump-at" ? options.dumpsAt : options.shotsAt).push_back(output);
-            }
-            continue;
-        }
+            outputs.push_back(output);
+            return std::string();
+        };
+    };
+    std::optional<std::string> data;
+    const std::vector<CommandLineOption> table = {
+        {"help", 'h', false, setsFlag(options.help)},
+        {"version", 0, false, setsFlag(options.version)},
+        {"data", 0, true, storesText(data, "--data needs a game folder")},
+        {"step", 0, true, seconds(options.step, "--step", true)},
+        {"until", 0, true, seconds(options.until, "--until", false)},
+        {"seed", 0, true,
+         [&options](const std::string& value) {
+             unsigned seed = 0;
+             if (!parseSeed(value, seed)) {
+                 return "--seed wants a whole number, not '" + value + "'";
+             }
+             options.seed = seed;
+             return std::string();
+         }},
+        {"dump", 0, true,
+         [&options](const std::string& path) {
+             if (path.empty()) {
+                 return std::string("--dump needs a file");
+             }
+             options.dumpPath = path;
+             return std::string();
+         }},
+        {"dump-at", 0, true, timed(options.dumpsAt, "--dump-at")},
+        {"shot-at", 0, true, timed(options.shotsAt, "--shot-at")},
+        {"no-draw", 0, false, setsFlag(options.noDraw)},
+        {"timedemo", 0, false, setsFlag(options.timedemo)},
+    };
+    result.error = readCommandLine(args, table, [&options](const std::string& script) {
         if (!options.scriptPath.empty()) {
-            return fail("one script only: '" + options.scriptPath + "' and '" + arg + "'");
+            return "one script only: '" + options.scriptPath + "' and '" + script + "'";
         }
-        options.scriptPath = arg;
+        options.scriptPath = script;
+        return std::string();
+    });
+    if (data) {
+        options.dataDirectory = *data;
+        options.dataGiven = true;
     }
-    if (options.scriptPath.empty()) {
-        return fail("no input script given");
+    if (result.error.empty() && options.scriptPath.empty() && !options.help && !options.version) {
+        result.error = "no input script given";
     }
     return result;
 }
@@ -113,9 +110,10 @@ const char* runnerUsage() {
 Runs the whole game (intro, menu, game, shutdown) headless, driven by the input
 script SCRIPT on a virtual clock, and writes state dumps and screenshots.
 
-  --data DIR             the game folder to run in (default: where keelar would
-                         play: the current folder, or the per-user folder
-                         when installed; see keelar --help)
+  --data DIR             the game folder to run in, holding World/stage1.map
+                         (default: where keelar would play: the current
+                         folder, or the per-user folder when installed; see
+                         keelar --help)
   --step SECONDS         virtual time of one pass of the main loop (default 1/60)
   --until SECONDS        stop once the virtual clock reaches this time
                          (default: the script's last event plus one second)
@@ -127,6 +125,7 @@ script SCRIPT on a virtual clock, and writes state dumps and screenshots.
   --timedemo             present frames at once and print real-time frame
                          statistics for drawing and updating and the wall
                          time at the end
+  --version              print the version
   --help                 show this text
 
 The calendar time the game sees is fixed at 2007-04-01 09:05:00 local time.

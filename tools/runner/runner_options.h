@@ -27,6 +27,7 @@ struct RunnerOptions {
     bool noDraw = false;
     bool timedemo = false;
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedOptions {

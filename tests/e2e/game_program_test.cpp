@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "game_folder.h"
+#include "runner_process.h"
+#include "scenario.h"
+
+#ifndef KEELAR_PROGRAM_PATH
+#error "the tests' build names the game's program in KEELAR_PROGRAM_PATH"
+#endif
+
+namespace {
+
+// The game itself, with no display to open: whatever gets as far as a
+// window fails on its own.
+ProcessResult runGame(const std::vector<std::string>& args, const std::string& cwd) {
+    return runProgram(KEELAR_PROGRAM_PATH, args, cwd,
+                      {{"SDL_VIDEODRIVER", std::nullopt}, {"DISPLAY", std::nullopt}});
+}
+
+TEST(GameProgram, VersionAndHelp) {
+    const ProcessResult version = runGame({"--version"}, ".");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "keelar " KEELAR_VERSION "\n");
+    const ProcessResult help = runGame({"-h"}, ".");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--data DIR"), std::string::npos) << help.out;
+}
+
+// A command line the game cannot use ends it with one line and exit code 2,
+// before it opens a window or starts its log.
+TEST(GameProgram, RefusesACommandLineItCannotUse) {
+    GameFolder folder;
+    folder.write("mod/Models/ship.x", "xof 0303txt 0032\n");
+    folder.write("lower/world/STAGE1.MAP", "[Players]\n0 0 0\n100 0 0\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{"-x"}, "keelar: unknown option '-x' (see --help)"},
+        {{"--data"}, "keelar: --data needs a value (see --help)"},
+        {{"--data="}, "keelar: --data needs a game folder (see --help)"},
+        {{"stage2.map"}, "keelar: unexpected argument 'stage2.map' (see --help)"},
+        {{"--data=mod"}, "mod: not a game folder: it has no World/stage1.map"},
+        {{"--data", "nowhere"}, "nowhere: not a game folder: no such folder"},
+        {{"--data=lower/world/STAGE1.MAP"},
+         "lower/world/STAGE1.MAP: not a game folder: not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ProcessResult result = runGame(c.args, folder.path());
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.errLines(), std::vector<std::string>{c.line});
+    }
+    EXPECT_FALSE(folder.exists("log.htm"));
+    EXPECT_FALSE(folder.exists("mod/log.htm"));
+}
+
+}  // namespace
