@@ -221,10 +221,11 @@ class GameCopy {
     const fs::path& path() const { return path_; }
 
     // Plays into the game, which loads every model and texture as it starts,
-    // and a few frames on, dumping the state at the end.
+    // and a few frames on, dumping the state at the end. The copy is the
+    // current folder rather than a --data folder, which must hold a first
+    // stage: the damaged stage is the game's to survive.
     ProcessResult run() const {
-        return runRunner({"script.txt", "--data", path_.string(), "--until", "0.8", "--dump",
-                          (path_ / "end.json").string()},
+        return runRunner({"script.txt", "--until", "0.8", "--dump", (path_ / "end.json").string()},
                          path_.string());
     }
 
