@@ -193,17 +193,28 @@ void Application::changeDisplayMode() {
 }
 
 void Application::shutdown() {
+    // The banks go first, so nothing they play outlives what it plays over.
+    releasing("sound banks");
     soundEngine().unloadBanks();
     if (menu_) {
+        releasing("menu");
         menu_->release();
         menu_.reset();
     }
     if (gameWorld_) {
+        releasing("game world");
         gameWorld_->teardown();
         gameWorld_.reset();
     }
+    releasing("render system");
     renderSystem_.reset();
     window_ = nullptr;
+}
+
+void Application::releasing(const char* what) {
+    if (observer_ != nullptr) {
+        observer_->releasing(what);
+    }
 }
 
 int Application::exitCode() const {

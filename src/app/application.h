@@ -77,6 +77,7 @@ class Application {
     void startGame();
     void changeDisplayMode();
     void runStep(PassStep step, void (Application::*run)());
+    void releasing(const char* what);
 
     Message message_;
     std::unique_ptr<RenderSystem> renderSystem_;

@@ -13,4 +13,7 @@ class PassObserver {
     virtual bool wantsDraw() { return true; }
     virtual void stepStarting(PassStep) {}
     virtual void stepDone(PassStep) {}
+    // At shutdown, before each part is let go: "sound banks", "menu",
+    // "game world", "render system".
+    virtual void releasing(const char*) {}
 };

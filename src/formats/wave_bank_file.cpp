@@ -41,6 +41,7 @@ WaveBankEntry readEntry(BankCursor& cursor, std::size_t index, const Span& waveD
     const std::uint32_t tag = format & 0x3;
     const std::uint32_t channels = (format >> 2) & 0x7;
     const std::uint32_t rate = (format >> 5) & 0x3FFFF;
+    const std::uint32_t blockAlign = (format >> 23) & 0xFF;
     const std::uint32_t bits = format >> 31 ? 16 : 8;
     if (tag != 0) {
         refuseBank(label + " is compressed (format " + std::to_string(tag) +
@@ -75,6 +76,7 @@ WaveBankEntry readEntry(BankCursor& cursor, std::size_t index, const Span& waveD
     entry.channels = static_cast<int>(channels);
     entry.sampleRate = static_cast<int>(rate);
     entry.bitsPerSample = static_cast<int>(bits);
+    entry.blockAlign = static_cast<int>(blockAlign);
     entry.dataOffset = waveData.offset + playOffset;
     entry.dataLength = playLength;
     entry.frames = frames;

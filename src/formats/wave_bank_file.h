@@ -18,6 +18,7 @@ struct WaveBankEntry {
     int channels = 1;
     int sampleRate = 0;
     int bitsPerSample = 16;
+    int blockAlign = 2;            // as the entry gives it: bytes per frame for PCM
     std::uint32_t dataOffset = 0;  // from the start of the file
     std::uint32_t dataLength = 0;  // bytes
     std::uint32_t frames = 0;      // how many of them play

@@ -128,6 +128,10 @@ void SoundEngine::stopCue(const std::string& name) {
     }
 }
 
+std::uint32_t SoundEngine::cueStarts(const std::string& name) const {
+    return loaded_ ? soundBank_->instancesStarted(soundBank_->cueIndex(name.c_str())) : 0;
+}
+
 void SoundEngine::setMusicVolume(float volume) {
     setCategoryVolume(musicCategory, musicLevel, volume);
 }

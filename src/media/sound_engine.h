@@ -26,6 +26,8 @@ class SoundEngine {
     // A name the bank does not hold plays nothing.
     AudioResult playCue(const std::string& name);
     void stopCue(const std::string& name);
+    // How many times the cue has started since the banks were loaded.
+    std::uint32_t cueStarts(const std::string& name) const;
     // How loud the music and the effects play, from 0 (silent) to 1 (as mixed),
     // heard at once and kept across loads of the banks; out of range is clamped.
     void setMusicVolume(float volume);

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "app/program_objects.h"
 #include "formats/input_codes.h"
 #include "game/game_world.h"
+#include "media/sound_engine.h"
 #include "platform/win32/messages.h"
 #include "render/d3d_render_window.h"
 #include "render/render_system.h"
@@ -143,6 +148,33 @@ TEST_F(ApplicationTest, QuitFromTheMenuBuildsNoGameWorld) {
     app.shutdown();
     EXPECT_EQ(app.menu(), nullptr);
     EXPECT_EQ(app.renderSystem(), nullptr);
+}
+
+// What plays must not outlive what it plays over: the banks go before the
+// menu, the game world and the render system.
+TEST_F(ApplicationTest, ShutdownUnloadsTheSoundBanksBeforeAnythingElse) {
+    namespace fs = std::filesystem;
+    fs::create_directories("Audio");
+    for (const char* bank : {"Keelar.xwb", "Keelar.xsb"}) {
+        fs::copy_file(fs::path(KEELAR_GAME_PATH) / "Audio" / bank, fs::path("Audio") / bank);
+    }
+    struct Releases : PassObserver {
+        std::vector<std::string> parts;
+        std::vector<bool> banksLoaded;
+        void releasing(const char* what) override {
+            parts.push_back(what);
+            banksLoaded.push_back(soundEngine().isLoaded());
+        }
+    } releases;
+    Application& app = start();
+    ASSERT_TRUE(soundEngine().isLoaded());
+    app.setPassObserver(&releases);
+    app.shutdown();
+    EXPECT_FALSE(soundEngine().isLoaded());
+    ASSERT_EQ(releases.parts, (std::vector<std::string>{"sound banks", "menu", "render system"}));
+    EXPECT_TRUE(releases.banksLoaded[0]);
+    EXPECT_FALSE(releases.banksLoaded[1]) << "the menu went with the banks still loaded";
+    EXPECT_FALSE(releases.banksLoaded[2]) << "the render system went with the banks still loaded";
 }
 
 TEST_F(ApplicationTest, BothReadyStartsTheGameOnTheStartUpWindow) {

@@ -43,6 +43,11 @@ constexpr std::size_t firstSound = 202;
 constexpr std::size_t firstCue = 202 + 5 * 36;
 }  // namespace at
 
+std::uint32_t u32At(const Bytes& bytes, std::size_t offset) {
+    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+           std::uint32_t(bytes[offset + 3]) << 24;
+}
+
 Bytes patched(Bytes bytes, std::size_t offset, std::uint32_t value, int width) {
     for (int i = 0; i < width; ++i) {
         bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -62,12 +67,14 @@ TEST(WaveBankFile, ReadsTheGeneratedBank) {
     EXPECT_EQ(menu.channels, 2);
     EXPECT_EQ(menu.sampleRate, 48000);
     EXPECT_EQ(menu.bitsPerSample, 16);
+    EXPECT_EQ(menu.blockAlign, 4) << "two channels of two bytes";
     EXPECT_EQ(menu.dataLength, menu.frames * 4u);
     EXPECT_EQ(menu.loopStart, 0u);
     EXPECT_EQ(menu.loopFrames, menu.frames);
     const WaveBankEntry& cannon = bank.entries[2];
     EXPECT_EQ(cannon.name, "Cannon");
     EXPECT_EQ(cannon.channels, 1);
+    EXPECT_EQ(cannon.blockAlign, 2);
     EXPECT_EQ(cannon.loopFrames, 0u);
     EXPECT_EQ(cannon.dataOffset, menu.dataOffset + menu.dataLength + bank.entries[1].dataLength);
     EXPECT_EQ(bank.entries[4].dataOffset + bank.entries[4].dataLength, waveBankBytes().size());
@@ -99,6 +106,7 @@ TEST(WaveBankFile, RefusesCountsOffsetsAndFormatsThatDoNotFit) {
         const char* reason;
     };
     const std::size_t entry = at::firstEntry;
+    const std::uint32_t waveDataLength = u32At(waveBankBytes(), at::waveDataRegion + 4);
     const Case cases[] = {
         {"big-endian", 0, 0x57424E44, 4, "big-endian"},
         {"an old version", 4, 42, 4, "content version 42"},
@@ -118,9 +126,14 @@ TEST(WaveBankFile, RefusesCountsOffsetsAndFormatsThatDoNotFit) {
         {"a compressed wave", entry + 4, 0x80000002 | 2 << 2 | 48000 << 5, 4,
          "wave 0 is compressed"},
         {"no channels", entry + 4, 0x80000000 | 48000 << 5, 4, "wave 0 has 0 channels"},
+        {"three channels", entry + 4, 0x80000000 | 3 << 2 | 48000 << 5, 4, "has 3 channels"},
         {"six channels", entry + 4, 0x80000000 | 6 << 2 | 48000 << 5, 4, "has 6 channels"},
         {"a rate too low", entry + 4, 0x80000000 | 2 << 2 | 500 << 5, 4, "sample rate of 500"},
         {"data past the wave data", entry + 8, 0x7FFFFFFF, 4, "outside the wave data"},
+        {"data one byte past the wave data", entry + 12, waveDataLength + 1, 4,
+         "outside the wave data"},
+        {"names short of one wave's", 12 + 3 * 8 + 4, 5 * 64 - 1, 4,
+         "the entry names are fewer than its waves"},
         {"an odd start", entry + 8, 1, 4, "odd byte"},
         {"a loop past the end", entry + 16, 100, 4, "loop region"},
         {"a loop starting past the end", entry + 16, 0x0FFFFFFF, 4, "loop region"},
@@ -209,6 +222,22 @@ TEST(SoundBankFile, RefusesTablesAndReferencesThatDoNotFit) {
         EXPECT_FALSE(readSoundBankFile(bytes.data(), bytes.size(), bank, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+}
+
+TEST(SoundBankFile, TakesEveryPlatformTheEngineTakesAndNothingAfterItsTables) {
+    for (const std::uint32_t platform : {0u, 1u, 3u}) {
+        const Bytes bytes = patched(soundBankBytes(), 18, platform, 1);
+        SoundBankFile bank;
+        std::string error;
+        EXPECT_TRUE(readSoundBankFile(bytes.data(), bytes.size(), bank, error))
+            << "platform " << platform << ": " << error;
+    }
+    Bytes longer = soundBankBytes();
+    longer.push_back(0);
+    SoundBankFile bank;
+    std::string error;
+    EXPECT_FALSE(readSoundBankFile(longer.data(), longer.size(), bank, error));
+    EXPECT_EQ(error, "has 1 bytes after its last table");
 }
 
 TEST(BankFiles, RefuseNamesThatDoNotEndInTheirFields) {

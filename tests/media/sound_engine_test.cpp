@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "media/disk_audio.h"
+#include "platform/dshow/sound_output.h"
+#include "platform/xact/audio_engine.h"
 
 namespace {
 
@@ -86,7 +88,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 // Loads the banks, and expects them refused with one line on stderr that names the
-// file and the fault, nothing loaded, and every cue call doing nothing.
+// file and the fault, nothing loaded, no bank left in the engine, and every cue
+// call doing nothing.
 void expectRefused(SoundEngine& engine, const std::string& base, const std::string& file,
                    const std::string& fault) {
     testing::internal::CaptureStderr();
@@ -97,6 +100,9 @@ void expectRefused(SoundEngine& engine, const std::string& base, const std::stri
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
     EXPECT_NE(lines[0].find(base + file + ": "), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(fault), std::string::npos) << lines[0];
+    const AudioCensus left = audioOutputEngine()->census();
+    EXPECT_EQ(left.waveBanks, 0u);
+    EXPECT_EQ(left.soundBanks, 0u);
     EXPECT_EQ(engine.playCue("Menu"), audioInvalidCall);
     engine.stopCue("Menu");
     engine.doWork();
@@ -201,6 +207,66 @@ TEST(SoundEngineBanks, UnloadedBanksPlayNothing) {
     engine.unloadBanks();
     EXPECT_FALSE(engine.isLoaded());
     EXPECT_EQ(engine.playCue("Menu"), audioInvalidCall);
+}
+
+// The platform's engine on its own, without the sound engine above it.
+class AudioEngineAlone : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string fault;
+        ASSERT_EQ(createAudioEngine(0, &engine_, fault), audioOk) << fault;
+        ASSERT_EQ(engine_->initialize({250}), audioOk) << engine_->lastFault();
+    }
+    void TearDown() override {
+        if (engine_ != nullptr) {
+            engine_->release();
+        }
+    }
+    AudioEngine* engine_ = nullptr;
+};
+
+TEST_F(AudioEngineAlone, ACueWhoseWaveBankIsGoneIsRefusedBeforeTheMixerSeesIt) {
+    WaveBank* waves = nullptr;
+    SoundBank* sounds = nullptr;
+    ASSERT_EQ(engine_->createInMemoryWaveBank(goodWaveBank().data(),
+                                              std::uint32_t(goodWaveBank().size()), 0, 0, &waves),
+              audioOk);
+    ASSERT_EQ(engine_->createSoundBank(goodSoundBank().data(),
+                                       std::uint32_t(goodSoundBank().size()), 0, 0, &sounds),
+              audioOk);
+    const std::uint16_t cannon = sounds->cueIndex("Cannon");
+    EXPECT_EQ(sounds->play(cannon, 0, 0), audioOk);
+    EXPECT_EQ(sounds->instancesStarted(cannon), 1u);
+    waves->destroy();
+    EXPECT_EQ(sounds->play(cannon, 0, 0), audioInvalidCall);
+    EXPECT_EQ(sounds->instancesStarted(cannon), 1u);
+    engine_->doWork();
+    const AudioCensus left = engine_->census();
+    EXPECT_EQ(left.cueInstances, 0u);
+    EXPECT_EQ(left.voices, 0u);
+    EXPECT_EQ(left.waveBanks, 0u);
+    EXPECT_EQ(left.soundBanks, 1u);
+}
+
+TEST_F(AudioEngineAlone, AfterShutdownNothingReachesItsOutput) {
+    SoundOutput video;
+    ASSERT_TRUE(video.open(48000, 2));
+    const std::int16_t samples[960] = {};
+    video.queue(samples, 960);
+    EXPECT_EQ(video.queuedFrames(), 480u);
+    EXPECT_EQ(audioOutputEngine(), engine_);
+    ASSERT_EQ(engine_->shutDown(), audioOk);
+    EXPECT_EQ(audioOutputEngine(), nullptr);
+    EXPECT_FALSE(video.isOpen());
+    video.queue(samples, 960);  // into nothing, and nothing freed is touched
+    EXPECT_EQ(video.queuedFrames(), 0u);
+    video.start();
+    WaveBank* waves = nullptr;
+    EXPECT_EQ(engine_->createInMemoryWaveBank(goodWaveBank().data(),
+                                              std::uint32_t(goodWaveBank().size()), 0, 0, &waves),
+              audioInvalidCall);
+    EXPECT_EQ(waves, nullptr);
+    video.close();
 }
 
 // SDL names its drivers; one it does not know stands for a machine without sound.

@@ -41,12 +41,15 @@ class FactWaveBank final : public WaveBank {
 class FactSoundBank final : public SoundBank {
   public:
     FactSoundBank(FactEngine& engine, FACTSoundBank* bank, SoundBankFile layout)
-        : engine_(engine), bank_(bank), layout_(std::move(layout)) {}
+        : engine_(engine), bank_(bank), layout_(std::move(layout)), started_(layout_.cues.size()) {}
     std::uint16_t cueIndex(const char* name) const override {
         return FACTSoundBank_GetCueIndex(bank_, name);
     }
     AudioResult play(std::uint16_t cue, std::uint32_t flags, std::int32_t timeOffset) override;
     AudioResult stop(std::uint16_t cue, std::uint32_t flags) override;
+    std::uint32_t instancesStarted(std::uint16_t cue) const override {
+        return cue < started_.size() ? started_[cue] : 0;
+    }
     AudioResult destroy() override;
 
     FACTSoundBank* bank() const { return bank_; }
@@ -58,6 +61,7 @@ class FactSoundBank final : public SoundBank {
     FactEngine& engine_;
     FACTSoundBank* bank_;
     SoundBankFile layout_;
+    std::vector<std::uint32_t> started_;
 };
 
 class FactEngine final : public AudioEngine {
@@ -130,8 +134,11 @@ AudioResult FactSoundBank::play(std::uint16_t cue, std::uint32_t flags, std::int
     if (cue >= layout_.cues.size() || !wavesLive(cue)) {
         return audioInvalidCall;
     }
-    return FACTSoundBank_Play(bank_, cue, flags, timeOffset, nullptr) == 0 ? audioOk
-                                                                           : audioInvalidCall;
+    if (FACTSoundBank_Play(bank_, cue, flags, timeOffset, nullptr) != 0) {
+        return audioInvalidCall;
+    }
+    ++started_[cue];
+    return audioOk;
 }
 
 AudioResult FactSoundBank::stop(std::uint16_t cue, std::uint32_t flags) {
@@ -326,6 +333,8 @@ AudioCensus FactEngine::census() const {
         census.voices = performance.TotalSourceVoiceCount;
     }
     census.streams = static_cast<std::uint32_t>(streams_.size());
+    census.waveBanks = static_cast<std::uint32_t>(waveBanks_.size());
+    census.soundBanks = static_cast<std::uint32_t>(soundBanks_.size());
     return census;
 }
 

@@ -47,6 +47,8 @@ class SoundBank {
     virtual AudioResult play(std::uint16_t cue, std::uint32_t flags, std::int32_t timeOffset) = 0;
     // Stops every playing instance of the cue.
     virtual AudioResult stop(std::uint16_t cue, std::uint32_t flags) = 0;
+    // How many instances of the cue play has started since the bank was made.
+    virtual std::uint32_t instancesStarted(std::uint16_t cue) const = 0;
     virtual AudioResult destroy() = 0;
 
   protected:
@@ -74,6 +76,8 @@ struct AudioCensus {
     std::uint32_t cueInstances = 0;  // playing or stopping, in every sound bank
     std::uint32_t voices = 0;        // the mixer's, for cues and streams
     std::uint32_t streams = 0;       // not yet freed
+    std::uint32_t waveBanks = 0;     // not yet destroyed
+    std::uint32_t soundBanks = 0;
 };
 
 class AudioEngine {
