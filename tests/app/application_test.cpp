@@ -170,6 +170,7 @@ TEST_F(ApplicationTest, ShutdownUnloadsTheSoundBanksBeforeAnythingElse) {
     ASSERT_TRUE(soundEngine().isLoaded());
     app.setPassObserver(&releases);
     app.shutdown();
+    app.setPassObserver(nullptr);
     EXPECT_FALSE(soundEngine().isLoaded());
     ASSERT_EQ(releases.parts, (std::vector<std::string>{"sound banks", "menu", "render system"}));
     EXPECT_TRUE(releases.banksLoaded[0]);
