@@ -44,6 +44,7 @@ bool Ship::founder(float dt) {
     if (position.y > tuning::sunkDepth) {
         position.y -= dt * tuning::sinkSpeed;
         velocity = Vector3::ZERO;
+        world->effects().shipFoundering(position);
         return false;
     }
     deactivate();

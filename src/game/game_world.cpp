@@ -10,6 +10,7 @@
 #include "game/collision_pass.h"
 #include "game/entity_factory.h"
 #include "game/local_controls.h"
+#include "game/sinking_look.h"
 #include "game/tuning.h"
 #include "game/type_templates.h"
 #include "game/world_graphics.h"
@@ -41,6 +42,16 @@ constexpr KeyControl keyControls[] = {
 
 bool startHeld(const PlayerCommand& command) {
     return command.padConnected && (command.padButtons & gamepad::Start) != 0;
+}
+
+// Ships are drawn as they look when sinking; everything else where it is.
+void drawEntity(StaticEntity& entity, Device* device) {
+    if (!isShipType(entity.getType())) {
+        entity.draw(device);
+        return;
+    }
+    const DrawnPose pose = drawnPoseOf(static_cast<const Ship&>(entity));
+    drawModel(entity.getModelName(), pose.position, pose.orientation);
 }
 
 }  // namespace
@@ -325,13 +336,13 @@ void GameWorld::draw() {
           PoolKind::Gates, PoolKind::Projectiles, PoolKind::Enemies, PoolKind::PickupsAndBosses}) {
         for (const auto& entity : pools_[kind]) {
             if (!entity->isInactive()) {
-                entity->draw(device_);
+                drawEntity(*entity, device_);
             }
         }
     }
     // Sunk players lie below the water surface.
     for (const auto& player : pools_[PoolKind::Players]) {
-        player->draw(device_);
+        drawEntity(*player, device_);
     }
     if (water_) {
         water_->draw(device_);

@@ -68,6 +68,10 @@ void WorldEffects::shipSailing(const Vector3& stern, const Vector3& velocity, fl
                      speed * dt * wakePerUnit);
 }
 
+void WorldEffects::shipFoundering(const Vector3& at) {
+    particles_->emit(Burst::Foundering, {at.x, 0.4f, at.z}, Vector3::ZERO, 0.3f);
+}
+
 void WorldEffects::update(float dt) {
     particles_->update(dt);
 }

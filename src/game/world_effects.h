@@ -30,6 +30,8 @@ class WorldEffects {
     void shotStruck(ShotLook look, const Vector3& at);
     // Every frame of a ship under way; the foam shows it sailing.
     void shipSailing(const Vector3& stern, const Vector3& velocity, float dt);
+    // Every frame of a ship going down.
+    void shipFoundering(const Vector3& at);
 
     void update(float dt);
     void draw(Device& device);

@@ -51,6 +51,7 @@ constexpr Part parts[] = {
     {Burst::Splinters,   2, false, false, false, {0, 0},   5,   {5, 10},  -2,  0.3f,  {0.8f, 1.2f},   {5, 14},     0xA0404040, 0x00606060},
     {Burst::FireBurst,   6, true,  false, false, {0, 0},   16,  {10, 25}, -6,  0.4f,  {0.25f, 0.45f}, {4, 9},      0xF0FFD050, 0x00E02000},
     {Burst::Wake,        1, false, true,  false, {0, 0},   4,   {0, 0},   0,   0.5f,  {1.3f, 1.9f},   {3.5f, 12},  0x90FFFFFF, 0x00FFFFFF},
+    {Burst::Foundering,  1, false, true,  false, {0, 0},   30,  {0, 0},   0,   0.3f,  {1.2f, 1.8f},   {4, 12},     0x90FFFFFF, 0x00FFFFFF},
 };
 // clang-format on
 

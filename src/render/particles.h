@@ -22,6 +22,7 @@ enum class Burst {
     Splinters,    // a flash and wood flying where a shot strikes
     FireBurst,    // a flame striking something
     Wake,         // foam spreading on the water behind a ship
+    Foundering,   // foam boiling up over a ship going down
 };
 
 // Short-lived billboards over the world, from a fixed pool: a burst that

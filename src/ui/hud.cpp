@@ -1,6 +1,8 @@
 #include "ui/hud.h"
 
 #include <array>
+#include <cmath>
+#include <utility>
 
 #include "game/tuning.h"
 #include "platform/d3d9/device.h"
@@ -20,6 +22,13 @@ constexpr int healthFillQuad = 10;
 constexpr int staminaFillQuad = 12;
 constexpr int winScreenQuad = 14;
 constexpr int quadCount = 15;
+
+// A sunk ship's countdown: centred on player 1's health bottle (mirrored for
+// player 2), in a face small enough for two digits to fit the glass.
+constexpr float countdownCentre = 107.0f;
+constexpr std::uint16_t countdownTop = 221;
+constexpr std::uint16_t countdownHeight = 30;
+constexpr float countdownDigitWidth = 15.0f;
 
 constexpr float healthFillBottom = 311.0f;
 constexpr float staminaFillBottom = 291.0f;
@@ -93,6 +102,8 @@ Hud::Hud(std::uint16_t width, std::uint16_t height, Device* device) : width_(wid
     loadOverlayTextures(*device, hudTextures);
     font_ = std::make_unique<D3DFont>(device, width, height);
     font_->create("Times New Roman", 48);
+    countdownFont_ = std::make_unique<D3DFont>(device, width, height);
+    countdownFont_->create("Times New Roman", countdownHeight);
 }
 
 Hud::~Hud() = default;
@@ -100,6 +111,7 @@ Hud::~Hud() = default;
 void Hud::release() {
     vertexBuffer_.reset();
     font_.reset();
+    countdownFont_.reset();
 }
 
 void Hud::draw(Device* device, Player* player1, Player* player2) {
@@ -227,6 +239,28 @@ void Hud::drawNumbers(const HudPlayerStatus& player1, const HudPlayerStatus& pla
     }
     if (player2.weaponKind != 0) {
         printNumber(rightColumn, 37, player2.ammo);
+    }
+    drawCountdown(player1.respawnSeconds, countdownCentre);
+    drawCountdown(player2.respawnSeconds, static_cast<float>(width_) - countdownCentre);
+}
+
+// The wait of a sunk ship in whole seconds, in its empty health bottle, over
+// a shadow so that it reads against the sea showing through the glass.
+void Hud::drawCountdown(float seconds, float centreX) {
+    if (!countdownFont_ || !(seconds > 0.0f)) {
+        return;
+    }
+    const int whole = static_cast<int>(std::ceil(seconds));
+    const float digits = whole >= 10 ? 2.0f : 1.0f;
+    const auto x = static_cast<std::uint16_t>(centreX - digits * countdownDigitWidth / 2);
+    const std::uint8_t shadow[4] = {0, 0, 0, 200};
+    const std::uint8_t gold[4] = {230, 202, 50, 255};
+    for (const auto& [offset, colour] : {std::pair{2, shadow}, std::pair{0, gold}}) {
+        countdownFont_->setColour(colour[0], colour[1], colour[2], colour[3]);
+        countdownFont_->setPosition(static_cast<std::uint16_t>(x + offset),
+                                    static_cast<std::uint16_t>(countdownTop + offset));
+        countdownFont_->text() << whole;
+        countdownFont_->print();
     }
 }
 

@@ -17,6 +17,8 @@ struct HudPlayerStatus {
     bool hasRam = false;
     int weaponKind = 0;  // of the special-weapon mount; 0 when it is empty
     std::uint16_t ammo = 0;
+    // Seconds until a sunk ship comes back; 0 while it is afloat.
+    float respawnSeconds = 0.0f;
 };
 
 HudPlayerStatus hudStatusOf(Player& player);
@@ -36,7 +38,7 @@ class Hud {
     void draw(Device& device, const HudPlayerStatus& player1, const HudPlayerStatus& player2);
     void setWon(bool won) { won_ = won; }
     bool isWon() const { return won_; }
-    // Frees the vertex buffer and the font; a second call does nothing.
+    // Frees the vertex buffer and the fonts; a second call does nothing.
     void release();
 
   private:
@@ -44,9 +46,11 @@ class Hud {
     void drawIcons(Device& device, const HudPlayerStatus& player1, const HudPlayerStatus& player2);
     void drawFill(Device& device, const char* maskTexture, int firstFillQuad);
     void drawNumbers(const HudPlayerStatus& player1, const HudPlayerStatus& player2);
+    void drawCountdown(float seconds, float centreX);
     void drawWinScreen(Device& device);
 
     std::unique_ptr<Font> font_;
+    std::unique_ptr<Font> countdownFont_;
     std::uint16_t width_ = 0;
     bool won_ = false;
     std::unique_ptr<VertexBuffer> vertexBuffer_;

@@ -1,7 +1,26 @@
+#include <algorithm>
+
 #include "entities/player.h"
 #include "entities/weapon.h"
 #include "entities/weapon_mount.h"
+#include "game/tuning.h"
 #include "ui/hud.h"
+
+namespace {
+
+// Going down, then waiting below: the wait starts once it is gone.
+float respawnSecondsOf(const Player& player) {
+    if (player.isInactive()) {
+        return std::max(0.0f, tuning::respawnDelay - player.getRespawnTimer());
+    }
+    if (player.getHealth() > 0.0f) {
+        return 0.0f;
+    }
+    const float sinking = (player.getPosition().y - tuning::sunkDepth) / tuning::sinkSpeed;
+    return std::max(0.0f, sinking) + tuning::respawnDelay;
+}
+
+}  // namespace
 
 HudPlayerStatus hudStatusOf(Player& player) {
     HudPlayerStatus status;
@@ -17,5 +36,6 @@ HudPlayerStatus hudStatusOf(Player& player) {
             status.ammo = weapon->getAmmo();
         }
     }
+    status.respawnSeconds = respawnSecondsOf(player);
     return status;
 }

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "entities/obstacle.h"
+#include "entities/player.h"
 #include "game/game_world.h"
 #include "game_in_play.h"
 
@@ -55,6 +56,36 @@ TEST_F(GameInPlay, AStageChangeFindsEveryModelAndTextureLoaded) {
         EXPECT_GT(checked, 20);
         passes(2);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels of player 2's blue sails: bluer than any sea, sky or island.
+int sailPixels(Device& device) {
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    device.readBackBuffer(rgba, width, height);
+    int count = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        count += rgba[i + 2] > 190 && rgba[i] < 70 && rgba[i + 1] < 110 ? 1 : 0;
+    }
+    return count;
+}
+
+// A sunk ship goes under, sails and all, and stays out of sight until it
+// comes back.
+TEST_F(GameInPlay, ASunkShipsSailsGoUnderWithIt) {
+    passes(30);
+    ASSERT_NE(app->device(), nullptr);
+    EXPECT_GT(sailPixels(*app->device()), 200) << "afloat, its sails show";
+    Player& ship = *app->gameWorld()->player2();
+    ship.setHealth(0.0f);
+    passes(200);
+    ASSERT_TRUE(ship.isInactive());
+    EXPECT_EQ(sailPixels(*app->device()), 0) << "gone, nothing of it shows";
 }
 
 }  // namespace

@@ -295,6 +295,22 @@ TEST_P(HudNumbers, ShowKillsAlwaysAndAmmoOnlyWithAWeapon) {
 INSTANTIATE_TEST_SUITE_P(Modes, HudNumbers,
                          testing::Values(NumbersCase{800, 600, 660}, NumbersCase{1024, 768, 884}));
 
+// In the sunk player's health bottle, x 85 to 130 and y 215 to 260 on the
+// left, mirrored on the right; nothing in the other player's.
+TEST_F(HudPixels, ASunkShipsCountdownShowsInItsOwnHealthBottle) {
+    HudPlayerStatus sunk = withHealth(0, 40);
+    sunk.respawnSeconds = 12.3f;
+    const HudPlayerStatus afloat = withHealth(500, 100);
+    const auto left = [](const pixels::Frame& f) { return textPixels(f, 85, 215, 130, 260); };
+    const auto right = [](const pixels::Frame& f) { return textPixels(f, 670, 215, 715, 260); };
+    const auto first = draw(sunk, afloat);
+    EXPECT_GT(left(first), 10);
+    EXPECT_EQ(right(first), 0);
+    const auto second = draw(afloat, sunk);
+    EXPECT_EQ(left(second), 0);
+    EXPECT_GT(right(second), 10);
+}
+
 TEST_F(HudPixels, WinPictureCoversEverythingOnceWon) {
     HudPlayerStatus p1 = withHealth(500, 100);
     p1.weaponKind = 2;

@@ -6,6 +6,7 @@
 #include "entities/player.h"
 #include "entities/weapon.h"
 #include "entities/weapon_mount.h"
+#include "game/world_fixture.h"
 #include "math/quaternion.h"
 #include "math/vector3.h"
 #include "ui/hud.h"
@@ -54,6 +55,29 @@ TEST_F(HudStatus, PlayerWithoutASeventhMountShowsNoWeapon) {
     const HudPlayerStatus status = hudStatusOf(player);
     EXPECT_EQ(status.weaponKind, 0);
     EXPECT_EQ(status.ammo, 0);
+}
+
+// Three seconds going down at the sink speed, then ten waiting below: the
+// countdown runs down with the clock from the last hit to the return.
+class HudCountdown : public WorldFixture {};
+
+TEST_F(HudCountdown, ASunkShipCountsTheSecondsUntilItComesBack) {
+    start(playersOnly());
+    EXPECT_EQ(hudStatusOf(p2()).respawnSeconds, 0.0f) << "afloat";
+    p2().setHealth(0.0f);
+    EXPECT_NEAR(hudStatusOf(p2()).respawnSeconds, 13.0f, 1e-3f);
+    constexpr float dt = 1.0f / 60.0f;
+    int frames = 0;
+    while (p2().getHealth() <= 0.0f && frames < 1200) {
+        world->update(dt);
+        ++frames;
+        if (p2().getHealth() <= 0.0f) {
+            ASSERT_NEAR(hudStatusOf(p2()).respawnSeconds, 13.0f - frames * dt, 3 * dt)
+                << "after " << frames << " frames, " << (p2().isInactive() ? "gone" : "sinking");
+        }
+    }
+    EXPECT_NEAR(frames * dt, 13.0f, 3 * dt) << "it came back when the count ran out";
+    EXPECT_EQ(hudStatusOf(p2()).respawnSeconds, 0.0f);
 }
 
 }  // namespace
