@@ -31,5 +31,10 @@ placed there (stages under World/, models, textures) are used before the
 installed game's, and the log, log.htm, is written there. Anywhere else keelar
 plays the current folder and writes its log there. With --data it plays DIR
 alone.
+
+The exit code is 0 when the game ends, 1 when it cannot run (no display to
+open, a window that cannot be made) and 2 for a command line it cannot use;
+each fault is one line on standard error. Without a display the game does not
+start unless SDL_VIDEODRIVER=offscreen asks it to play unseen.
 )";
 }

@@ -8,6 +8,7 @@
 #include "app/game_folders.h"
 #include "app/program_objects.h"
 #include "platform/files/report.h"
+#include "platform/win32/display.h"
 
 // The game's entry point. The display mode is chosen in the menu; the command
 // line only says which game folder to play, and with none given the game
@@ -29,6 +30,11 @@ int main(int argc, char** argv) {
     }
     if (line.dataDirectory && !checkGameFolder(*line.dataDirectory)) {
         return 2;
+    }
+    // A game nobody can see would run until it is killed.
+    if (const std::string missing = missingDisplay(); !missing.empty()) {
+        reportFault("keelar", "no display to open", missing);
+        return 1;
     }
     const GameFolders folders = chooseGameFolders(folderFactsOfThisProcess(line.dataDirectory));
     if (!enterGameFolders(folders)) {

@@ -18,7 +18,7 @@ WindowlessVideoControl* videoControl = nullptr;
         reporter << static_cast<int>(code);
     }
     reporter.show();
-    std::exit(0);
+    std::exit(1);
 }
 
 }  // namespace

@@ -10,11 +10,20 @@
 
 namespace {
 
-// The game itself, with no display to open: whatever gets as far as a
-// window fails on its own.
-ProcessResult runGame(const std::vector<std::string>& args, const std::string& cwd) {
-    return runProgram(KEELAR_PROGRAM_PATH, args, cwd,
-                      {{"SDL_VIDEODRIVER", std::nullopt}, {"DISPLAY", std::nullopt}});
+// No display, as on a server or in a terminal of its own; Wayland's client
+// library looks for its socket in a folder that exists, so it stays quiet.
+EnvironmentChanges noDisplay(const std::string& runtimeFolder) {
+    return {{"SDL_VIDEODRIVER", std::nullopt},
+            {"DISPLAY", std::nullopt},
+            {"WAYLAND_DISPLAY", std::nullopt},
+            {"XDG_RUNTIME_DIR", runtimeFolder}};
+}
+
+// The game itself, by default with no display to open: whatever gets as far as
+// a window fails on its own.
+ProcessResult runGame(const std::vector<std::string>& args, const std::string& cwd,
+                      const EnvironmentChanges& environment = noDisplay("/tmp")) {
+    return runProgram(KEELAR_PROGRAM_PATH, args, cwd, environment);
 }
 
 TEST(GameProgram, VersionAndHelp) {
@@ -54,6 +63,46 @@ TEST(GameProgram, RefusesACommandLineItCannotUse) {
     }
     EXPECT_FALSE(folder.exists("log.htm"));
     EXPECT_FALSE(folder.exists("mod/log.htm"));
+}
+
+// Without a display the game would play unseen until killed: it says so in one
+// line and ends with code 1 instead, before it starts its log.
+TEST(GameProgram, WithNoDisplayToOpenItSaysSoAndEnds) {
+    GameFolder folder;
+    folder.write("World/stage1.map", openSeaStage);
+    folder.write("lower/world/STAGE1.MAP", openSeaStage);
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        EnvironmentChanges environment;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"no display at all",
+         {},
+         noDisplay(folder.path()),
+         "keelar: no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {"a game folder found in another letter case",
+         {"--data=lower"},
+         noDisplay(folder.path()),
+         "keelar: no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {"the offscreen driver without EGL",
+         {},
+         {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_VIDEO_EGL_DRIVER", folder / "no-libEGL.so"}},
+         "keelar: no display to open: no OpenGL for it: Could not load EGL library"},
+        {"a driver that cannot start",
+         {},
+         {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ":65000"}},
+         "keelar: no display to open: x11 not available"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessResult result = runGame(c.args, folder.path(), c.environment);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.errLines(), std::vector<std::string>{c.line});
+    }
+    EXPECT_FALSE(folder.exists("log.htm"));
+    EXPECT_FALSE(folder.exists("lower/log.htm"));
 }
 
 }  // namespace

@@ -54,4 +54,25 @@ TEST(RunEnd, AScreenshotAskedForAfterTheWindowClosedFailsTheRun) {
     EXPECT_EQ(folder.dump("end.json")["mode"].text, "ended");
 }
 
+// A window that cannot be made ends the run at once, and as a failure.
+TEST(RunEnd, AWindowThatCannotBeMadeFailsTheRun) {
+    GameFolder folder;
+    folder.write("World/stage1.map", openSeaStage);
+    folder.write("script.txt", startGameScript);
+    const EnvironmentChanges cases[] = {
+        {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_VIDEO_EGL_DRIVER", folder / "no-libEGL.so"}},
+        {{"SDL_VIDEODRIVER", "no-such-driver"}},
+    };
+    for (const EnvironmentChanges& environment : cases) {
+        SCOPED_TRACE(environment.back().second.value());
+        const ProcessResult result = runProgram(
+            KEELAR_RUN_PATH, {"script.txt", "--shot-at", "1:shot.png", "--dump", "end.json"},
+            folder.path(), environment);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find("Error: Window Creation Error"), std::string::npos) << result.err;
+        EXPECT_FALSE(folder.exists("shot.png"));
+        EXPECT_FALSE(folder.exists("end.json"));
+    }
+}
+
 }  // namespace

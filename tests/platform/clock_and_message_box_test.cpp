@@ -39,8 +39,7 @@ TEST(MessageBox, WithoutADisplayTheTextGoesToStandardErrorAndItReturns) {
     ::testing::internal::CaptureStderr();
     showMessageBox("Window Creation Error\n3", "Error");
     const std::string output = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(output.find("Error"), std::string::npos) << output;
-    EXPECT_NE(output.find("Window Creation Error"), std::string::npos) << output;
+    EXPECT_EQ(output, "Error: Window Creation Error 3\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/d3d9/device.h"
 #include "platform/win32/messages.h"
@@ -386,8 +387,9 @@ TEST(RenderWindowFailure, WithoutADeviceTheWindowSkipsAllDrawing) {
     EXPECT_EQ(static_cast<D3DRenderWindow*>(window)->getClearColour(), 0xFFFF0000u);
 }
 
-TEST(RenderWindowFailure, ATakenClassNameEndsTheProcessWithItsMessage) {
-    // A fresh process: one that has drawn already would exit through the leak check.
+// A fresh process each: one that has drawn already would exit through the
+// leak check. A failure never ends the process as a success would.
+TEST(RenderWindowFailure, ATakenClassOrNoVideoEndsTheProcessWithItsMessageAndCode1) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -395,7 +397,14 @@ TEST(RenderWindowFailure, ATakenClassNameEndsTheProcessWithItsMessage) {
             D3DRenderSystem system(1);
             system.createWindow("Taken", 64, 48, 32, 0, 0, 0, 1);
         },
-        testing::ExitedWithCode(0), "Error: Failed To Register The Window Class");
+        testing::ExitedWithCode(1), "Error: Failed To Register The Window Class");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+            D3DRenderSystem system(1);
+            system.createWindow("NoVideo", 64, 48, 32, 0, 0, 0, 1);
+        },
+        testing::ExitedWithCode(1), "Error: Window Creation Error 2");
 }
 
 }  // namespace

@@ -135,9 +135,9 @@ and dumps due during it are written by the first pass after it.
 Paths are taken relative to the folder the runner was started in. Dumps and
 screenshots asked for a time the run does not reach (it ended first) are
 written when it ends; a screenshot with no window left to take it from fails.
-The exit code is 0 after a clean run, 1 when the script, the game folder or an
-output fails, 2 for a command line it cannot use; each fault is one line on
-standard error.
+The exit code is 0 after a clean run, 1 when the script, the game folder, the
+window or an output fails, 2 for a command line it cannot use; each fault is
+one line on standard error.
 
 Script lines (one event each; '#' starts a comment):
   0.50 key down RETURN     key down/up/tap NAME: A..Z 0..9 SPACE RETURN ESCAPE

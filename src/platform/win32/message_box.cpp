@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/files/report.h"
 #include "platform/win32/scripted_input.h"
@@ -27,5 +29,8 @@ void showMessageBox(const char* text, const char* caption) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr) == 0) {
         return;
     }
-    reportFault(caption, text);
+    // A line of its own on standard error, as every fault is.
+    std::string line(text);
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    reportFault(caption, line);
 }

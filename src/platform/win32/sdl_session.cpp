@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <map>
+#include <string>
+
 #include "platform/files/report.h"
 #include "platform/win32/key_state.h"
 #include "platform/win32/scripted_input.h"
@@ -10,25 +13,37 @@
 
 namespace {
 
-Uint32 failedSubsystems = 0;
-
-// A subsystem that cannot start is reported once and not tried again: the game
-// asks for controllers every frame.
-bool initSubsystem(Uint32 flag, const char* what) {
+// Why a subsystem cannot start, or empty once it runs. A failure is kept and
+// not tried again: the game asks for controllers every frame.
+std::string startSubsystem(Uint32 flag) {
+    static std::map<Uint32, std::string> failures;
     if (SDL_WasInit(flag) == flag) {
-        return true;
+        return {};
     }
-    if ((failedSubsystems & flag) != 0) {
-        return false;
+    if (const auto failed = failures.find(flag); failed != failures.end()) {
+        return failed->second;
     }
     // Our window procedure decides what closing means; SDL must not add a quit
     // event of its own when the last window closes.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(flag) == 0) {
+        return {};
+    }
+    const std::string why = SDL_GetError();
+    return failures[flag] = why.empty() ? "SDL gives no reason" : why;
+}
+
+// A subsystem that cannot start is reported once.
+bool initSubsystem(Uint32 flag, const char* what) {
+    static Uint32 reported = 0;
+    const std::string why = startSubsystem(flag);
+    if (why.empty()) {
         return true;
     }
-    reportFault("platform", std::string("cannot start SDL ") + what, SDL_GetError());
-    failedSubsystems |= flag;
+    if ((reported & flag) == 0) {
+        reportFault("platform", std::string("cannot start SDL ") + what, why);
+        reported |= flag;
+    }
     return false;
 }
 
@@ -63,6 +78,10 @@ void routeEvent(const SDL_Event& event) {
 }
 
 }  // namespace
+
+std::string sdlVideoFault() {
+    return startSubsystem(SDL_INIT_VIDEO);
+}
 
 bool ensureSdlVideo() {
     return initSubsystem(SDL_INIT_VIDEO, "video");
