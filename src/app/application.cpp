@@ -66,7 +66,9 @@ void Application::initFrontEnd() {
     renderSystem_->setRenderFlag(DepthTest, 1);
     nearPlane_ = 100.0f;
     aspect_ = static_cast<float>(currentWidth()) / static_cast<float>(currentHeight());
-    setCursorPos(currentWidth() / 2, currentHeight() / 2);
+    if (auto* window = dynamic_cast<D3DRenderWindow*>(window_)) {
+        centreCursorInWindow(window->getWindowHandle());
+    }
     inGame_ = false;
     menu_ = std::make_unique<Menu>(device(), menuInput_);
     soundEngine().loadBanks("Audio/Keelar");

@@ -136,22 +136,22 @@ TEST_F(WindowTest, DestroyingTwiceIsHarmlessAndTheOldHandleIsDead) {
     EXPECT_EQ(received.size(), seen);
 }
 
-TEST_F(WindowTest, TheCursorIsPlacedAndShownAsAsked) {
-    WindowHandle window = open();
-    ASSERT_NE(window, nullptr);
-    for (const auto& [x, y] : {std::pair{400, 300}, std::pair{12, 34}}) {
-        setCursorPos(x, y);
+TEST_F(WindowTest, TheCursorIsCentredInTheWindowAndShownAsAsked) {
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{320, 240}}) {
+        WindowHandle window = open(width, height);
+        ASSERT_NE(window, nullptr);
+        centreCursorInWindow(window);
         SDL_PumpEvents();
         int atX = -1, atY = -1;
         SDL_GetMouseState(&atX, &atY);
-        EXPECT_EQ(atX, x);
-        EXPECT_EQ(atY, y);
+        EXPECT_EQ(atX, width / 2);
+        EXPECT_EQ(atY, height / 2);
+        destroyWindow(window);
     }
     showCursor(false);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
     showCursor(true);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
-    destroyWindow(window);
 }
 
 // SDL picks its offscreen driver by itself when there is no display.

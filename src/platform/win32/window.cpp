@@ -192,16 +192,14 @@ void showCursor(bool show) {
     }
 }
 
-void setCursorPos(int x, int y) {
-    if (!ensureSdlVideo()) {
+void centreCursorInWindow(WindowHandle window) {
+    if (!windowIsLive(window)) {
         return;
     }
-    // Drivers without a global pointer (offscreen) can still place it in our window.
-    if (SDL_WarpMouseGlobal(x, y) != 0) {
-        if (WindowHandle window = newestWindow(); window != nullptr) {
-            SDL_WarpMouseInWindow(window->window, x, y);
-        }
-    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window->window, &width, &height);
+    SDL_WarpMouseInWindow(window->window, width / 2, height / 2);
 }
 
 bool makeContextCurrent(WindowHandle window) {

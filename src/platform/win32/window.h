@@ -39,7 +39,9 @@ void setWindowUserData(WindowHandle window, void* data);
 void* windowUserData(WindowHandle window);
 
 void showCursor(bool show);
-void setCursorPos(int x, int y);
+// Puts the cursor in the middle of the window's client area, wherever the
+// window system placed the window.
+void centreCursorInWindow(WindowHandle window);
 
 // The window's OpenGL context. setSwapInterval(1) asks for vertical sync and
 // returns false where the driver cannot give it.
