@@ -139,7 +139,8 @@ void Application::updateFrame() {
         } else {
             const float dt = frameTimer_.elapsed();
             const std::int64_t now = frameTimer_.lastReadingNanoseconds();
-            gameWorld_->update(PassInput{dt, now - lastUpdateNanoseconds_, readLocalCommand()});
+            gameWorld_->update(
+                PassInput{dt, now - lastUpdateNanoseconds_, readLocalCommand(localPresses_)});
             lastUpdateNanoseconds_ = now;
         }
         return;

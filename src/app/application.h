@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "app/frame_timer.h"
+#include "app/key_input.h"
+#include "app/key_presses.h"
 #include "app/pass_observer.h"
 #include "media/intro_video.h"
 #include "platform/win32/messages.h"
@@ -93,6 +95,7 @@ class Application {
     FrameTimer frameTimer_;
     // When the game world was last updated (or made), for its clock.
     std::int64_t lastUpdateNanoseconds_ = 0;
+    KeyPresses localPresses_{keyPressCount};
     std::unique_ptr<Menu> menu_;
     std::unique_ptr<GameWorld> gameWorld_;
     bool inGame_ = false;

@@ -66,6 +66,7 @@ GameWorld::GameWorld(RenderSystem* renderSystem, std::uint16_t width, std::uint1
       device_(device),
       random_(seed.seed),
       startTime_(seed.startTime),
+      localPresses_(keyPressCount),
       hud_(std::make_unique<Hud>(width, height, device)) {
     camera_.setFollowDistances(250.0f, 300.0f);
     console_ = std::make_unique<DebugConsole>(this, width, height, device);
@@ -273,19 +274,30 @@ void GameWorld::updateEntities(float dt) {
 
 void GameWorld::update(float dt) {
     update(PassInput{dt, std::llround(static_cast<double>(dt) * GameClock::ticksPerSecond),
-                     readLocalCommand()});
+                     readLocalCommand(localPresses_)});
 }
 
 void GameWorld::update(const PassInput& input) {
-    const float dt = input.dt;
+    const bool consoleKey = input.command.anyHeld(ConsoleKey);
+    // Time goes on while the console key is held, as the counter went on
+    // while the frame waited for its release.
     clock_.advance(input.clockTicks);
-    readControls(dt, input.command);
-
-    if (input.command.anyHeld(ConsoleKey)) {
-        while (isKeyDown(key::Oem3)) {
+    if (!consoleKeyHeld_) {
+        readControls(input.dt, input.command);
+        frameDt_ = input.dt;
+        consoleKeyHeld_ = consoleKey;
+    }
+    // The console opens or closes once its key is up again. Until then the
+    // world stands still, as if the frame the key went down in had not ended,
+    // while the frames go on being drawn.
+    if (consoleKeyHeld_) {
+        if (consoleKey) {
+            return;
         }
+        consoleKeyHeld_ = false;
         console_->toggle();
     }
+    const float dt = frameDt_;
 
     // On the sea's plane: a sinking ship must not pull the other under.
     Vector3 d = player1_->getPosition() - player2_->getPosition();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/key_presses.h"
 #include "entities/entity_type.h"
 #include "game/collision_pass.h"
 #include "game/entity_pools.h"
@@ -119,6 +120,12 @@ class GameWorld {
     GameRandom random_;
     std::time_t startTime_;
     bool quitRequested_ = false;
+    KeyPresses localPresses_;
+    // The console key went down and the world waits for its release.
+    bool consoleKeyHeld_ = false;
+    // The time step of the frame under way, which a wait for the console key
+    // draws out.
+    float frameDt_ = 0.0f;
     Camera camera_;
     std::unique_ptr<DebugConsole> console_;
     std::unique_ptr<Hud> hud_;

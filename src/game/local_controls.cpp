@@ -31,7 +31,7 @@ void readPad(std::uint32_t index, PlayerCommand& command) {
 
 }  // namespace
 
-PassCommand readLocalCommand() {
+PassCommand readLocalCommand(KeyPresses& presses) {
     PassCommand command;
     readPad(0, command.players[0]);
     readPad(1, command.players[1]);
@@ -46,7 +46,8 @@ PassCommand readLocalCommand() {
     if (isKeyDown(key::Escape)) {
         command.players[0].keys |= QuitKey;
     }
-    if (isKeyDown(key::Oem3)) {
+    const bool consoleKeyPressed = presses.take(key::Oem3);
+    if (isKeyDown(key::Oem3) || consoleKeyPressed) {
         command.players[0].keys |= ConsoleKey;
     }
     return command;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/key_presses.h"
 #include "game/pass_command.h"
 
 // Both players' commands from this machine: the keyboard through the key
-// bindings, and controllers 0 and 1. Escape and the backquote go with player 1.
-PassCommand readLocalCommand();
+// bindings, and controllers 0 and 1. Escape and the backquote go with player 1;
+// the backquote also when it was pressed and let go since the last command,
+// which the presses keep count of.
+PassCommand readLocalCommand(KeyPresses& presses);

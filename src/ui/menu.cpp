@@ -160,12 +160,6 @@ struct Menu::Screen {
     void (Menu::*drawExtras)(Device&);
 };
 
-struct Menu::PolledInput {
-    MenuInput code = MenuInput::None;
-    bool fromController = false;
-    int virtualKey = 0;
-};
-
 const char* menuScreenName(MenuScreen screen) {
     constexpr std::array<const char*, 8> names = {"Main",       "StartGame",   "Options",
                                                   "Credits",    "QuitConfirm", "Controls",
@@ -174,7 +168,7 @@ const char* menuScreenName(MenuScreen screen) {
 }
 
 MenuInputSource MenuInputSource::platform() {
-    return {isKeyDown, controllerState};
+    return {isKeyDown, ::keyPressCount, controllerState};
 }
 
 const Menu::Screen& Menu::screenOf(MenuScreen id) {
@@ -216,7 +210,10 @@ const Menu::Screen& Menu::screenOf(MenuScreen id) {
 }
 
 Menu::Menu(Device* device, MenuInputSource input)
-    : screen_(&screenOf(MenuScreen::Main)), device_(device), input_(std::move(input)) {
+    : screen_(&screenOf(MenuScreen::Main)),
+      device_(device),
+      input_(std::move(input)),
+      presses_(input_.keyPressCount) {
     if (!device_) {
         return;
     }
@@ -244,11 +241,21 @@ void Menu::getDisplayMode(std::uint16_t& width, std::uint16_t& height,
 }
 
 void Menu::update() {
+    if (held_.code != MenuInput::None) {
+        if (!released(held_)) {
+            return;
+        }
+        held_ = {};
+    }
     const PolledInput input = pollInput();
     handleInput(input.code);
-    if (input.code != MenuInput::None) {
-        waitForRelease(input);
-    }
+    held_ = input;
+}
+
+// Taken whether or not the key is still held, so that a press counts once.
+bool Menu::keyHit(int virtualKey) {
+    const bool pressed = presses_.take(virtualKey);
+    return input_.keyDown(virtualKey) || pressed;
 }
 
 Menu::PolledInput Menu::pollInput() {
@@ -260,7 +267,7 @@ Menu::PolledInput Menu::pollInput() {
         {key::Escape, MenuInput::Back},
     }};
     for (const auto& [virtualKey, code] : keys) {
-        if (input_.keyDown(virtualKey)) {
+        if (keyHit(virtualKey)) {
             return {code, false, virtualKey};
         }
     }
@@ -270,20 +277,15 @@ Menu::PolledInput Menu::pollInput() {
     return {controllerInput(padState_), true, 0};
 }
 
-// Waits for the very key or button that gave the code, whatever screen the
-// code led to; a controller that goes away ends the wait.
-void Menu::waitForRelease(const PolledInput& input) {
+// The very key or button that gave the code, whatever screen the code led
+// to; a controller that goes away counts as released. A key pressed again
+// since was released in between, however briefly.
+bool Menu::released(const PolledInput& input) {
     if (!input.fromController) {
-        while (input_.keyDown(input.virtualKey)) {
-        }
-        return;
+        return !input_.keyDown(input.virtualKey) || presses_.waiting(input.virtualKey);
     }
-    for (;;) {
-        ControllerState state;
-        if (input_.controller(0, &state) != ControllerOk || !controllerGives(state, input.code)) {
-            return;
-        }
-    }
+    ControllerState state;
+    return input_.controller(0, &state) != ControllerOk || !controllerGives(state, input.code);
 }
 
 void Menu::handleInput(MenuInput code) {
@@ -291,6 +293,8 @@ void Menu::handleInput(MenuInput code) {
 }
 
 void Menu::enter(MenuScreen id, int selected) {
+    // Keys pressed on the screen left behind mean nothing on the new one.
+    presses_.takeAll();
     screen_ = &screenOf(id);
     selected_ = static_cast<std::int8_t>(selected);
 }
@@ -321,10 +325,10 @@ void Menu::startGameInput(MenuInput code) {
     padState_ = {};
     const bool pad0Read = input_.controller(0, &padState_) == ControllerOk;
     const bool pad1Read = input_.controller(1, &pad1) == ControllerOk;
-    if (input_.keyDown('U') || (pad0Read && (padState_.gamepad.buttons & gamepad::A))) {
+    if (keyHit('U') || (pad0Read && (padState_.gamepad.buttons & gamepad::A))) {
         player1Ready_ = true;
     }
-    if (input_.keyDown(key::Numpad3) || (pad1Read && (pad1.gamepad.buttons & gamepad::A))) {
+    if (keyHit(key::Numpad3) || (pad1Read && (pad1.gamepad.buttons & gamepad::A))) {
         player2Ready_ = true;
     }
     if (player1Ready_ && player2Ready_) {

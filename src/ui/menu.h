@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/key_presses.h"
 #include "platform/xinput/controller.h"
 
 class Device;
@@ -29,6 +30,7 @@ const char* menuScreenName(MenuScreen screen);
 // default, a test's own otherwise.
 struct MenuInputSource {
     std::function<bool(int virtualKey)> keyDown;
+    KeyPresses::PressCount keyPressCount;
     std::function<std::uint32_t(std::uint32_t index, ControllerState* state)> controller;
 
     static MenuInputSource platform();
@@ -45,8 +47,9 @@ class Menu {
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
 
-    // Reads one input, lets the screen handle it, and waits until the key or
-    // button that gave it is released: one action per press.
+    // Reads one input and lets the screen handle it. Until the key or button
+    // that gave it is released, later updates do nothing: one action per
+    // press, while the frames go on being drawn.
     void update();
     void draw();
     // What the current screen does with one input code; update's core.
@@ -68,10 +71,17 @@ class Menu {
     struct Screen;
 
   private:
-    struct PolledInput;
+    struct PolledInput {
+        MenuInput code = MenuInput::None;
+        bool fromController = false;
+        int virtualKey = 0;
+    };
 
+    // Held now, or pressed and released since the last look.
+    bool keyHit(int virtualKey);
     PolledInput pollInput();
-    void waitForRelease(const PolledInput& input);
+    // Whatever gave the input no longer gives it, or gave it anew.
+    bool released(const PolledInput& input);
     static const Screen& screenOf(MenuScreen id);
     void enter(MenuScreen id, int selected = 0);
     void wrapSelection(MenuInput code);
@@ -101,4 +111,6 @@ class Menu {
     Device* device_;
     std::unique_ptr<VertexBuffer> vertexBuffer_;
     MenuInputSource input_;
+    KeyPresses presses_;
+    PolledInput held_;  // the input whose release the menu waits for
 };

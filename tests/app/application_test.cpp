@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -19,8 +20,8 @@
 
 namespace {
 
-// Presses queued keys one at a time: the front key reads as held until the
-// menu polls it again (its release wait), then it is gone.
+// Presses queued keys one at a time: the front key reads as held for one
+// pass, the next pass sees it up and it is gone.
 struct KeyQueue {
     std::deque<int> keys;
     bool down = false;
@@ -38,6 +39,7 @@ struct KeyQueue {
                     down = false;
                     return false;
                 },
+                [](int) { return 0u; },
                 [](std::uint32_t, ControllerState*) { return ControllerNotConnected; }};
     }
 };
@@ -96,6 +98,16 @@ TEST_F(ApplicationTest, StartsInTheMenuAt800By600Windowed) {
     EXPECT_FALSE(app.isInGame());
     ASSERT_NE(app.menu(), nullptr);
     EXPECT_TRUE(app.menu()->isRunning());
+}
+
+TEST_F(ApplicationTest, TheMenuStartsWithTheCursorInTheMiddleOfTheWindow) {
+    start();
+    SDL_PumpEvents();
+    int x = -1;
+    int y = -1;
+    SDL_GetMouseState(&x, &y);
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 300);
 }
 
 TEST_F(ApplicationTest, FirstPassDrawsTheMenuBeforeUpdatingIt) {

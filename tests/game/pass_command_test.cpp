@@ -1,5 +1,6 @@
 #include <string>
 
+#include "app/key_input.h"
 #include "formats/input_codes.h"
 #include "game/local_controls.h"
 #include "world_fixture.h"
@@ -38,7 +39,8 @@ TEST_F(PassCommandTest, EachLocalKeyGivesItsPlayersBit) {
         pass();
         PassCommand expected;
         expected.players[static_cast<std::size_t>(c.player)].keys = c.bit;
-        EXPECT_EQ(readLocalCommand(), expected) << c.key;
+        KeyPresses presses(keyPressCount);
+        EXPECT_EQ(readLocalCommand(presses), expected) << c.key;
         leaveScriptedMode();
     }
 }
@@ -46,7 +48,8 @@ TEST_F(PassCommandTest, EachLocalKeyGivesItsPlayersBit) {
 TEST_F(PassCommandTest, AConnectedPadGivesWhatTheWorldReadsOfIt) {
     useScript("0 pad 1 connect\n0 pad 1 button X down\n0 pad 1 lt 200\n0 pad 1 lx -20000\n");
     pass();
-    const PassCommand command = readLocalCommand();
+    KeyPresses presses(keyPressCount);
+    const PassCommand command = readLocalCommand(presses);
     EXPECT_FALSE(command.players[0].padConnected);
     const PlayerCommand& pad = command.players[1];
     EXPECT_TRUE(pad.padConnected);

@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include "debug/debug_console.h"
-#include "support/watchdog.h"
 #include "world_fixture.h"
 
 using WorldFrameTest = WorldFixture;
@@ -45,15 +44,45 @@ TEST_F(WorldFrameTest, PadStartQuits) {
     EXPECT_TRUE(world->isQuitRequested());
 }
 
-TEST_F(WorldFrameTest, HeldConsoleKeyBlocksTheFrameUntilReleasedThenToggles) {
-    useScript("0 key down OEM_3\n0.5 key up OEM_3\n");
+// The frame the key went down in ends once it is up: until then the world
+// stands still, but every frame returns, so the picture goes on.
+TEST_F(WorldFrameTest, HeldConsoleKeyHoldsTheWorldWithoutBlockingThenToggles) {
+    useScript("0 key down OEM_3\n0 key down W\n0.5 key up OEM_3\n");
     start(playersOnly());
-    {
-        const Watchdog watchdog("the frame waiting for the console key", std::chrono::seconds(5));
+    const Vector3 before = p1().getPosition();
+    for (int i = 0; i < 20; ++i) {
         frame();
     }
-    EXPECT_GE(virtualClockSeconds(), 0.5);
+    EXPECT_LT(virtualClockSeconds(), 0.5) << "a frame waited for the release";
+    EXPECT_FALSE(world->console()->isVisible());
+    EXPECT_EQ(p1().getPosition(), before) << "the world moved while the key was held";
+    for (int i = 0; i < 100 && virtualClockSeconds() < 0.5; ++i) {
+        frame();
+    }
     EXPECT_TRUE(world->console()->isVisible());
+    EXPECT_NEAR(p1().getVelocity().z, -25.250625f * 0.9f, 1e-3)
+        << "one frame's thrust and damping, however long the key was held";
+    EXPECT_NE(p1().getPosition(), before);
+}
+
+TEST_F(WorldFrameTest, AConsoleKeyPressedAndReleasedBetweenTwoFramesToggles) {
+    useScript("0.105 key down OEM_3\n0.11 key up OEM_3\n0.305 key down OEM_3\n0.31 key up OEM_3\n");
+    start(playersOnly());
+    for (int i = 0; i < 6; ++i) {
+        frame();
+    }
+    EXPECT_FALSE(world->console()->isVisible());
+    frame();  // both the press and the release came after the last one
+    frame();
+    EXPECT_TRUE(world->console()->isVisible());
+    for (int i = 0; i < 10; ++i) {
+        frame();
+    }
+    EXPECT_TRUE(world->console()->isVisible()) << "one toggle per press";
+    for (int i = 0; i < 10; ++i) {
+        frame();
+    }
+    EXPECT_FALSE(world->console()->isVisible());
 }
 
 TEST_F(WorldFrameTest, LeashPutsDistantShipsExactly400ApartAroundTheirMidpoint) {

@@ -103,6 +103,24 @@ TEST_F(KeyboardTest, AGenericModifierStaysHeldWhileEitherSideIs) {
     EXPECT_FALSE(held(shift));
 }
 
+TEST_F(KeyboardTest, APressAndReleaseBetweenTwoReadsStillCountsOnce) {
+    const std::uint32_t before = keyDownCount(key::Down);
+    pushKey(SDL_SCANCODE_DOWN, true);
+    pushKey(SDL_SCANCODE_DOWN, true);  // auto-repeat is no new press
+    pushKey(SDL_SCANCODE_DOWN, false);
+    EXPECT_FALSE(held(key::Down));
+    EXPECT_EQ(keyDownCount(key::Down), before + 1);
+
+    const std::uint32_t shifts = keyDownCount(0x10);
+    const std::uint32_t rightShifts = keyDownCount(0xA1);
+    pushKey(SDL_SCANCODE_LSHIFT, true);
+    pushKey(SDL_SCANCODE_RSHIFT, true);
+    pushKey(SDL_SCANCODE_LSHIFT, false);
+    pushKey(SDL_SCANCODE_RSHIFT, false);
+    EXPECT_EQ(keyDownCount(0x10), shifts + 1) << "both sides down at once are one press";
+    EXPECT_EQ(keyDownCount(0xA1), rightShifts + 1);
+}
+
 TEST_F(KeyboardTest, LosingFocusReleasesHeldKeys) {
     pushKey(SDL_SCANCODE_W, true);
     ASSERT_TRUE(held('W'));

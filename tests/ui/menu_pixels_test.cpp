@@ -90,7 +90,7 @@ class MenuPixels : public testing::Test {
     }
 
     std::set<int> held;
-    MenuInputSource input{[this](int key) { return held.count(key) > 0; },
+    MenuInputSource input{[this](int key) { return held.count(key) > 0; }, [](int) { return 0u; },
                           [](std::uint32_t, ControllerState*) { return ControllerNotConnected; }};
     static pixels::Screen* screen;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "formats/input_codes.h"
@@ -11,32 +12,32 @@ namespace {
 
 using In = MenuInput;
 
-// Keys and controllers the menu reads. A key pressed "for n polls" reads as
-// held n times and then as released, which lets the release wait end.
+// Keys and controllers the menu reads, as frames see them: a key is held
+// between down() and up(), and tap() is a press and release that fell between
+// two updates. Every look at a key is counted, so a test sees that an update
+// returns at once rather than waiting.
 struct FakeInput {
-    std::map<int, int> keyPolls;
+    std::set<int> held;
+    std::map<int, std::uint32_t> presses;
+    int keyLooks = 0;
     std::map<std::uint32_t, ControllerState> pads;
-    int controllerReads = 0;
-    // Reads of controller 0 left before it disconnects; negative: never.
-    int pad0ReadsLeft = -1;
+
+    void down(int key) {
+        if (held.insert(key).second) {
+            ++presses[key];
+        }
+    }
+    void up(int key) { held.erase(key); }
+    void tap(int key) { ++presses[key]; }
 
     MenuInputSource source() {
         return {[this](int key) {
-                    auto it = keyPolls.find(key);
-                    if (it == keyPolls.end() || it->second == 0) {
-                        return false;
-                    }
-                    --it->second;
-                    return true;
+                    // A menu that loops on a held key sees it let go at last,
+                    // and the count of looks tells on it.
+                    return ++keyLooks < 1000 && held.count(key) != 0;
                 },
+                [this](int key) { return presses[key]; },
                 [this](std::uint32_t index, ControllerState* state) {
-                    ++controllerReads;
-                    if (index == 0 && pad0ReadsLeft == 0) {
-                        pads.erase(0);
-                    }
-                    if (index == 0 && pad0ReadsLeft > 0) {
-                        --pad0ReadsLeft;
-                    }
                     auto it = pads.find(index);
                     if (it == pads.end()) {
                         return ControllerNotConnected;
@@ -172,7 +173,18 @@ class MenuUpdate : public testing::Test {
     FakeInput input;
     Menu menu{nullptr, input.source()};
 
-    void press(int key, int polls = 1) { input.keyPolls[key] = polls; }
+    // One frame's update, which must not stay to wait for anything.
+    void update() {
+        input.keyLooks = 0;
+        menu.update();
+        EXPECT_LT(input.keyLooks, 10) << "the update waited for a release";
+    }
+    // Down for one frame, then up.
+    void press(int key) {
+        input.down(key);
+        update();
+        input.up(key);
+    }
     void connectPad(std::uint32_t index, std::uint16_t buttons, std::int16_t stickY = 0) {
         ControllerState state;
         state.gamepad.buttons = buttons;
@@ -181,31 +193,60 @@ class MenuUpdate : public testing::Test {
     }
 };
 
-TEST_F(MenuUpdate, HoldingAKeyMovesOneItem) {
-    press(key::Down, 500);
-    menu.update();
-    EXPECT_EQ(input.keyPolls[key::Down], 0) << "the wait returns only once the key is up";
-    menu.update();
+TEST_F(MenuUpdate, HoldingAKeyMovesOneItemWhileTheFramesGoOn) {
+    input.down(key::Down);
+    for (int frame = 0; frame < 600; ++frame) {
+        update();
+    }
     EXPECT_EQ(menu.selected(), 1);
+    input.up(key::Down);
+    update();
+    EXPECT_EQ(menu.selected(), 1) << "the release is no second press";
+    press(key::Down);
+    EXPECT_EQ(menu.selected(), 2);
+}
+
+TEST_F(MenuUpdate, APressAndReleaseBetweenTwoFramesCountsOnce) {
+    update();
+    input.tap(key::Down);
+    update();
+    EXPECT_EQ(menu.selected(), 1);
+    update();
+    update();
+    EXPECT_EQ(menu.selected(), 1);
+    input.tap(key::Return);
+    update();
+    EXPECT_EQ(menu.screen(), MenuScreen::Options);
+}
+
+TEST_F(MenuUpdate, AKeyLetGoAndPressedAgainWithinAFrameCountsAgain) {
+    input.down(key::Down);
+    update();
+    input.tap(key::Down);  // up and down again between the frames: still held
+    update();
+    EXPECT_EQ(menu.selected(), 2);
 }
 
 TEST_F(MenuUpdate, KeysMapToCodesFirstMatchWinning) {
-    press(key::Return);
-    press(key::Escape);
-    menu.update();  // Select wins over Back
+    input.down(key::Return);
+    input.down(key::Escape);
+    update();  // Select wins over Back
     EXPECT_EQ(menu.screen(), MenuScreen::StartGame);
-    menu.update();  // the Escape is still held
+    update();
+    EXPECT_EQ(menu.screen(), MenuScreen::StartGame) << "Return is still held";
+    input.up(key::Return);
+    update();  // the Escape is still held
     EXPECT_EQ(menu.screen(), MenuScreen::Main);
-    press(key::Up);
-    press(key::Down);
-    menu.update();
+    input.up(key::Escape);
+    input.down(key::Up);
+    input.down(key::Down);
+    update();
     EXPECT_EQ(menu.selected(), 3);
 }
 
 TEST_F(MenuUpdate, KeyboardHidesTheController) {
     connectPad(0, gamepad::A);
     press(key::Down);
-    menu.update();
     EXPECT_EQ(menu.screen(), MenuScreen::Main);
     EXPECT_EQ(menu.selected(), 1);
 }
@@ -223,9 +264,9 @@ class MenuStick : public MenuUpdate, public testing::WithParamInterface<StickCas
 
 TEST_P(MenuStick, MustPassOneStep) {
     connectPad(0, 0, GetParam().stickY);
-    input.pad0ReadsLeft = 3;  // disconnects during the wait
-    menu.update();
-    EXPECT_EQ(menu.selected(), GetParam().selected);
+    update();
+    update();
+    EXPECT_EQ(menu.selected(), GetParam().selected) << "one step for as long as it is held";
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, MenuStick,
@@ -235,99 +276,105 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, MenuStick,
 
 TEST_F(MenuUpdate, ControllerButtonsSelectAndGoBack) {
     connectPad(0, gamepad::A | gamepad::B);
-    input.pad0ReadsLeft = 2;
-    menu.update();  // A wins over B
+    update();  // A wins over B
     EXPECT_EQ(menu.screen(), MenuScreen::StartGame);
     connectPad(0, gamepad::B);
-    input.pad0ReadsLeft = 4;
-    menu.update();
+    update();
     EXPECT_EQ(menu.screen(), MenuScreen::Main);
 }
 
-TEST_F(MenuUpdate, ControllerWaitEndsWhenTheButtonIsUp) {
+TEST_F(MenuUpdate, ControllerWaitEndsWhenTheButtonIsUpOrThePadGoes) {
     connectPad(0, gamepad::A);
-    input.pad0ReadsLeft = -1;
-    // Let go of A after a few reads by swapping the state under the wait.
-    int reads = 0;
-    MenuInputSource source = input.source();
-    Menu waiting(nullptr, {source.keyDown, [&](std::uint32_t index, ControllerState* state) {
-                               if (++reads == 5) {
-                                   input.pads[0].gamepad.buttons = 0;
-                               }
-                               return source.controller(index, state);
-                           }});
-    waiting.update();
-    EXPECT_EQ(reads, 5);
-    EXPECT_EQ(waiting.screen(), MenuScreen::StartGame);
+    update();
+    ASSERT_EQ(menu.screen(), MenuScreen::StartGame);
+    connectPad(1, gamepad::A);
+    update();
+    EXPECT_FALSE(menu.player2Ready()) << "nothing happens while A is held";
+    connectPad(0, 0);
+    update();
+    EXPECT_TRUE(menu.player2Ready());
+
+    connectPad(0, gamepad::B);
+    update();
+    ASSERT_EQ(menu.screen(), MenuScreen::Main);
+    input.pads.erase(0);
+    input.down(key::Down);
+    update();
+    EXPECT_EQ(menu.selected(), 1) << "a pad gone ends the wait";
 }
 
 TEST_F(MenuUpdate, NoControllerLeavesTheKeyboardInCharge) {
-    menu.update();
+    update();
     EXPECT_EQ(menu.screen(), MenuScreen::Main);
     EXPECT_EQ(menu.selected(), 0);
     press(key::Return);
-    menu.update();
     EXPECT_EQ(menu.screen(), MenuScreen::StartGame);
 }
 
 TEST_F(MenuUpdate, ReadyFlagsStaySetUntilBothAreReady) {
     press(key::Return);
-    menu.update();
     ASSERT_EQ(menu.screen(), MenuScreen::StartGame);
 
     press('U');
-    menu.update();
     EXPECT_TRUE(menu.player1Ready());
     EXPECT_FALSE(menu.player2Ready());
     EXPECT_TRUE(menu.isRunning());
 
     press(key::Escape);
-    menu.update();
+    update();
     press(key::Return);
-    menu.update();
     ASSERT_EQ(menu.screen(), MenuScreen::StartGame);
-    menu.update();
+    update();
     EXPECT_TRUE(menu.player1Ready()) << "leaving the screen keeps the flag";
     EXPECT_TRUE(menu.isRunning());
 
-    press(key::Numpad3);
-    menu.update();
-    EXPECT_TRUE(menu.player2Ready());
+    input.tap(key::Numpad3);
+    update();
+    EXPECT_TRUE(menu.player2Ready()) << "a press between two frames gets ready too";
     EXPECT_FALSE(menu.isRunning());
     EXPECT_FALSE(menu.wantsQuit());
 }
 
 TEST_F(MenuUpdate, BothReadyOnOneFrameEndsTheMenu) {
     press(key::Return);
-    menu.update();
-    press('U');
-    press(key::Numpad3);
-    menu.update();
+    update();
+    input.down('U');
+    input.down(key::Numpad3);
+    update();
     EXPECT_FALSE(menu.isRunning());
 }
 
 TEST_F(MenuUpdate, ControllersMakePlayersReady) {
     press(key::Return);
-    menu.update();
+    update();
     connectPad(1, gamepad::A);
-    menu.update();
+    update();
     EXPECT_FALSE(menu.player1Ready());
     EXPECT_TRUE(menu.player2Ready());
     connectPad(0, gamepad::A);
-    input.pad0ReadsLeft = 2;  // gone before the Select it gives is waited on
-    menu.update();
+    update();
     EXPECT_TRUE(menu.player1Ready());
     EXPECT_FALSE(menu.isRunning());
 }
 
-TEST_F(MenuUpdate, ReadyKeysOutsideTheStartScreenDoNothing) {
-    press('U', 10);
-    press(key::Numpad3, 10);
+TEST_F(MenuUpdate, ReadyKeysPressedOutsideTheStartScreenDoNothing) {
+    input.tap('U');
+    input.tap(key::Numpad3);
     connectPad(1, gamepad::A);
-    menu.update();
+    update();
     EXPECT_FALSE(menu.player1Ready());
     EXPECT_FALSE(menu.player2Ready());
     EXPECT_TRUE(menu.isRunning());
+    input.pads.erase(1);
+    press(key::Return);
+    update();
+    press(key::Escape);
+    update();
+    input.tap('U');
+    update();
+    press(key::Return);
+    update();
+    EXPECT_FALSE(menu.player1Ready()) << "U was pressed on the main screen";
 }
 
 }  // namespace

@@ -12,6 +12,9 @@ std::array<bool, SDL_NUM_SCANCODES> scancodeDown{};
 // How many held scancodes stand for each virtual key: both shift keys hold
 // the generic shift key until the last of them is released.
 std::array<int, 256> heldCount{};
+// Counted on the way down, so a press and its release between two reads is
+// still seen; never reset, so every reader keeps its own mark.
+std::array<std::uint32_t, 256> pressCount{};
 
 struct ScancodeKey {
     SDL_Scancode scancode;
@@ -123,12 +126,19 @@ void setScancodeHeld(int scancode, bool held) {
     int codes[2];
     const int count = virtualKeysForScancode(scancode, codes);
     for (int i = 0; i < count; ++i) {
+        if (held && heldCount[codes[i]] == 0) {
+            ++pressCount[codes[i]];
+        }
         heldCount[codes[i]] += held ? 1 : -1;
     }
 }
 
 void setVirtualKeyHeld(int virtualKey, bool held) {
-    heldCount[virtualKey & 0xFF] = held ? 1 : 0;
+    const int code = virtualKey & 0xFF;
+    if (held && heldCount[code] == 0) {
+        ++pressCount[code];
+    }
+    heldCount[code] = held ? 1 : 0;
 }
 
 void releaseAllKeys() {
@@ -138,4 +148,8 @@ void releaseAllKeys() {
 
 bool virtualKeyHeld(int virtualKey) {
     return heldCount[virtualKey & 0xFF] > 0;
+}
+
+std::uint32_t virtualKeyPresses(int virtualKey) {
+    return pressCount[virtualKey & 0xFF];
 }

@@ -10,6 +10,12 @@ std::int16_t asyncKeyState(int virtualKey) {
     return virtualKeyHeld(virtualKey & 0xFF) ? static_cast<std::int16_t>(0x8000) : 0;
 }
 
+std::uint32_t keyDownCount(int virtualKey) {
+    notePoll();
+    pumpPlatformEvents();
+    return virtualKeyPresses(virtualKey);
+}
+
 bool keyboardState(std::uint8_t state[256]) {
     notePoll();
     pumpPlatformEvents();
