@@ -1,6 +1,8 @@
 #include "game/collision_pass.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 #include "entities/building.h"
@@ -200,25 +202,69 @@ bool circleReachesBox(const Vector3& centre, float radius, const StaticEntity& b
 
 namespace {
 
-// Whether the pair touched, after its collide calls.
-bool collidePair(const PairStep& step, StaticEntity& outer, StaticEntity& inner) {
+// Where an entity is and how big, as the grids index it.
+struct Shape {
+    Vector3 at;
+    EntityBounds bounds;
+
+    explicit Shape(const StaticEntity& e) : at(e.getPosition()), bounds(e.getBounds()) {}
+    bool operator==(const Shape& o) const {
+        return at == o.at && bounds.boxMin == o.bounds.boxMin && bounds.boxMax == o.bounds.boxMax &&
+               bounds.radius == o.bounds.radius;
+    }
+};
+
+// Whether the pair touched, after its collide calls. The grids hear of each
+// member whose calls moved or reshaped it.
+bool collidePair(const PairStep& step, PoolKind outerKind, std::size_t i, StaticEntity& outer,
+                 StaticEntity& inner, std::size_t j, PairFinder& finder) {
     if (!healthAllows(step.health, outer, inner)) {
         return false;
     }
     const bool touching =
         step.shape == Circle ? circlesTouch(outer, inner) : circleTouchesBox(outer, inner);
-    if (touching) {
-        outer.collide(&inner);
-        if (step.calls == OuterThenInner) {
-            inner.collide(&outer);
-        }
+    if (!touching) {
+        return false;
     }
-    return touching;
+    const Shape outerWas(outer);
+    const Shape innerWas(inner);
+    outer.collide(&inner);
+    if (step.calls == OuterThenInner) {
+        inner.collide(&outer);
+    }
+    // The box test may have pushed the outer member before its calls.
+    if (step.shape == Box || !(Shape(outer) == outerWas)) {
+        finder.touched(outerKind, i);
+    }
+    if (!(Shape(inner) == innerWas)) {
+        finder.touched(step.inner, j);
+    }
+    return true;
 }
 
-// One step for one outer member. Only a touching pair can change anything, so
-// the candidates are found again after each one, from the next index on; an
-// inactive outer member can touch nothing more.
+// What the candidates of one step were found for. They hold for the rest of
+// the walk while the outer circle stays within the square they were found
+// around and nothing was added or placed through the world.
+struct CandidatesFor {
+    Vector3 at;
+    float reach = 0;
+    std::uint64_t revision = 0;
+    std::size_t innerSize = 0;
+
+    bool stillHold(const StaticEntity& outer, const EntityPools& pools, PoolKind inner) const {
+        const Vector3& now = outer.getPosition();
+        const float radius = std::fabs(outer.getBounds().radius);
+        return pools.revision == revision && pools[inner].size() == innerSize &&
+               std::fabs(now.x - at.x) + radius <= reach &&
+               std::fabs(now.z - at.z) + radius <= reach;
+    }
+};
+
+// One step for one outer member, in pool order from the front. A touching
+// pair's calls may move the outer member: the candidates are then found
+// again from the next index on, with room to spare, so that a circle pushed
+// a little at a time through a pile of boxes looks them up once more rather
+// than once per box. An inactive outer member can touch nothing more.
 void runStep(EntityPools& pools, PoolKind outerKind, std::size_t i, const PairStep& step,
              PairFinder& finder) {
     StaticEntity& outer = *pools[outerKind][i];
@@ -226,21 +272,31 @@ void runStep(EntityPools& pools, PoolKind outerKind, std::size_t i, const PairSt
         return;
     }
     std::size_t from = 0;
-    bool touchedOne = true;
-    while (touchedOne && !outer.isInactive()) {
-        touchedOne = false;
-        const Candidates candidates = finder.find(step.inner, step.shape, outer, from);
-        for (std::size_t n = 0; n < candidates.size(); ++n) {
+    float margin = 0.0f;
+    while (!outer.isInactive()) {
+        // The grid looks as far as the radius's size, whatever its sign.
+        const float radius = std::fabs(outer.getBounds().radius);
+        const CandidatesFor found{outer.getPosition(), radius + margin, pools.revision,
+                                  pools[step.inner].size()};
+        const Candidates candidates = finder.find(step.inner, step.shape, outer, from, margin);
+        bool findAgain = false;
+        for (std::size_t n = 0; n < candidates.size() && !findAgain; ++n) {
             const std::size_t j = candidates[n];
             if ((step.skipSameIndex && i == j) ||
-                !collidePair(step, outer, *pools[step.inner][j])) {
+                !collidePair(step, outerKind, i, outer, *pools[step.inner][j], j, finder)) {
                 continue;
             }
-            finder.touched(outerKind, i);
-            finder.touched(step.inner, j);
-            from = j + 1;
-            touchedOne = true;
-            break;
+            if (outer.isInactive()) {
+                return;
+            }
+            if (!found.stillHold(outer, pools, step.inner)) {
+                from = j + 1;
+                margin = std::max(std::fabs(outer.getBounds().radius), 1.0f);
+                findAgain = true;
+            }
+        }
+        if (!findAgain) {
+            return;
         }
     }
 }

@@ -246,6 +246,12 @@ void FootprintGrid::update(const EntityPool& pool, std::size_t index) {
     if (index >= bounds_.size() || !footprintOf(*pool[index], b)) {
         return;
     }
+    // Most touching pairs move neither member: ships piled on one spot.
+    const Bounds& was = bounds_[index];
+    if (placement_[index] != Placement::Unindexed && b.minX == was.minX && b.minZ == was.minZ &&
+        b.maxX == was.maxX && b.maxZ == was.maxZ) {
+        return;
+    }
     bounds_[index] = b;
     if (!isFinite(b.minX, b.minZ, b.maxX, b.maxZ)) {
         makeLoose(index, Placement::Anywhere);

@@ -1,6 +1,7 @@
 #include "game/pair_finder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "entities/static_entity.h"
 
@@ -26,7 +27,7 @@ PairFinder::Index& PairFinder::indexOf(PoolKind kind, Footprint footprint) {
 }
 
 Candidates PairFinder::find(PoolKind inner, Footprint footprint, const StaticEntity& outer,
-                            std::size_t from) {
+                            std::size_t from, float margin) {
     const EntityPool& pool = (*pools_)[inner];
     if (broadPhase_ == BroadPhase::EveryPair || pool.size() <= smallPool) {
         return {nullptr, std::min(from, pool.size()), pool.size()};
@@ -39,7 +40,8 @@ Candidates PairFinder::find(PoolKind inner, Footprint footprint, const StaticEnt
         index.revision = pools_->revision;
     }
     const Vector3& at = outer.getPosition();
-    index.grid.candidates(pool, at.x, at.z, outer.getBounds().radius, from, found_);
+    index.grid.candidates(pool, at.x, at.z, std::fabs(outer.getBounds().radius) + margin, from,
+                          found_);
     return {&found_};
 }
 

@@ -29,8 +29,10 @@ struct Candidates {
 class PairFinder {
   public:
     void startPass(EntityPools& pools, BroadPhase broadPhase);
+    // Margin widens the outer circle: the candidates then hold while it moves
+    // that far.
     Candidates find(PoolKind inner, Footprint footprint, const StaticEntity& outer,
-                    std::size_t from);
+                    std::size_t from, float margin = 0.0f);
     // A touching pair's members may have moved or changed shape.
     void touched(PoolKind kind, std::size_t index);
 
