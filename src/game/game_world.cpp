@@ -102,18 +102,22 @@ StaticEntity* GameWorld::spawn(int code) {
     }
     EntityPool& pool = pools_[rule.pool];
     StaticEntity* entity = nullptr;
-    if (rule.reusable) {
-        const bool sameCodeOnly = isPickupType(code);
-        for (const auto& entry : pool) {
-            if (entry->isInactive() && (!sameCodeOnly || entry->getType() == code)) {
-                entity = entry.get();
-                break;
-            }
+    for (std::size_t index = 0; entity == nullptr && slots_.takeFirst(code, index);) {
+        if (index >= pool.size() || !pool[index]->isInactive()) {
+            continue;
         }
+        if (!rule.reusable) {
+            // A boss starts afresh in the entry a boss of an earlier stage left.
+            slots_.forget(*pool[index]);
+            pool[index] = constructEntity(code, this);
+            slots_.placed(*pool[index], code, index);
+        }
+        entity = pool[index].get();
     }
     if (entity == nullptr) {
         pool.push_back(constructEntity(code, this));
         entity = pool.back().get();
+        slots_.placed(*entity, code, pool.size() - 1);
     }
     entity->reset();
     entity->activate();
@@ -147,7 +151,11 @@ StaticEntity* GameWorld::findEntity(int id) const {
 }
 
 void GameWorld::unregisterEntity(int id) {
-    idMap_.erase(id);
+    const auto found = idMap_.find(id);
+    if (found != idMap_.end()) {
+        slots_.released(*found->second);
+        idMap_.erase(found);
+    }
 }
 
 void GameWorld::clearStage() {
@@ -165,6 +173,7 @@ void GameWorld::clearStage() {
         }
     }
     seaFloor_.reset();
+    slots_.stageChanged();
 }
 
 void GameWorld::setStart(int player, const Vector3& position, float heading) {
@@ -403,5 +412,6 @@ void GameWorld::teardown() {
     }
     device_ = nullptr;
     idMap_.clear();
+    slots_.clear();
     hud_->release();
 }

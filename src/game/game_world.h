@@ -10,6 +10,7 @@
 #include "entities/entity_type.h"
 #include "game/collision_pass.h"
 #include "game/entity_pools.h"
+#include "game/entity_slots.h"
 #include "game/game_clock.h"
 #include "game/game_random.h"
 #include "game/pass_command.h"
@@ -137,6 +138,7 @@ class GameWorld {
     std::unique_ptr<Obstacle> seaFloor_;
     std::unique_ptr<Obstacle> water_;
     EntityPools pools_;
+    EntitySlots slots_;
     CollisionPass collisionPass_;
     int nextId_ = 1;
     // Ordered so that every run updates entities in the same order, and so a
