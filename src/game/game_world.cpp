@@ -281,6 +281,21 @@ void GameWorld::updateEntities(float dt) {
     }
 }
 
+bool GameWorld::mayLoadNow(const std::string& file) {
+    if (!inCollisionPass_ || loadedThisPass_.insert(file).second) {
+        return true;
+    }
+    if (toldLoadedTwice_.insert(file).second) {
+        reportFault(file, "loads again in the pass that loaded it",
+                    "it waits for the next pass, once a pass at most");
+    }
+    return false;
+}
+
+bool GameWorld::isFirstLoadOf(const std::string& file) {
+    return loadedOnce_.insert(file).second;
+}
+
 void GameWorld::update(float dt) {
     update(PassInput{dt, std::llround(static_cast<double>(dt) * GameClock::ticksPerSecond),
                      readLocalCommand(localPresses_)});
@@ -341,7 +356,13 @@ void GameWorld::update(const PassInput& input) {
 }
 
 void GameWorld::runCollisions() {
+    // Transitions load stages inside the pass. A stage that loads itself
+    // again at once, or two that load each other, load once a pass each
+    // instead of for ever.
+    loadedThisPass_.clear();
+    inCollisionPass_ = true;
     collisionPass_.run(pools_);
+    inCollisionPass_ = false;
 }
 
 void GameWorld::draw() {

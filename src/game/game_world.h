@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,11 @@ class GameWorld {
     void restartBothPlayers();
     void registerEntity(StaticEntity& entity);
     void updateEntities(float dt);
+    // False for a stage file already loaded in this collision pass: it loads
+    // at the earliest in the next pass.
+    bool mayLoadNow(const std::string& file);
+    // True the first time a stage file loads in this game.
+    bool isFirstLoadOf(const std::string& file);
     // Every model an entity of any pool, or the sea floor or the water, shows.
     std::vector<std::string> modelNamesInUse() const;
 
@@ -145,5 +151,9 @@ class GameWorld {
     // walk can resume after the last id it visited whatever was added or removed.
     std::map<int, StaticEntity*> idMap_;
     std::string stageName_;
+    bool inCollisionPass_ = false;
+    std::set<std::string> loadedThisPass_;
+    std::set<std::string> toldLoadedTwice_;
+    std::set<std::string> loadedOnce_;
     bool tornDown_ = false;
 };

@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+// The most entities one stage file may place, an island counting two (its
+// shore and its vegetation): far above a real stage, which places about 60,
+// and few enough that the game keeps its pace even when every one of them
+// lies on one spot, where each touches all the others in every pass.
+inline constexpr int maxStageEntities = 1000;
+
 // The blank-separated fields of one stage-file data line, read left to right.
 // The first fault is kept as a message naming the field; later reads fail too.
 class StageFields {

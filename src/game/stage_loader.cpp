@@ -45,13 +45,18 @@ Quaternion headingRotation(float heading) {
 // lines with one message each.
 class StageReader {
   public:
-    StageReader(GameWorld& world, const std::string& path, std::string_view text)
-        : world_(world), path_(path), lines_(text, maxLineLength) {}
+    // Faults are told only when `tell` is set: a stage loaded again says
+    // nothing new.
+    StageReader(GameWorld& world, const std::string& path, std::string_view text, bool tell)
+        : world_(world), path_(path), lines_(text, maxLineLength), tell_(tell) {}
 
     void run();
-    // Refuses the transitions read whose box a player at a start point would
-    // touch: the stage they load would load again at once, every frame.
-    void refuseTransitionsAtTheStart() const;
+    // Warns of each transition whose box a player at a start point touches:
+    // the stage it names loads the moment the players are there.
+    void warnOfTransitionsAtTheStart() const;
+    // One line for the lines left out for want of room, if any were.
+    void tellWhatWasLeftOut() const;
+    void report(std::string_view subject, std::string_view what, std::string_view why = {}) const;
 
   private:
     using Section = void (StageReader::*)();
@@ -81,6 +86,9 @@ class StageReader {
     // Spawns the code, applies the word's template and places the entity at
     // the point plus the offset, turned by the heading.
     StaticEntity* place(int code, const std::string& word, const Vector3& at, float heading);
+    // Whether the stage may still place that many entities; a line that
+    // would go past the bound is left out, and counted.
+    bool roomFor(int entities, const char* section);
 
     void offset();
     void seafloor();
@@ -112,7 +120,14 @@ class StageReader {
     bool lineTooLong_ = false;
     Vector3 offset_;
     std::map<std::uint32_t, int> gateIds_;
-    std::vector<Transition*> transitions_;
+    struct ReadTransition {
+        Transition* transition;
+        int line;
+    };
+    std::vector<ReadTransition> transitions_;
+    bool tell_;
+    int placed_ = 0;
+    std::map<std::string, int> leftOut_;
 };
 
 const StageReader::SectionEntry StageReader::sections[] = {
@@ -137,12 +152,42 @@ bool StageReader::readLine(std::string& line) {
     return true;
 }
 
+void StageReader::report(std::string_view subject, std::string_view what,
+                         std::string_view why) const {
+    if (tell_) {
+        reportFault(subject, what, why);
+    }
+}
+
 void StageReader::reject(const std::string& section, const std::string& fault) const {
-    reportFault(path_ + ":" + std::to_string(lineNumber_), section + " line rejected", fault);
+    report(path_ + ":" + std::to_string(lineNumber_), section + " line rejected", fault);
 }
 
 void StageReader::warn(const std::string& section, const std::string& note) const {
-    reportFault(path_ + ":" + std::to_string(lineNumber_), section + " line", note);
+    report(path_ + ":" + std::to_string(lineNumber_), section + " line", note);
+}
+
+bool StageReader::roomFor(int entities, const char* section) {
+    if (placed_ + entities > maxStageEntities) {
+        ++leftOut_[section];
+        return false;
+    }
+    placed_ += entities;
+    return true;
+}
+
+void StageReader::tellWhatWasLeftOut() const {
+    if (leftOut_.empty()) {
+        return;
+    }
+    std::string lines;
+    for (const auto& [section, count] : leftOut_) {
+        lines += (lines.empty() ? "" : ", ") + std::to_string(count) + " " + section +
+                 (count == 1 ? " line" : " lines");
+    }
+    report(path_,
+           "places more than the " + std::to_string(maxStageEntities) + " entities a stage may",
+           "left out " + lines);
 }
 
 bool StageReader::check(StageFields& f, const char* section) const {
@@ -263,6 +308,9 @@ void StageReader::island(StageFields& f) {
             std::swap(az, bz);
         }
     }
+    if (!roomFor(2, "[Islands]")) {
+        return;
+    }
     const Vector3 p{x, 0.0f, z};
     StaticEntity* obstacle = world_.spawn(ObstacleType);
     StaticEntity* scenery = world_.spawn(SceneryType);
@@ -288,7 +336,8 @@ StaticEntity* StageReader::place(int code, const std::string& word, const Vector
 
 void StageReader::gate(StageFields& f) {
     auto [number, word, x, z, heading, locks, ramProof, needsKey] = readGateLine(f);
-    if (!check(f, "[Gates]") || !fitsClass(word, TemplateClass::Gate, "[Gates]")) {
+    if (!check(f, "[Gates]") || !fitsClass(word, TemplateClass::Gate, "[Gates]") ||
+        !roomFor(1, "[Gates]")) {
         return;
     }
     // A gate holds its count in 16 signed bits; it stays, shut, with its guards.
@@ -307,7 +356,8 @@ void StageReader::building(StageFields& f) {
     const Placement at = readPlacement(f, WithHeight::Yes);
     std::uint32_t gateNumber = 0;
     f.number(gateNumber, "gate number");
-    if (!check(f, "[Buildings]") || !fitsClass(at.word, TemplateClass::Building, "[Buildings]")) {
+    if (!check(f, "[Buildings]") || !fitsClass(at.word, TemplateClass::Building, "[Buildings]") ||
+        !roomFor(1, "[Buildings]")) {
         return;
     }
     linkToGate(*place(BuildingType, at.word, {at.x, at.y, at.z}, at.heading), gateNumber);
@@ -323,7 +373,8 @@ void StageReader::enemy(StageFields& f) {
     f.word(drop, "drop");
     f.flag(randomDrop, "random-drop");
     // "Incinerate" too: its template serves an enemy ship as well as the boss.
-    if (!check(f, "[Enemies]") || !fitsClass(word, TemplateClass::Enemy, "[Enemies]")) {
+    if (!check(f, "[Enemies]") || !fitsClass(word, TemplateClass::Enemy, "[Enemies]") ||
+        !roomFor(1, "[Enemies]")) {
         return;
     }
     auto* e = static_cast<Enemy*>(place(EnemyType, word, {at.x, 0.0f, at.z}, at.heading));
@@ -350,6 +401,9 @@ void StageReader::boss(StageFields& f) {
         reject("[Bosses]", "unknown type word \"" + word + "\"");
         return;
     }
+    if (!roomFor(1, "[Bosses]")) {
+        return;
+    }
     linkToGate(*place(found->code, word, {at.x, 0.0f, at.z}, at.heading), gateNumber);
 }
 
@@ -370,12 +424,16 @@ void StageReader::pickup(StageFields& f) {
         reject("[Pickups]", "unknown type word \"" + word + "\"");
         return;
     }
+    if (!roomFor(1, "[Pickups]")) {
+        return;
+    }
     place(code, word, {at.x, 0.0f, at.z}, at.heading);
 }
 
 void StageReader::hazard(StageFields& f) {
     const Placement at = readPlacement(f, WithHeight::No);
-    if (!check(f, "[Environment]") || !fitsClass(at.word, TemplateClass::Hazard, "[Environment]")) {
+    if (!check(f, "[Environment]") || !fitsClass(at.word, TemplateClass::Hazard, "[Environment]") ||
+        !roomFor(1, "[Environment]")) {
         return;
     }
     place(HazardType, at.word, {at.x, 0.0f, at.z}, at.heading);
@@ -426,7 +484,7 @@ void StageReader::transitions() {
     f.real(bz, "bz");
     f.number(gateNumber, "gate number");
     f.word(next, "file");
-    if (!check(f, "[Transitions]") || !namesAStageFile(next)) {
+    if (!check(f, "[Transitions]") || !namesAStageFile(next) || !roomFor(1, "[Transitions]")) {
         return;
     }
     const Vector3 a{ax, 0.0f, az};
@@ -437,7 +495,7 @@ void StageReader::transitions() {
     t->setPosition(half + offset_);
     t->setBox(a - half, b - half);
     t->setNextStage(next);
-    transitions_.push_back(t);
+    transitions_.push_back({t, lineNumber_});
 }
 
 // A stage not there yet may still come; a name that leaves the folder, or one
@@ -455,47 +513,55 @@ bool StageReader::namesAStageFile(const std::string& next) const {
     return true;
 }
 
-void StageReader::refuseTransitionsAtTheStart() const {
-    for (Transition* t : transitions_) {
+void StageReader::warnOfTransitionsAtTheStart() const {
+    for (const auto& [t, line] : transitions_) {
+        std::string covered;
         for (int which : {1, 2}) {
             const Player* player = which == 1 ? world_.player1() : world_.player2();
             if (!t->isInactive() &&
                 circleReachesBox(world_.startPosition(which), player->getBounds().radius, *t)) {
-                reportFault(path_, "[Transitions] refused",
-                            "its box covers player " + std::to_string(which) + "'s start, so \"" +
-                                t->getNextStage() + "\" would load at once");
-                t->deactivate();
+                covered += (covered.empty() ? "player " : " and ") + std::to_string(which);
             }
+        }
+        if (!covered.empty()) {
+            report(path_ + ":" + std::to_string(line), "[Transitions] line",
+                   "its box covers " + covered + "'s start, so \"" + t->getNextStage() +
+                       "\" loads the moment the players are there");
         }
     }
 }
 
-void buildStage(GameWorld& world, const FileContents& file) {
+void buildStage(GameWorld& world, const FileContents& file, bool tell) {
     world.setStart(1, Vector3::ZERO, world.startHeading(1));
     world.setStart(2, Vector3::ZERO, world.startHeading(2));
     StageReader reader(world, file.path,
-                       {reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()});
+                       {reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()}, tell);
     reader.run();
     if (world.player1() == nullptr || world.player2() == nullptr) {
-        reportFault(file.path, "no [Players] section; the players start at the origin");
+        reader.report(file.path, "no [Players] section; the players start at the origin");
         world.ensurePlayer(1);
         world.ensurePlayer(2);
     }
-    reader.refuseTransitionsAtTheStart();
+    reader.tellWhatWasLeftOut();
+    reader.warnOfTransitionsAtTheStart();
 }
 
 }  // namespace
 
 void GameWorld::loadStage(const std::string& name) {
+    const std::string path = stageFolder + name;
+    const bool safe = isSafeStageName(name);
+    if (!mayLoadNow(safe ? findGameFile(path).path : path)) {
+        return;
+    }
     clearStage();
     stageName_ = name;
-    const std::string path = stageFolder + name;
-    if (!isSafeStageName(name)) {
+    if (!safe) {
         reportFault(path, "stage name refused", "it must stay inside " + stageFolder);
     } else if (const FileContents file = readGameFile(path, FileKind::Stage); !file.ok()) {
         reportFault(file.path, file.reason);
     } else {
-        buildStage(*this, file);
+        buildStage(*this, file, isFirstLoadOf(file.path));
     }
     // An unreadable first stage has said so already; its players start at the
     // origin.

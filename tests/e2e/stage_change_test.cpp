@@ -91,3 +91,48 @@ TEST(StageChange, CratesArmThePlayerAndTheExitLoadsTheNextStageKeepingThePlayers
 }
 
 }  // namespace
+
+namespace {
+
+// An exit over both players' start points: the stage it names loads in the
+// first pass of the game, and then in every pass.
+std::string exitAtTheStart(const char* next) {
+    return std::string("[Offset]\n0 0\n\n[Environment]\nMine 300 300 0\n\n") +
+           "[Players]\n0 0 0\n10 0 0\n\n[Transitions]\n-50 -50 50 50 0 " + next + "\n";
+}
+
+TEST(StageChange, StagesThatLoadAgainAtOnceKeepTheGameDrawingAndEscapeEndsIt) {
+    const struct {
+        const char* name;
+        const char* second;  // null: stage 1 names itself
+    } cases[] = {
+        {"a stage that names itself", nullptr},
+        {"A -> B -> A", "stage2.map"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFolder folder;
+        folder.write("World/stage1.map", exitAtTheStart(c.second ? c.second : "stage1.map"));
+        if (c.second != nullptr) {
+            folder.write("World/stage2.map", exitAtTheStart("stage1.map"));
+        }
+        const ProcessResult result =
+            runScript(folder, std::string(startGameScript) + "2.00 key tap ESCAPE\n",
+                      {"--until", "30", "--timedemo", "--dump", "end.json"});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const JsonValue end = folder.dump("end.json");
+        EXPECT_EQ(end["mode"].text, "ended");
+        EXPECT_TRUE(end["quitRequested"].boolean);
+        EXPECT_LT(end["clock"].number, 2.1) << "Escape ended the game when pressed";
+        const int passes = static_cast<int>(end["pass"].number);
+        EXPECT_NE(result.out.find("draw: " + std::to_string(passes) + " passes"), std::string::npos)
+            << "every pass drew its frame\n"
+            << result.out;
+        EXPECT_GT(passes, 100);
+        const auto mines = entitiesOfType(end, 12);
+        ASSERT_EQ(mines.size(), 1u);
+        EXPECT_GT((*mines[0])["id"].number, passes) << "the stage loaded again in every pass";
+    }
+}
+
+}  // namespace

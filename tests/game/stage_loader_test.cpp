@@ -527,47 +527,6 @@ TEST_F(StageLoaderTest, AFirstStageThatNeverEndsALineIsSkippedToItsEnd) {
     EXPECT_EQ(p1().getPosition(), Vector3::ZERO);
 }
 
-TEST_F(StageLoaderTest, ATransitionReachingAStartIsRefusedInsteadOfLoadingEveryFrame) {
-    useScript("");
-    // The players' ships have a radius of 20.
-    const struct {
-        const char* name;
-        std::string stage;
-        const char* refusal;  // null: the transition is kept
-    } cases[] = {
-        {"box around player 1",
-         "[Transitions]\n-10 -10 10 10 0 stage1.map\n\n" + playersOnly(0, 0, 200, 0),
-         "its box covers player 1's start, so \"stage1.map\" would load at once"},
-        {"box within reach of player 2, read before the start",
-         "[Transitions]\n215 -10 230 10 0 stage1.map\n\n" + playersOnly(0, 0, 200, 0),
-         "its box covers player 2's start"},
-        {"box out of reach", "[Transitions]\n25 -10 40 10 0 stage1.map\n\n" + playersOnly(),
-         nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ::testing::internal::CaptureStderr();
-        start(c.stage + "[Environment]\nMine 500 500 0\n\n");
-        const std::string err = ::testing::internal::GetCapturedStderr();
-        const int mine = active(HazardType).at(0)->getId();
-        frame();
-        frame();
-        if (c.refusal != nullptr) {
-            EXPECT_THAT(err, ::testing::HasSubstr(std::string("World/stage1.map: [Transitions] "
-                                                              "refused: ") +
-                                                  c.refusal));
-            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-            EXPECT_TRUE(active(TransitionType).empty());
-            EXPECT_EQ(active(HazardType).at(0)->getId(), mine) << "the stage did not load again";
-        } else {
-            EXPECT_EQ(err, "");
-            EXPECT_EQ(active(TransitionType).size(), 1u);
-        }
-        world->teardown();
-        world.reset();
-    }
-}
-
 TEST_F(StageLoaderTest, ATransitionNamingNoStageFileIsRefusedWhenRead) {
     std::filesystem::create_directory("World/sub");
     const struct {
