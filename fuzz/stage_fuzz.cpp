@@ -9,8 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "entities/building.h"
+#include "entities/dynamic_entity.h"
 #include "entities/entity_type.h"
 #include "entities/player.h"
+#include "fuzz_check.h"
 #include "game/game_world.h"
 #include "game_folder.h"
 
@@ -33,15 +36,34 @@ void writeStage(const char* name, std::string_view text) {
         .write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+bool finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Every active entity, the players whether active or not.
+void requireFiniteStates(const GameWorld& world) {
+    std::vector<StaticEntity*> entities{world.player1(), world.player2()};
+    for (const auto& [id, entity] : world.activeEntities()) {
+        entities.push_back(entity);
+    }
+    for (StaticEntity* entity : entities) {
+        require(finite(entity->getPosition()), "an entity's position is not finite");
+        const int type = entity->getType();
+        if (isBuildingType(type)) {
+            require(std::isfinite(static_cast<Building*>(entity)->getHealth()),
+                    "a building's health is not finite");
+        } else if (isShipType(type) || type == BulletType) {
+            auto* moving = static_cast<DynamicEntity*>(entity);
+            require(finite(moving->getVelocity()), "a ship's or ball's velocity is not finite");
+            require(std::isfinite(moving->getHealth()), "a ship's or ball's health is not finite");
+        }
+    }
+}
+
 void play(GameWorld& world, int frames) {
     for (int frame = 0; frame < frames; ++frame) {
         world.update(1.0f / 60.0f);
-    }
-    for (Player* player : {world.player1(), world.player2()}) {
-        const Vector3& p = player->getPosition();
-        if (!std::isfinite(p.x) || !std::isfinite(p.z) || !std::isfinite(player->getHealth())) {
-            std::abort();
-        }
+        requireFiniteStates(world);
     }
 }
 

@@ -63,9 +63,17 @@ bool StageFields::real(float& out, const char* what) {
     }
     char* end = nullptr;
     errno = 0;
-    const float value = std::strtof(token->c_str(), &end);
-    if (end == token->c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value)) {
+    float value = std::strtof(token->c_str(), &end);
+    if (end == token->c_str() || *end != '\0' || std::isnan(value)) {
         fail(std::string("field ") + what + " is not a number: \"" + *token + "\"");
+        return false;
+    }
+    // Too small for a float is nothing at all.
+    if (errno == ERANGE && std::fabs(value) < 1.0f) {
+        value = 0.0f;
+    } else if (errno == ERANGE || !(std::fabs(value) <= maxStageNumber)) {
+        fail(std::string("field ") + what + " is out of range: \"" + *token +
+             "\", beyond what a stage may hold (" + std::to_string(int(maxStageNumber)) + ")");
         return false;
     }
     out = value;

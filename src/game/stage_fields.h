@@ -10,6 +10,11 @@
 // lies on one spot, where each touches all the others in every pass.
 inline constexpr int maxStageEntities = 1000;
 
+// The largest magnitude a number of a stage file may have. No stage needs
+// more, and past it the sums and products the game makes of positions lose
+// their precision or leave the floats.
+inline constexpr float maxStageNumber = 1e6f;
+
 // The blank-separated fields of one stage-file data line, read left to right.
 // The first fault is kept as a message naming the field; later reads fail too.
 class StageFields {
@@ -17,7 +22,8 @@ class StageFields {
     explicit StageFields(const std::string& line);
 
     bool word(std::string& out, const char* what);
-    // Finite decimal numbers only, so no position can become infinite.
+    // Decimal numbers within maxStageNumber only, so that no position can
+    // become infinite.
     bool real(float& out, const char* what);
     bool number(std::uint32_t& out, const char* what);
     bool count(std::uint16_t& out, const char* what);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "entities/building.h"
@@ -66,5 +67,67 @@ TEST_F(HostileStage, WhatGoesPastTheBoundIsLeftOutAndToldInOneLine) {
         }
         world->teardown();
         world.reset();
+    }
+}
+
+// A number no stage needs is refused with its line; what the stage builds
+// plays on with every state finite and the ships afloat.
+TEST_F(HostileStage, NumbersBeyondAnyStageAreRefusedAndEveryStateStaysFinite) {
+    const struct {
+        const char* name;
+        std::string stage;
+        const char* told;  // empty: the stage is sound
+    } cases[] = {
+        {"a transition's corner at 3.4e38", "[Transitions]\n-80 3.4e38 76 -3 3 next.map\n",
+         "World/stage1.map:2: [Transitions] line rejected: field az is out of range: \"3.4e38\""},
+        {"a transition box at 3.4e38", "[Transitions]\n3.4e38 -1 3.5e38 1 0 next.map\n",
+         "World/stage1.map:2: [Transitions] line rejected: field ax is out of range: \"3.4e38\""},
+        {"an offset of 3.4e38 before the players", "[Offset]\n0 3.4e38\n",
+         "World/stage1.map:2: [Offset] line rejected: field z is out of range: \"3.4e38\""},
+        {"an offset of 1e20", "[Offset]\n1e20 1e20\n",
+         "World/stage1.map:2: [Offset] line rejected: field x is out of range: \"1e20\""},
+        {"a tower 3.4e38 high", "[Buildings]\nBasicTower 50 3.4e38 0 0 0\n",
+         "World/stage1.map:2: [Buildings] line rejected: field y is out of range: \"3.4e38\""},
+        {"everything at the edge of the range",
+         "[Offset]\n-1000000 1000000\n\n[Buildings]\nBasicTower 60 1000000 -60 -1000000 0\n\n"
+         "[Transitions]\n-1000000 -1000000 1000000 -999000 0 next.map\n",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        useScript("0 key down W\n0 key down UP\n0.5 key down T\n");
+        writeStage("next.map", "[Environment]\nMine 0 0 0\n\n");
+        ::testing::internal::CaptureStderr();
+        start(c.stage + "\n" + playersOnly());
+        for (int i = 0; i < 60; ++i) {
+            frame();
+        }
+        // Only what the stage file's lines are told here; a shot may say the
+        // sound is off.
+        std::istringstream err(::testing::internal::GetCapturedStderr());
+        std::string aboutTheStage;
+        for (std::string line; std::getline(err, line);) {
+            aboutTheStage += line.rfind("World/", 0) == 0 ? line + "\n" : "";
+        }
+        EXPECT_EQ(aboutTheStage,
+                  *c.told ? std::string(c.told).append(", beyond what a stage may hold (1000000)\n")
+                          : "");
+        for (const auto& [id, e] : world->activeEntities()) {
+            SCOPED_TRACE("entity " + std::to_string(id));
+            ASSERT_TRUE(finite(e->getPosition()));
+            if (isBuildingType(e->getType())) {
+                EXPECT_TRUE(std::isfinite(static_cast<Building*>(e)->getHealth()));
+            } else if (isShipType(e->getType()) || e->getType() == BulletType) {
+                auto* ship = static_cast<DynamicEntity*>(e);
+                EXPECT_TRUE(finite(ship->getVelocity()));
+                EXPECT_TRUE(std::isfinite(ship->getHealth()));
+            }
+        }
+        EXPECT_EQ(world->stageName(), "stage1.map");
+        EXPECT_FLOAT_EQ(p1().getHealth(), 500.0f) << "afloat";
+        EXPECT_FLOAT_EQ(p2().getHealth(), 500.0f);
+        world->teardown();
+        world.reset();
+        leaveScriptedMode();
     }
 }
