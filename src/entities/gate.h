@@ -15,6 +15,8 @@ class Gate : public StaticEntity {
     void collide(StaticEntity* other) override;
 
     void unlockOne();
+    // Bars the way: locks left, and a box of some size (not the open look's).
+    bool isClosed() const { return lockCount > 0 && boxMin != boxMax; }
     std::int16_t getLockCount() const { return lockCount; }
     void setLockCount(std::int16_t value) { lockCount = value; }
     bool getNeedsKey() const { return needsKey; }

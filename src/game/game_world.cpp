@@ -9,6 +9,7 @@
 #include "formats/input_codes.h"
 #include "game/collision_pass.h"
 #include "game/entity_factory.h"
+#include "game/hud_scene.h"
 #include "game/local_controls.h"
 #include "game/sinking_look.h"
 #include "game/tuning.h"
@@ -394,7 +395,8 @@ void GameWorld::draw() {
         scenery->draw(device_);
     }
     effects_.draw(*device_);
-    hud_->draw(device_, player1_, player2_);
+    hud_->draw(device_, player1_, player2_,
+               hudSceneOf(*this, screenProjectionOf(*device_), hud_->halves()));
     console_->draw(device_);
 }
 

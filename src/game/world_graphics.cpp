@@ -37,6 +37,16 @@ void setUpWorldLight(Device* device) {
     device->setRenderState(RenderState::SpecularEnable, 0);
 }
 
+ScreenProjection screenProjectionOf(const Device& device) {
+    float view[16];
+    float projection[16];
+    device.getTransform(TransformState::View, view);
+    device.getTransform(TransformState::Projection, projection);
+    const PresentParameters& screen = device.presentParameters();
+    return {view, projection, static_cast<float>(screen.backBufferWidth),
+            static_cast<float>(screen.backBufferHeight)};
+}
+
 void preloadWorldResources() {
     std::vector<std::string> models{"sea_bed.x"};
     for (int i = 1; i <= 16; ++i) {

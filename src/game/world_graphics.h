@@ -6,6 +6,8 @@
 #include "math/quaternion.h"
 #include "math/vector3.h"
 
+#include "render/screen_projection.h"
+
 class Device;
 class RenderSystem;
 
@@ -17,6 +19,8 @@ void drawModel(const std::string& name, const Vector3& position, const Quaternio
 void prepareWorldRendering(RenderSystem* renderSystem, Device* device);
 // The sun: one directional light.
 void setUpWorldLight(Device* device);
+// The device's view and projection on its back buffer.
+ScreenProjection screenProjectionOf(const Device& device);
 // Warms the caches with the common models and textures.
 void preloadWorldResources();
 // Loads the models not loaded yet, and their textures, decoding on worker

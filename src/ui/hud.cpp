@@ -7,6 +7,8 @@
 #include "game/tuning.h"
 #include "platform/d3d9/device.h"
 #include "render/d3d_font.h"
+#include "render/texture_manager.h"
+#include "ui/hud_marks.h"
 #include "ui/overlay_textures.h"
 #include "ui/screen_quad.h"
 
@@ -29,6 +31,15 @@ constexpr float countdownCentre = 107.0f;
 constexpr std::uint16_t countdownTop = 221;
 constexpr std::uint16_t countdownHeight = 30;
 constexpr float countdownDigitWidth = 15.0f;
+
+// Player 1's half: from its skull down to its pennant, where the HUD shows
+// whatever the player holds (a weapon's icon above that is small and seldom).
+constexpr ScreenRect leftHalf{18, 64, 210, 370};
+// While something lies under a half it shows at this strength, easing there
+// and back by this much a frame.
+constexpr float coveredStrength = 0.5f;
+constexpr float strengthStep = 1.0f / 12.0f;
+constexpr std::uint8_t textColour[3] = {230, 202, 50};
 
 constexpr float healthFillBottom = 311.0f;
 constexpr float staminaFillBottom = 291.0f;
@@ -91,14 +102,34 @@ void setFillTop(ScreenVertex* vertices, int quad, float bottom, double level, do
     vertices[4 * quad].y = top;
     vertices[4 * quad + 1].y = top;
 }
+
+void setDiffuse(ScreenVertex* vertices, int quad, std::uint32_t argb) {
+    for (int v = 0; v < 4; ++v) {
+        vertices[4 * quad + v].diffuse = argb;
+    }
+}
+
+std::uint8_t scaled(std::uint8_t alpha, float strength) {
+    return static_cast<std::uint8_t>(static_cast<float>(alpha) * strength + 0.5f);
+}
+
+float easedTowards(float value, float target) {
+    return value < target ? std::min(target, value + strengthStep)
+                          : std::max(target, value - strengthStep);
+}
 }  // namespace
 
-Hud::Hud(std::uint16_t width, std::uint16_t height, Device* device) : width_(width) {
+Hud::Hud(std::uint16_t width, std::uint16_t height, Device* device)
+    : width_(width), height_(height), halves_{leftHalf, mirroredAcross(leftHalf, width)} {
     if (!device) {
         return;
     }
     const auto quads = hudQuads(width, height);
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        diffuse_[i] = quads[i].diffuse;
+    }
     vertexBuffer_ = createQuadBuffer(*device, quads);
+    marks_ = std::make_unique<HudMarks>(*device);
     loadOverlayTextures(*device, hudTextures);
     font_ = std::make_unique<D3DFont>(device, width, height);
     font_->create("Times New Roman", 48);
@@ -110,27 +141,40 @@ Hud::~Hud() = default;
 
 void Hud::release() {
     vertexBuffer_.reset();
+    marks_.reset();
     font_.reset();
     countdownFont_.reset();
 }
 
-void Hud::draw(Device* device, Player* player1, Player* player2) {
+void Hud::draw(Device* device, Player* player1, Player* player2, const HudScene& scene) {
     if (!device || !player1 || !player2) {
         return;
     }
-    draw(*device, hudStatusOf(*player1), hudStatusOf(*player2));
+    draw(*device, hudStatusOf(*player1), hudStatusOf(*player2), scene);
 }
 
-void Hud::draw(Device& device, const HudPlayerStatus& player1, const HudPlayerStatus& player2) {
+// At full strength every quad shows as designed: the icons take their alpha
+// from their textures (the strength modulates it), the fills are opaque.
+void Hud::draw(Device& device, const HudPlayerStatus& player1, const HudPlayerStatus& player2,
+               const HudScene& scene) {
     if (!vertexBuffer_) {
         return;
     }
-    moveFillTops(player1, player2);
+    for (int half = 0; half < 2; ++half) {
+        strength_[half] =
+            easedTowards(strength_[half], scene.covered[half] ? coveredStrength : 1.0f);
+    }
+    weaponIcons_[0] = weaponIcon(player1.weaponKind);
+    weaponIcons_[1] = weaponIcon(player2.weaponKind);
+    writeFrame(player1, player2);
 
     device.beginScene();
     device.setRenderState(RenderState::AlphaBlendEnable, 1);
+    marks_->drawPennants(device, width_, strength_);
     bindQuadBuffer(device, vertexBuffer_.get());
+    device.setTextureStageState(0, TextureStageState::AlphaOp, textureOp::Modulate);
     drawIcons(device, player1, player2);
+    device.setTextureStageState(0, TextureStageState::AlphaOp, textureOp::SelectTexture);
 
     device.setRenderState(RenderState::AlphaBlendEnable, 0);
     device.setRenderState(RenderState::AlphaRef, 1);
@@ -146,24 +190,39 @@ void Hud::draw(Device& device, const HudPlayerStatus& player1, const HudPlayerSt
 
     device.setRenderState(RenderState::StencilEnable, 0);
     device.setRenderState(RenderState::AlphaBlendEnable, 1);
+    device.setTextureStageState(0, TextureStageState::AlphaOp, textureOp::Modulate);
     bindOverlayTexture(device, bottleOutline);
     drawScreenQuad(device, bottleQuad);
     drawScreenQuad(device, bottleQuad + 1);
+    device.setTextureStageState(0, TextureStageState::AlphaOp, textureOp::SelectTexture);
     device.endScene();
     device.setRenderState(RenderState::AlphaBlendEnable, 0);
 
     drawNumbers(player1, player2);
+    drawWayMarks(device, scene);
     if (won_) {
         drawWinScreen(device);
     }
 }
 
-void Hud::moveFillTops(const HudPlayerStatus& player1, const HudPlayerStatus& player2) {
+void Hud::writeFrame(const HudPlayerStatus& player1, const HudPlayerStatus& player2) {
     void* data = nullptr;
     if (vertexBuffer_->lock(0, 0, &data) != deviceOk) {
         return;
     }
     auto* vertices = static_cast<ScreenVertex*>(data);
+    for (int quad = 0; quad < winScreenQuad; ++quad) {
+        const int half = quad % 2;
+        // A weapon's icon modulates its texture; with none to show it stays clear.
+        std::uint8_t alpha = static_cast<std::uint8_t>(diffuse_[quad] >> 24);
+        if (quad / 2 == weaponIconQuad / 2) {
+            const char* icon = weaponIcons_[half];
+            alpha = icon && TextureManager::instance().get(icon) ? 0xFF : 0x00;
+        }
+        setDiffuse(vertices, quad,
+                   (diffuse_[quad] & 0x00FFFFFF) |
+                       static_cast<std::uint32_t>(scaled(alpha, strength_[half])) << 24);
+    }
     setFillTop(vertices, healthFillQuad, healthFillBottom, player1.health, tuning::fullHealth);
     setFillTop(vertices, healthFillQuad + 1, healthFillBottom, player2.health, tuning::fullHealth);
     setFillTop(vertices, staminaFillQuad, staminaFillBottom, player1.stamina, tuning::fullStamina);
@@ -174,9 +233,9 @@ void Hud::moveFillTops(const HudPlayerStatus& player1, const HudPlayerStatus& pl
 
 void Hud::drawIcons(Device& device, const HudPlayerStatus& player1,
                     const HudPlayerStatus& player2) {
-    bindOverlayTexture(device, weaponIcon(player1.weaponKind));
+    bindOverlayTexture(device, weaponIcons_[0]);
     drawScreenQuad(device, weaponIconQuad);
-    bindOverlayTexture(device, weaponIcon(player2.weaponKind));
+    bindOverlayTexture(device, weaponIcons_[1]);
     drawScreenQuad(device, weaponIconQuad + 1);
 
     bindOverlayTexture(device, skullIcon);
@@ -216,8 +275,11 @@ void Hud::drawFill(Device& device, const char* maskTexture, int firstFillQuad) {
     device.setRenderState(RenderState::StencilFunc, compare::Equal);
     device.setRenderState(RenderState::StencilPass, stencilOp::Keep);
     bindOverlayTexture(device, nullptr);
+    // Opaque at full strength; blended only to fade.
+    device.setRenderState(RenderState::AlphaBlendEnable, 1);
     drawScreenQuad(device, firstFillQuad);
     drawScreenQuad(device, firstFillQuad + 1);
+    device.setRenderState(RenderState::AlphaBlendEnable, 0);
     device.clear(clearStencil, 0, 1.0f, 0);
 }
 
@@ -231,30 +293,38 @@ void Hud::drawNumbers(const HudPlayerStatus& player1, const HudPlayerStatus& pla
         font_->text() << value;
         font_->print();
     };
-    font_->setColour(230, 202, 50, 255);
+    const auto colourFor = [this](int half) {
+        font_->setColour(textColour[0], textColour[1], textColour[2], scaled(255, strength_[half]));
+    };
+    colourFor(0);
     printNumber(100, 80, player1.kills);
+    colourFor(1);
     printNumber(rightColumn, 80, player2.kills);
     if (player1.weaponKind != 0) {
+        colourFor(0);
         printNumber(100, 37, player1.ammo);
     }
     if (player2.weaponKind != 0) {
+        colourFor(1);
         printNumber(rightColumn, 37, player2.ammo);
     }
-    drawCountdown(player1.respawnSeconds, countdownCentre);
-    drawCountdown(player2.respawnSeconds, static_cast<float>(width_) - countdownCentre);
+    drawCountdown(player1.respawnSeconds, countdownCentre, strength_[0]);
+    drawCountdown(player2.respawnSeconds, static_cast<float>(width_) - countdownCentre,
+                  strength_[1]);
 }
 
 // The wait of a sunk ship in whole seconds, in its empty health bottle, over
 // a shadow so that it reads against the sea showing through the glass.
-void Hud::drawCountdown(float seconds, float centreX) {
+void Hud::drawCountdown(float seconds, float centreX, float strength) {
     if (!countdownFont_ || !(seconds > 0.0f)) {
         return;
     }
     const int whole = static_cast<int>(std::ceil(seconds));
     const float digits = whole >= 10 ? 2.0f : 1.0f;
     const auto x = static_cast<std::uint16_t>(centreX - digits * countdownDigitWidth / 2);
-    const std::uint8_t shadow[4] = {0, 0, 0, 200};
-    const std::uint8_t gold[4] = {230, 202, 50, 255};
+    const std::uint8_t shadow[4] = {0, 0, 0, scaled(200, strength)};
+    const std::uint8_t gold[4] = {textColour[0], textColour[1], textColour[2],
+                                  scaled(255, strength)};
     for (const auto& [offset, colour] : {std::pair{2, shadow}, std::pair{0, gold}}) {
         countdownFont_->setColour(colour[0], colour[1], colour[2], colour[3]);
         countdownFont_->setPosition(static_cast<std::uint16_t>(x + offset),
@@ -262,6 +332,18 @@ void Hud::drawCountdown(float seconds, float centreX) {
         countdownFont_->text() << whole;
         countdownFont_->print();
     }
+}
+
+// Untextured triangles of any winding, over everything but the win picture.
+void Hud::drawWayMarks(Device& device, const HudScene& scene) {
+    const std::uint32_t cullMode = device.renderState(RenderState::CullMode);
+    device.beginScene();
+    device.setRenderState(RenderState::AlphaBlendEnable, 1);
+    device.setRenderState(RenderState::CullMode, cull::None);
+    marks_->drawWayMarks(device, scene, halves_, width_, height_);
+    device.setRenderState(RenderState::CullMode, cullMode);
+    device.setRenderState(RenderState::AlphaBlendEnable, 0);
+    device.endScene();
 }
 
 void Hud::drawWinScreen(Device& device) {

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
+#include "game/hud_scene.h"
+#include "ui/screen_quad.h"
+
 class Device;
 class Font;
+class HudMarks;
 class Player;
 class VertexBuffer;
 
@@ -24,7 +29,10 @@ struct HudPlayerStatus {
 HudPlayerStatus hudStatusOf(Player& player);
 
 // Each player's status over the 3D scene: player 1 on the left edge, player 2
-// mirrored on the right; the win picture over everything once won.
+// mirrored on the right, each half on a plate in its ship's colour; the way
+// to the exit and the guards of the gates still shut; the win picture over
+// everything once won. A half fades to half strength while something to
+// sail round lies under it.
 class Hud {
   public:
     // Without a device nothing is created and nothing is ever drawn.
@@ -34,24 +42,38 @@ class Hud {
     Hud& operator=(const Hud&) = delete;
 
     // Draws nothing if the device or either player is null.
-    void draw(Device* device, Player* player1, Player* player2);
-    void draw(Device& device, const HudPlayerStatus& player1, const HudPlayerStatus& player2);
+    void draw(Device* device, Player* player1, Player* player2, const HudScene& scene);
+    void draw(Device& device, const HudPlayerStatus& player1, const HudPlayerStatus& player2,
+              const HudScene& scene = {});
+    // Player 1's half of the screen, player 2's.
+    const ScreenRect (&halves() const)[2] { return halves_; }
     void setWon(bool won) { won_ = won; }
     bool isWon() const { return won_; }
     // Frees the vertex buffer and the fonts; a second call does nothing.
     void release();
 
   private:
-    void moveFillTops(const HudPlayerStatus& player1, const HudPlayerStatus& player2);
+    // The fills' tops and every quad's strength, under one lock.
+    void writeFrame(const HudPlayerStatus& player1, const HudPlayerStatus& player2);
     void drawIcons(Device& device, const HudPlayerStatus& player1, const HudPlayerStatus& player2);
     void drawFill(Device& device, const char* maskTexture, int firstFillQuad);
     void drawNumbers(const HudPlayerStatus& player1, const HudPlayerStatus& player2);
-    void drawCountdown(float seconds, float centreX);
+    void drawCountdown(float seconds, float centreX, float strength);
+    void drawWayMarks(Device& device, const HudScene& scene);
     void drawWinScreen(Device& device);
 
     std::unique_ptr<Font> font_;
     std::unique_ptr<Font> countdownFont_;
     std::uint16_t width_ = 0;
+    std::uint16_t height_ = 0;
     bool won_ = false;
     std::unique_ptr<VertexBuffer> vertexBuffer_;
+    std::unique_ptr<HudMarks> marks_;
+    ScreenRect halves_[2] = {};
+    // 1 at full strength; each half eases towards its target a little each frame.
+    float strength_[2] = {1.0f, 1.0f};
+    // Each quad's own colour, whose alpha the strength scales.
+    std::array<std::uint32_t, 15> diffuse_{};
+    // The weapon icons this frame shows, or null.
+    const char* weaponIcons_[2] = {nullptr, nullptr};
 };

@@ -62,15 +62,20 @@ TEST_F(GameInPlay, AStageChangeFindsEveryModelAndTextureLoaded) {
 
 namespace {
 
-// Pixels of player 2's blue sails: bluer than any sea, sky or island.
+// Pixels of player 2's blue sails, bluer than any sea, sky or island, between
+// the HUD's halves (whose right one flies player 2's blue pennant): the
+// camera keeps both ships in the middle.
 int sailPixels(Device& device) {
     std::vector<std::uint8_t> rgba;
     int width = 0;
     int height = 0;
     device.readBackBuffer(rgba, width, height);
     int count = 0;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        count += rgba[i + 2] > 190 && rgba[i] < 70 && rgba[i + 1] < 110 ? 1 : 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = width / 4; x < width * 3 / 4; ++x) {
+            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+            count += p[2] > 190 && p[0] < 70 && p[1] < 110 ? 1 : 0;
+        }
     }
     return count;
 }

@@ -311,6 +311,84 @@ TEST_F(HudPixels, ASunkShipsCountdownShowsInItsOwnHealthBottle) {
     EXPECT_GT(right(second), 10);
 }
 
+// Under each half's bottles a pennant flies inwards from the screen's edge.
+TEST_F(HudPixels, EachHalfFliesItsShipsColour) {
+    const auto frame = draw(withHealth(500), withHealth(500));
+    for (int x : {40, 150}) {
+        const Rgb left = frame.at(x, 356);
+        EXPECT_GT(left.r, 150) << x << ": " << left;
+        EXPECT_LT(left.b, 60) << x << ": " << left;
+        const Rgb right = frame.at(800 - x, 356);
+        EXPECT_GT(right.b, 150) << x << ": " << right;
+        EXPECT_LT(right.r, 60) << x << ": " << right;
+    }
+    EXPECT_TRUE(pixels::near(frame.at(230, 356), black)) << "it ends short of the middle";
+}
+
+// Skull white at half strength is mid grey, easing there over a few frames
+// and back once nothing lies under the half.
+TEST_F(HudPixels, AHalfFadesToHalfStrengthWhileSomethingLiesUnderIt) {
+    Hud hud(800, 600, screen->device());
+    HudScene covered;
+    covered.covered[0] = true;
+    const auto frameAfter = [&](int frames, const HudScene& scene) {
+        for (int i = 0; i < frames; ++i) {
+            screen->clear();
+            screen->device()->setRenderState(RenderState::SrcBlend, blend::SrcAlpha);
+            screen->device()->setRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
+            hud.draw(*screen->device(), withHealth(500), withHealth(500), scene);
+        }
+        return screen->read();
+    };
+    const auto first = frameAfter(1, covered);
+    EXPECT_GT(first.at(60, 100).g, 200) << "it eases down, not at once";
+    const auto faded = frameAfter(20, covered);
+    EXPECT_NEAR(faded.at(60, 100).g, 128, 12) << "skull";
+    EXPECT_NEAR(faded.at(80, 250).r, 128, 12) << "health";
+    EXPECT_GT(faded.at(739, 100).g, 240) << "the other half at full strength";
+    const auto back = frameAfter(20, HudScene{});
+    EXPECT_GT(back.at(60, 100).g, 240);
+    hud.release();
+}
+
+TEST_F(HudPixels, AnArrowShowsTheWayToTheExit) {
+    HudScene offLeft;
+    offLeft.hasExit = true;
+    offLeft.exitBearing = {-1, 0};
+    screen->clear();
+    hud->draw(*screen->device(), withHealth(500), withHealth(500), offLeft);
+    const auto left = screen->read();
+    // At the left edge, below player 1's half.
+    EXPECT_GT(textPixels(left, 20, 400, 90, 452), 100);
+    EXPECT_EQ(textPixels(left, 200, 150, 800, 600), 0) << "nowhere else";
+
+    HudScene inView;
+    inView.hasExit = true;
+    inView.exitOnScreen = true;
+    inView.exit = {400, 300};
+    screen->clear();
+    hud->draw(*screen->device(), withHealth(500), withHealth(500), inView);
+    const auto over = screen->read();
+    EXPECT_GT(textPixels(over, 380, 215, 420, 272), 100) << "above the exit, pointing down";
+    EXPECT_EQ(textPixels(over, 0, 380, 800, 600), 0);
+}
+
+TEST_F(HudPixels, EachGuardOfAClosedGateIsMarked) {
+    HudScene guarded;
+    guarded.guards[0] = {300, 480};
+    guarded.guards[1] = {520, 480};
+    guarded.guardCount = 2;
+    const auto frame = draw(withHealth(500), withHealth(500));
+    screen->clear();
+    hud->draw(*screen->device(), withHealth(500), withHealth(500), guarded);
+    const auto marked = screen->read();
+    const auto markerRed = [](const Rgb& c) { return c.r > 180 && c.g < 100 && c.b < 80; };
+    EXPECT_TRUE(markerRed(marked.at(300, 470))) << marked.at(300, 470);
+    EXPECT_TRUE(markerRed(marked.at(520, 470))) << marked.at(520, 470);
+    EXPECT_TRUE(pixels::near(marked.at(410, 470), black)) << "none between them";
+    EXPECT_TRUE(pixels::near(frame.at(300, 470), black)) << "none without guards";
+}
+
 TEST_F(HudPixels, WinPictureCoversEverythingOnceWon) {
     HudPlayerStatus p1 = withHealth(500, 100);
     p1.weaponKind = 2;

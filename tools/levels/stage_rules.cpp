@@ -39,7 +39,7 @@ void checkGateGuards(const GameWorld& world, const Gate& gate, const Openers& op
     }
     const int guards = ships + bosses;
     const int locks = gate.getLockCount();
-    if (!isClosedGate(gate)) {
+    if (!gate.isClosed()) {
         if (guards > 0) {
             fault(which + " stands open, so its guards do not matter");
         }
@@ -80,7 +80,7 @@ void checkWays(const GameWorld& world, const std::set<int>& carried, const Fault
     plan.exitReach = radius;
     const std::vector<SeaPoint> starts = {start(*world.player1()), start(*world.player2())};
 
-    plan.barred = [](const Gate& g) { return isClosedGate(g); };
+    plan.barred = [](const Gate& g) { return g.isClosed(); };
     const SeaGrid closed = stageGrid(world, area, plan);
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const std::optional<SeaGrid::Cell> cell = closed.cellAt(starts[i]);
@@ -92,14 +92,14 @@ void checkWays(const GameWorld& world, const std::set<int>& carried, const Fault
     }
     bool ownClosedGate = false;
     for (const StaticEntity* g : activeOfType(world, GateType)) {
-        ownClosedGate = ownClosedGate || (carried.count(g->getId()) == 0 &&
-                                          isClosedGate(static_cast<const Gate&>(*g)));
+        ownClosedGate = ownClosedGate ||
+                        (carried.count(g->getId()) == 0 && static_cast<const Gate&>(*g).isClosed());
     }
     if (ownClosedGate && closed.search(starts).goal) {
         fault("a ship can reach the exit from the start without passing a closed gate");
     }
     plan.barred = [&carried](const Gate& g) {
-        return carried.count(g.getId()) != 0 && isClosedGate(g);
+        return carried.count(g.getId()) != 0 && g.isClosed();
     };
     const SeaGrid::Reach open = stageGrid(world, area, plan).search(starts);
     if (!open.goal) {

@@ -26,11 +26,6 @@ SeaRect worldBox(const StaticEntity& entity) {
     return {at.x + b.boxMin.x, at.z + b.boxMin.z, at.x + b.boxMax.x, at.z + b.boxMax.z};
 }
 
-bool isClosedGate(const Gate& gate) {
-    const EntityBounds b = gate.getBounds();
-    return gate.getLockCount() > 0 && (b.boxMin != b.boxMax);
-}
-
 std::vector<StaticEntity*> activeOfType(const GameWorld& world, int type) {
     std::vector<StaticEntity*> found;
     for (const auto& [id, entity] : world.activeEntities()) {

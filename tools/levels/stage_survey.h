@@ -19,8 +19,6 @@ std::string describe(const SeaRect& r);
 
 // The entity's collision box placed in the world; a zero box is its centre.
 SeaRect worldBox(const StaticEntity& entity);
-// Bars the way: a box of some size and locks left.
-bool isClosedGate(const Gate& gate);
 // The stage's islands' bounding box grown by margin on every side.
 SeaRect islandsArea(const GameWorld& world, float margin);
 // Active entities of one type code, by id.

@@ -31,10 +31,10 @@ void Navigator::survey(const GameWorld& world, const std::set<int>& carriedGates
     plan.cellSize = cellSize;
     plan.clearance = clearance;
     plan.exitReach = -1;
-    plan.barred = [](const Gate& g) { return isClosedGate(g); };
+    plan.barred = [](const Gate& g) { return g.isClosed(); };
     SeaGrid now = stageGrid(world, area, plan);
     plan.barred = [&carriedGates](const Gate& g) {
-        return carriedGates.count(g.getId()) != 0 && isClosedGate(g);
+        return carriedGates.count(g.getId()) != 0 && g.isClosed();
     };
     SeaGrid open = stageGrid(world, area, plan);
     for (SeaGrid* grid : {&now, &open}) {
@@ -47,7 +47,7 @@ void Navigator::survey(const GameWorld& world, const std::set<int>& carriedGates
     closedGates_.clear();
     for (const StaticEntity* e : activeOfType(world, GateType)) {
         const auto* gate = static_cast<const Gate*>(e);
-        if (isClosedGate(*gate) && carriedGates.count(gate->getId()) == 0) {
+        if (gate->isClosed() && carriedGates.count(gate->getId()) == 0) {
             closedGates_.push_back(gate);
         }
     }

@@ -46,7 +46,7 @@ class GateWatch {
             const Vector3& at = gate->getPosition();
             std::fprintf(stderr, "%8.2f %s: at the gate at %.0f, %.0f, %s\n", now,
                          world.stageName().c_str(), at.x, at.z,
-                         isClosedGate(static_cast<const Gate&>(*gate)) ? "closed" : "open");
+                         static_cast<const Gate&>(*gate).isClosed() ? "closed" : "open");
         }
     }
 
