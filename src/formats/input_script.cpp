@@ -229,6 +229,42 @@ std::optional<std::string> parseWindow(const std::vector<std::string_view>& w, S
            "move begin, move end)";
 }
 
+std::optional<std::string> parseOption(const std::vector<std::string_view>& w,
+                                       ScriptOptions& options) {
+    const auto count = [&](std::size_t n) { return w.size() == n; };
+    if (count(3) && w[1] == "seed") {
+        const auto seed = integer(w[2]);
+        if (!seed || *seed < 0 || *seed > 4294967295L) {
+            return "seed " + quoted(w[2]) + " is not a whole number from 0 to 4294967295";
+        }
+        options.seed = static_cast<unsigned>(*seed);
+        return std::nullopt;
+    }
+    if (count(3) && w[1] == "start-time") {
+        const auto time = integer(w[2]);
+        if (!time || *time < 0) {
+            return "start time " + quoted(w[2]) + " is not a number of seconds since 1970";
+        }
+        options.startTime = *time;
+        return std::nullopt;
+    }
+    if (count(3) && w[1] == "start" && w[2] == "game") {
+        options.startInGame = true;
+        return std::nullopt;
+    }
+    if (count(3) && w[1] == "until") {
+        double until = 0.0;
+        const char* end = w[2].data() + w[2].size();
+        const auto [ptr, ec] = std::from_chars(w[2].data(), end, until);
+        if (ec != std::errc() || ptr != end || !std::isfinite(until) || until < 0.0) {
+            return "until " + quoted(w[2]) + " is not a number of seconds";
+        }
+        options.until = until;
+        return std::nullopt;
+    }
+    return "unknown option (seed N, start-time N, start game, until SECONDS)";
+}
+
 std::optional<std::string> parseLine(std::string_view line, ScriptEvent& e) {
     const std::vector<std::string_view> w = words(line);
     if (w.size() < 2) {
@@ -278,6 +314,13 @@ bool parseInputScript(std::string_view text, InputScript& out, ScriptError& erro
         }
         const std::string_view line = read.text.substr(0, read.text.find('#'));
         if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+            continue;
+        }
+        if (const std::vector<std::string_view> w = words(line); w[0] == "option") {
+            if (const auto reason = parseOption(w, script.options)) {
+                error = ScriptError{read.number, *reason};
+                return false;
+            }
             continue;
         }
         ScriptEvent event;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,13 @@
 //
 // Key names: A..Z, 0..9, SPACE, RETURN, ESCAPE, BACK, UP, DOWN, LEFT, RIGHT,
 // NUMPAD0..NUMPAD9, OEM_3, F1..F12, or a code in hex such as 0xC0.
+//
+// A recorded game also says how it is replayed, in lines without a time:
+//
+//   option seed 12345           the seed of the game's random numbers
+//   option start-time 1767600000  the calendar time the game began at
+//   option start game           the program starts in the game, no intro or menu
+//   option until 95.25          the run ends when the clock reaches it
 
 enum class ScriptAction {
     KeyDown,
@@ -49,9 +57,18 @@ struct ScriptEvent {
     int value = 0;  // axis value
 };
 
+// What a script's option lines ask for; unset when it has none.
+struct ScriptOptions {
+    std::optional<unsigned> seed;
+    std::optional<std::int64_t> startTime;
+    bool startInGame = false;
+    std::optional<double> until;
+};
+
 struct InputScript {
     std::vector<ScriptEvent> events;  // in file order
-    double lastEventTime() const;     // 0 for an empty script
+    ScriptOptions options;
+    double lastEventTime() const;  // 0 for an empty script
 };
 
 struct ScriptError {
