@@ -2,8 +2,8 @@
 
 #include <limits>
 
+#include "debug/json_writer.h"
 #include "json_reader.h"
-#include "json_writer.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "app/application.h"
+#include "debug/state_dump.h"
 #include "formats/png_writer.h"
 #include "platform/d3d9/device.h"
 #include "platform/files/report.h"
 #include "platform/win32/scripted_platform.h"
-#include "state_dump.h"
 
 namespace {
 

@@ -14,6 +14,8 @@ struct DumpSource {
     bool inGame = false;
     const Menu* menu = nullptr;
     GameWorld* world = nullptr;
+    // The console is this machine's alone: two machines in step may differ in it.
+    bool withConsole = true;
 };
 
 // The dump as one JSON object; the same state always gives the same bytes.

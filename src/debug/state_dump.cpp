@@ -1,16 +1,16 @@
-#include "state_dump.h"
+#include "debug/state_dump.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 
 #include "debug/debug_console.h"
+#include "debug/json_writer.h"
 #include "entities/building.h"
 #include "entities/enemy.h"
 #include "entities/gate.h"
 #include "entities/player.h"
 #include "game/game_world.h"
-#include "json_writer.h"
 #include "platform/files/report.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
@@ -145,7 +145,9 @@ std::string stateDumpJson(const DumpSource& source) {
     }
     json.field("quitRequested", world != nullptr && world->isQuitRequested());
     json.field("won", world != nullptr && world->hud().isWon());
-    writeConsole(json, world ? world->console() : nullptr);
+    if (source.withConsole) {
+        writeConsole(json, world ? world->console() : nullptr);
+    }
 
     json.key("players");
     json.beginArray();
