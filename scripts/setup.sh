@@ -10,6 +10,7 @@ packages=(
   libjpeg62-turbo-dev zlib1g-dev libstb-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   libfaudio-dev
+  libenet-dev libxxhash-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream dpkg-dev
 )

@@ -1,11 +1,17 @@
 #include "app/application.h"
 
 #include "app/program_objects.h"
+#include "debug/debug_manager.h"
+#include "debug/state_dump.h"
+#include "game/fixed_step.h"
 #include "game/game_world.h"
 #include "game/local_controls.h"
 #include "math/matrix4.h"
 #include "media/intro_video.h"
 #include "media/sound_engine.h"
+#include "online/game_record.h"
+#include "online/online_game.h"
+#include "platform/files/report.h"
 #include "platform/win32/clock.h"
 #include "render/d3d_render_system.h"
 #include "render/d3d_render_window.h"
@@ -23,11 +29,18 @@ VideoRectangle introRectangle(std::uint16_t width, std::uint16_t height) {
     return {quarterWidth, quarterHeight, 3 * quarterWidth, 3 * quarterHeight};
 }
 
-Application::Application(MenuInputSource menuInput, Presenting presenting)
+Application::Application(MenuInputSource menuInput, Presenting presenting, Opening opening)
     : menuInput_(std::move(menuInput)) {
     renderSystem_ = std::make_unique<D3DRenderSystem>(1);
     renderSystem_->setVsync(presenting == Presenting::OnRetrace ? 1 : 0);
     createWindow("Keelar v0.6b");
+    if (opening == Opening::Game) {
+        // No menu: the game starts at the first pass, once the seed is known.
+        fixedStep_ = true;
+        initRendering();
+        soundEngine().loadBanks("Audio/Keelar");
+        return;
+    }
     playIntro();
 }
 
@@ -57,7 +70,7 @@ void Application::playIntro() {
     video.shutdown();
 }
 
-void Application::initFrontEnd() {
+void Application::initRendering() {
     renderSystem_->setClearDepth(1.0f);
     renderSystem_->setClearColour(0.0f, 0.0f, 0.0f, 1.0f);
     renderSystem_->setCullMode(CullCounterClockwise);
@@ -66,6 +79,10 @@ void Application::initFrontEnd() {
     renderSystem_->setRenderFlag(DepthTest, 1);
     nearPlane_ = 100.0f;
     aspect_ = static_cast<float>(currentWidth()) / static_cast<float>(currentHeight());
+}
+
+void Application::initFrontEnd() {
+    initRendering();
     if (auto* window = dynamic_cast<D3DRenderWindow*>(window_)) {
         centreCursorInWindow(window->getWindowHandle());
     }
@@ -126,24 +143,29 @@ void Application::renderFrame() {
     renderSystem_->setProjection(projection);
     if (inGame_) {
         gameWorld_->draw();
-    } else {
+    } else if (menu_) {
         menu_->draw();
+    }
+    if (online_) {
+        online_->draw(device(), currentWidth(), currentHeight());
     }
     window_->present(1);
 }
 
 void Application::updateFrame() {
+    if (!inGame_ && !menu_) {
+        // Opened in the game: its first pass is this one.
+        startGame();
+    }
     if (inGame_) {
-        if (gameWorld_->isQuitRequested()) {
-            quit_ = true;
-        } else {
-            const float dt = frameTimer_.elapsed();
-            const std::int64_t now = frameTimer_.lastReadingNanoseconds();
-            gameWorld_->update(
-                PassInput{dt, now - lastUpdateNanoseconds_, readLocalCommand(localPresses_)});
-            lastUpdateNanoseconds_ = now;
-        }
+        updateGame();
         return;
+    }
+    if (online_) {
+        updateOnlineFrontEnd();
+        if (quit_) {
+            return;
+        }
     }
     if (menu_->isRunning()) {
         menu_->update();
@@ -154,16 +176,86 @@ void Application::updateFrame() {
     }
 }
 
+void Application::updateGame() {
+    if (gameWorld_->isQuitRequested()) {
+        quit_ = true;
+        finishFixedStepGame();
+        return;
+    }
+    if (online_) {
+        online_->gamePass(*gameWorld_);
+        OnlineSession& session = online_->session();
+        if (session.phase() == OnlineSession::Phase::Ended) {
+            reportFault("online", session.endMessage());
+            quit_ = true;
+            finishFixedStepGame();
+        }
+        return;
+    }
+    if (fixedStep_) {
+        const std::uint32_t pass = ++fixedStepPasses_;
+        const PassCommand command = readLocalCommand(localPresses_);
+        if (record_) {
+            record_->add(pass, command);
+        }
+        gameWorld_->update(fixedStepPass(pass, command));
+        return;
+    }
+    const float dt = frameTimer_.elapsed();
+    const std::int64_t now = frameTimer_.lastReadingNanoseconds();
+    gameWorld_->update(
+        PassInput{dt, now - lastUpdateNanoseconds_, readLocalCommand(localPresses_)});
+    lastUpdateNanoseconds_ = now;
+}
+
+void Application::updateOnlineFrontEnd() {
+    online_->frontEndPass(*menu_);
+    OnlineSession& session = online_->session();
+    if (session.phase() == OnlineSession::Phase::Ended) {
+        reportFault("online", session.endMessage());
+        failed_ = true;
+        quit_ = true;
+    }
+}
+
+void Application::recordTo(const std::string& path) {
+    recordPath_ = path;
+    fixedStep_ = true;
+}
+
+void Application::playOnline(std::unique_ptr<OnlineGame> online) {
+    online_ = std::move(online);
+    fixedStep_ = true;
+}
+
+void Application::finishFixedStepGame() {
+    const bool quitByWorld = gameWorld_ && gameWorld_->isQuitRequested();
+    if (online_) {
+        online_->leaveRecord(gameWorld_.get(), quitByWorld);
+    }
+    if (!record_ || recordWritten_) {
+        return;
+    }
+    recordWritten_ = true;
+    const std::uint32_t passes = fixedStepPasses_ + (quitByWorld ? 1 : 0);
+    writeTextFile(recordPath_, record_->text(passes));
+    writeTextFile(recordDumpPath(recordPath_), gameDump(*gameWorld_, passes, quitByWorld));
+}
+
 void Application::startGame() {
-    if (menu_->settingsChanged()) {
+    if (menu_ && menu_->settingsChanged()) {
         changeDisplayMode();
     }
     soundEngine().stopCue("Menu");
     inGame_ = true;
     soundEngine().playCue("Game");
     if (!gameWorld_) {
-        const std::time_t now = calendarTime();
-        const GameSeed seed{seed_.value_or(static_cast<unsigned>(now)), now};
+        const std::time_t now = startTime_.value_or(calendarTime());
+        const GameSeed seed = online_ ? online_->session().seed()
+                                      : GameSeed{seed_.value_or(static_cast<unsigned>(now)), now};
+        if (!recordPath_.empty()) {
+            record_ = std::make_unique<GameRecord>(seed);
+        }
         frameTimer_.elapsed();
         lastUpdateNanoseconds_ = frameTimer_.lastReadingNanoseconds();
         gameWorld_ = std::make_unique<GameWorld>(renderSystem_.get(), currentWidth(),
@@ -196,6 +288,11 @@ void Application::changeDisplayMode() {
 }
 
 void Application::shutdown() {
+    if (gameWorld_) {
+        finishFixedStepGame();
+    }
+    // Says goodbye to the other machine, with the last commands it needs.
+    online_.reset();
     // The banks go first, so nothing they play outlives what it plays over.
     releasing("sound banks");
     soundEngine().unloadBanks();
@@ -221,5 +318,8 @@ void Application::releasing(const char* what) {
 }
 
 int Application::exitCode() const {
+    if (failed_) {
+        return 1;
+    }
     return message_.message == msg::Quit ? static_cast<int>(message_.wParam) : 0;
 }

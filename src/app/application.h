@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/frame_timer.h"
 #include "app/key_input.h"
@@ -13,7 +15,9 @@
 #include "ui/menu.h"
 
 class Device;
+class GameRecord;
 class GameWorld;
+class OnlineGame;
 class RenderSystem;
 class RenderWindow;
 
@@ -24,13 +28,18 @@ VideoRectangle introRectangle(std::uint16_t width, std::uint16_t height);
 // where the driver has none), or at once, for timing the drawing alone.
 enum class Presenting { OnRetrace, AtOnce };
 
+// What the program opens with: the intro and the menu, or straight the game
+// (a replay, which starts where its game started).
+enum class Opening { Intro, Game };
+
 // Owns everything at the top: the render system and its window, the display
 // settings, the menu and the game world. The constructor returns once the
 // intro has played.
 class Application {
   public:
     explicit Application(MenuInputSource menuInput = MenuInputSource::platform(),
-                         Presenting presenting = Presenting::OnRetrace);
+                         Presenting presenting = Presenting::OnRetrace,
+                         Opening opening = Opening::Intro);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -56,6 +65,15 @@ class Application {
     // The seed of the game's random numbers; without one the game seeds them
     // with the calendar time it starts at.
     void setSeed(unsigned seed) { seed_ = seed; }
+    // The calendar time the game counts as its start (a replay's); without
+    // one, the time it starts at.
+    void setStartTime(std::time_t time) { startTime_ = time; }
+    // Plays the game on the fixed step and writes its record to the path,
+    // and its last dump beside it, when it ends.
+    void recordTo(const std::string& path);
+    // Plays online: through the session's start screen, then in lockstep.
+    void playOnline(std::unique_ptr<OnlineGame> online);
+    OnlineGame* online() const { return online_.get(); }
 
     // The quit message's code, or 0 when the loop ended another way.
     int exitCode() const;
@@ -73,7 +91,12 @@ class Application {
     float aspect() const { return aspect_; }
 
   private:
+    void initRendering();
     void initFrontEnd();
+    void updateGame();
+    void updateOnlineFrontEnd();
+    // The game's end, for an online or recorded game: what it leaves behind.
+    void finishFixedStepGame();
     void playIntro();
     void createWindow(const char* title);
     void startGame();
@@ -102,4 +125,13 @@ class Application {
     MenuInputSource menuInput_;
     PassObserver* observer_ = nullptr;
     std::optional<unsigned> seed_;
+    std::optional<std::time_t> startTime_;
+    std::unique_ptr<OnlineGame> online_;
+    std::string recordPath_;
+    std::unique_ptr<GameRecord> record_;
+    // Recorded and replayed games run on the fixed step too.
+    bool fixedStep_ = false;
+    std::uint32_t fixedStepPasses_ = 0;
+    bool recordWritten_ = false;
+    bool failed_ = false;
 };

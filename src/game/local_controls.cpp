@@ -6,12 +6,6 @@
 
 namespace {
 
-struct KeyBinding {
-    int player1Key;
-    int player2Key;
-    ControlKey control;
-};
-
 constexpr KeyBinding keyBindings[] = {
     {'W', key::Up, ThrustKey},       {'A', key::Left, TurnLeftKey},
     {'D', key::Right, TurnRightKey}, {'T', key::Numpad1, StarboardKey},
@@ -23,7 +17,7 @@ void readPad(std::uint32_t index, PlayerCommand& command) {
     ControllerState state;
     command.padConnected = controllerState(index, &state) == ControllerOk;
     if (command.padConnected) {
-        command.padButtons = state.gamepad.buttons;
+        command.padButtons = state.gamepad.buttons & commandPadButtons;
         command.padLeftTrigger = state.gamepad.leftTrigger;
         command.padStickX = state.gamepad.thumbLX;
     }
@@ -51,4 +45,8 @@ PassCommand readLocalCommand(KeyPresses& presses) {
         command.players[0].keys |= ConsoleKey;
     }
     return command;
+}
+
+std::span<const KeyBinding> defaultKeyBindings() {
+    return keyBindings;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "app/key_presses.h"
 #include "game/pass_command.h"
 
@@ -8,3 +10,11 @@
 // the backquote also when it was pressed and let go since the last command,
 // which the presses keep count of.
 PassCommand readLocalCommand(KeyPresses& presses);
+
+// The design's keys for each control, player 1's and player 2's.
+struct KeyBinding {
+    int player1Key;
+    int player2Key;
+    ControlKey control;
+};
+std::span<const KeyBinding> defaultKeyBindings();

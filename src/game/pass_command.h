@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "formats/input_codes.h"
+
 // The keys the world reads of a player, after the bindings, one bit each.
 // Escape and the backquote belong to the whole keyboard: either player's bit
 // counts.
@@ -17,6 +19,10 @@ enum ControlKey : std::uint16_t {
     QuitKey = 1 << 7,
     ConsoleKey = 1 << 8,
 };
+inline constexpr std::uint16_t allControlKeys = (1 << 9) - 1;
+// The buttons of a pad the world reads.
+inline constexpr std::uint16_t commandPadButtons =
+    gamepad::X | gamepad::B | gamepad::A | gamepad::Y | gamepad::Start;
 
 // One player's controls for one pass, as the world reads them: the keys held
 // and, when the player's pad is connected, what the world reads of the pad

@@ -319,20 +319,44 @@ void Menu::mainInput(MenuInput code) {
 }
 
 void Menu::startGameInput(MenuInput code) {
-    returnToMain(code);
+    if (onlinePlayer_ < 0) {
+        returnToMain(code);
+    }
     // Readiness is polled every frame, whatever the code.
     ControllerState pad1;
     padState_ = {};
     const bool pad0Read = input_.controller(0, &padState_) == ControllerOk;
     const bool pad1Read = input_.controller(1, &pad1) == ControllerOk;
-    if (keyHit('U') || (pad0Read && (padState_.gamepad.buttons & gamepad::A))) {
-        player1Ready_ = true;
-    }
-    if (keyHit(key::Numpad3) || (pad1Read && (pad1.gamepad.buttons & gamepad::A))) {
-        player2Ready_ = true;
+    const bool first = keyHit('U') || (pad0Read && (padState_.gamepad.buttons & gamepad::A));
+    const bool second =
+        keyHit(key::Numpad3) || (pad1Read && (pad1.gamepad.buttons & gamepad::A));
+    if (onlinePlayer_ >= 0) {
+        if (first || second) {
+            (onlinePlayer_ == 0 ? player1Ready_ : player2Ready_) = true;
+        }
+    } else {
+        player1Ready_ = player1Ready_ || first;
+        player2Ready_ = player2Ready_ || second;
     }
     if (player1Ready_ && player2Ready_) {
         running_ = false;
+    }
+}
+
+void Menu::playOnline(int localPlayer) {
+    if (onlinePlayer_ < 0) {
+        onlinePlayer_ = localPlayer;
+        enter(MenuScreen::StartGame);
+    }
+}
+
+bool Menu::isLocalCaptainReady() const {
+    return onlinePlayer_ >= 0 && (onlinePlayer_ == 0 ? player1Ready_ : player2Ready_);
+}
+
+void Menu::setRemoteCaptainReady() {
+    if (onlinePlayer_ >= 0) {
+        (onlinePlayer_ == 0 ? player2Ready_ : player1Ready_) = true;
     }
 }
 

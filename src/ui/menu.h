@@ -68,6 +68,13 @@ class Menu {
     bool player1Ready() const { return player1Ready_; }
     bool player2Ready() const { return player2Ready_; }
 
+    // An online game's start screen, entered once: this machine's captain
+    // readies the one player it plays (0 or 1) with either player's ready
+    // key or pad, and the other captain's readiness comes over the network.
+    void playOnline(int localPlayer);
+    bool isLocalCaptainReady() const;
+    void setRemoteCaptainReady();
+
     struct Screen;
 
   private:
@@ -108,6 +115,7 @@ class Menu {
     bool fullscreen_ = true;
     bool settingsChanged_ = false;
     bool quit_ = false;
+    int onlinePlayer_ = -1;
     Device* device_;
     std::unique_ptr<VertexBuffer> vertexBuffer_;
     MenuInputSource input_;

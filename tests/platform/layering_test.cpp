@@ -27,8 +27,9 @@ std::set<std::string> words(const std::string& text) {
 }
 
 const std::string platform =
-    "platform/files platform/win32 platform/xinput platform/xact platform/dshow platform/d3d9 ";
-const std::string game = "app game entities ui media debug ";
+    "platform/files platform/win32 platform/xinput platform/xact platform/dshow platform/d3d9 "
+    "platform/net ";
+const std::string game = "app game entities ui media debug online ";
 
 // Each folder of src/ and the folders it may include besides itself, lowest
 // first: formats hold no platform code; the platform's services stand on the
@@ -51,6 +52,7 @@ const std::vector<FolderRule> folderRules = {
     {"platform/xact", "platform/win32 platform/xinput platform/files formats math"},
     {"platform/d3d9", "platform/win32 platform/xinput platform/xact platform/files formats math"},
     {"platform/dshow", platform + "formats math"},
+    {"platform/net", ""},
     {"util", platform + "formats math"},
     {"render", "util " + platform + "formats math"},
     {"app", game + "render util " + platform + "formats math"},
@@ -59,12 +61,13 @@ const std::vector<FolderRule> folderRules = {
     {"ui", game + "render util " + platform + "formats math"},
     {"media", game + "render util " + platform + "formats math"},
     {"debug", game + "render util " + platform + "formats math"},
+    {"online", game + "render util " + platform + "formats math"},
 };
 
 // The libraries only src/platform/ may include, in src/; tools, benchmarks and
 // fuzz targets are held to the first four.
 const std::regex platformLibraries(
-    R"(^\s*#\s*include\s*[<"](SDL[^>"]*|epoxy/[^>"]*|GL/[^>"]*|ft2build\.h|freetype/[^>"]*|fontconfig/[^>"]*|libav[a-z]*/[^>"]*|libsw[a-z]*/[^>"]*|F(Audio|ACT|3DAudio)[^>"]*|jpeglib\.h)[>"])");
+    R"(^\s*#\s*include\s*[<"](SDL[^>"]*|epoxy/[^>"]*|GL/[^>"]*|ft2build\.h|freetype/[^>"]*|fontconfig/[^>"]*|libav[a-z]*/[^>"]*|libsw[a-z]*/[^>"]*|F(Audio|ACT|3DAudio)[^>"]*|jpeglib\.h|enet/[^>"]*)[>"])");
 const std::regex displayLibraries(
     R"(^\s*#\s*include\s*[<"](SDL[^>"]*|epoxy/[^>"]*|GL/[^>"]*|ft2build\.h|freetype/[^>"]*|fontconfig/[^>"]*)[>"])");
 const std::regex projectInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");

@@ -41,6 +41,7 @@ void anchorPaths(RunnerOptions& options) {
     anchor(options.scriptPath);
     anchor(options.dataDirectory);
     anchor(options.dumpPath);
+    anchor(options.recordPath);
     for (TimedOutput& output : options.dumpsAt) {
         anchor(output.path);
     }
@@ -51,6 +52,9 @@ void anchorPaths(RunnerOptions& options) {
 
 std::optional<UnwritableOutput> firstUnwritableOutput(const RunnerOptions& options) {
     std::vector<std::string> paths;
+    if (!options.recordPath.empty()) {
+        paths.push_back(options.recordPath);
+    }
     if (!options.dumpPath.empty()) {
         paths.push_back(options.dumpPath);
     }

@@ -1,6 +1,7 @@
 #include "runner.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -10,9 +11,13 @@
 #include "app/program_objects.h"
 #include "frame_stats.h"
 #include "leak_check_pins.h"
+#include "online/fingerprint.h"
+#include "online/online_game.h"
 #include "output_paths.h"
 #include "platform/dshow/video_player.h"
+#include "platform/files/game_files.h"
 #include "platform/files/report.h"
+#include "platform/win32/clock.h"
 #include "platform/win32/input_script_file.h"
 #include "platform/win32/scripted_platform.h"
 #include "runner_options.h"
@@ -34,6 +39,36 @@ bool loadScript(const std::string& path, InputScript& script) {
 void chooseHeadlessDrivers() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+// The session of an online run, which waits for the other machine in each
+// pass that needs it; null, with one line on stderr, when it cannot start.
+std::unique_ptr<OnlineGame> startOnline(const RunnerOptions& options, const GameSeed& seed,
+                                        const std::string& logPath) {
+    OnlineOptions online;
+    online.role = options.hostPort ? OnlineOptions::Host : OnlineOptions::Guest;
+    if (options.hostPort) {
+        online.port = *options.hostPort;
+    } else {
+        parseHostAndPort(options.joinAddress, online.hostName, online.port);
+    }
+    online.delay = options.delay;
+    online.blocking = true;
+    online.seed = seed;
+    online.build = buildIdentity();
+    online.dataHash = gameDataHash(gameRoots());
+    std::string error;
+    std::unique_ptr<OnlineSession> session = OnlineSession::start(online, error);
+    if (!session) {
+        reportFault("keelar-run", error);
+        return nullptr;
+    }
+    if (session->isHost()) {
+        // How a test or a friend finds a port the system chose.
+        std::cout << "hosting at " << session->hostAddress() << std::endl;
+    }
+    const std::string folder = std::filesystem::path(logPath).parent_path().string();
+    return std::make_unique<OnlineGame>(std::move(session), folder.empty() ? "." : folder);
 }
 
 void printTimedemo(const ScriptedRun& run, double until) {
@@ -82,21 +117,40 @@ int runKeelar(const std::vector<std::string>& args) {
     }
     chooseHeadlessDrivers();
     pinGraphicsDriversForLeakChecks();
-    const double until = options.until.value_or(script.lastEventTime() + 1.0);
+    const ScriptOptions& given = script.options;
+    const double until = options.until.value_or(given.until.value_or(script.lastEventTime() + 1.0));
     enterScriptedMode(script, options.step, until);
     constructProgramObjects(folders.log);
 
+    // Unseeded, the game draws what the C library's unseeded rand() drew.
+    const GameSeed seed{options.seed.value_or(given.seed.value_or(1)),
+                        static_cast<std::time_t>(given.startTime.value_or(calendarTime()))};
+    std::unique_ptr<OnlineGame> online;
+    if (options.hostPort || !options.joinAddress.empty()) {
+        online = startOnline(options, seed, folders.log);
+        if (!online) {
+            return 1;
+        }
+    }
     bool ok = true;
     {
         ScriptedRun run(options, until);
         setVideoPictureObserver([&run](Device& device) { run.takeIntroShots(device); });
         // A timedemo times the drawing, not the pacing that stands in for the retrace.
         Application application(MenuInputSource::platform(),
-                                options.timedemo ? Presenting::AtOnce : Presenting::OnRetrace);
+                                options.timedemo ? Presenting::AtOnce : Presenting::OnRetrace,
+                                given.startInGame ? Opening::Game : Opening::Intro);
         setVideoPictureObserver(nullptr);
-        // Unseeded, the game draws what the C library's unseeded rand() drew.
-        application.setSeed(options.seed.value_or(1));
+        application.setSeed(seed.seed);
+        application.setStartTime(seed.startTime);
+        if (!options.recordPath.empty()) {
+            application.recordTo(options.recordPath);
+        }
+        if (online) {
+            application.playOnline(std::move(online));
+        }
         ok = run.run(application);
+        ok = application.exitCode() == 0 && ok;
         application.shutdown();
         if (options.timedemo) {
             printTimedemo(run, until);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "online/online_session.h"
+
 namespace {
 
 // from_chars is locale-independent, unlike strtod.
@@ -86,6 +88,43 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
         {"shot-at", 0, true, timed(options.shotsAt, "--shot-at")},
         {"no-draw", 0, false, setsFlag(options.noDraw)},
         {"timedemo", 0, false, setsFlag(options.timedemo)},
+        {"record", 0, true,
+         [&options](const std::string& path) {
+             if (path.empty()) {
+                 return std::string("--record needs a file");
+             }
+             options.recordPath = path;
+             return std::string();
+         }},
+        {"host", 0, true,
+         [&options](const std::string& value) {
+             std::string host;
+             std::uint16_t port = 0;
+             if (!parseHostAndPort(":" + value, host, port)) {
+                 return "--host wants a port from 0 to 65535, not '" + value + "'";
+             }
+             options.hostPort = port;
+             return std::string();
+         }},
+        {"join", 0, true,
+         [&options](const std::string& value) {
+             std::string host;
+             std::uint16_t port = OnlineOptions::defaultPort;
+             if (!parseHostAndPort(value, host, port) || host.empty() || port == 0) {
+                 return "--join wants HOST[:PORT], not '" + value + "'";
+             }
+             options.joinAddress = value;
+             return std::string();
+         }},
+        {"delay", 0, true,
+         [&options](const std::string& value) {
+             unsigned delay = 0;
+             if (!parseSeed(value, delay) || delay < wire::minDelay || delay > wire::maxDelay) {
+                 return "--delay wants a number of passes from 2 to 8, not '" + value + "'";
+             }
+             options.delay = static_cast<int>(delay);
+             return std::string();
+         }},
     };
     result.error = readCommandLine(args, table, [&options](const std::string& script) {
         if (!options.scriptPath.empty()) {
@@ -100,6 +139,9 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
     }
     if (result.error.empty() && options.scriptPath.empty() && !options.help && !options.version) {
         result.error = "no input script given";
+    }
+    if (result.error.empty() && options.hostPort && !options.joinAddress.empty()) {
+        result.error = "--host and --join: one machine either hosts or joins";
     }
     return result;
 }
@@ -125,10 +167,25 @@ script SCRIPT on a virtual clock, and writes state dumps and screenshots.
   --timedemo             present frames at once and print real-time frame
                          statistics for drawing and updating and the wall
                          time at the end
+  --record FILE          play the game on the fixed step of 1/60 s and write
+                         its record (a script that replays it) to FILE and its
+                         last dump beside it, as FILE's name with .json
+  --host PORT            host an online game on the UDP port (0: any free
+                         one, printed); this machine plays player 1
+  --join HOST[:PORT]     join the online game hosted there (port 27960 when
+                         not given); this machine plays player 2
+  --delay PASSES         the input delay of an online game, 2 to 8, instead
+                         of the one chosen from the round trip (the host's
+                         counts)
   --version              print the version
   --help                 show this text
 
 The calendar time the game sees is fixed at 2007-04-01 09:05:00 local time.
+Online, each wait for the other machine holds the virtual clock, so a pass of
+the game is a pass of the script; both machines leave their game's record and
+last dump beside their logs as online-host.txt/.json and online-guest.txt/.json.
+A script may hold option lines (seed, start-time, start game, until) as a
+record does; the command line's options come before them.
 The intro (the game folder's Intro.avi) plays first and takes its length of
 virtual time: keys pressed during it are lost, screenshots show its pictures,
 and dumps due during it are written by the first pass after it.

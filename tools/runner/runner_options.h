@@ -28,6 +28,13 @@ struct RunnerOptions {
     bool timedemo = false;
     bool help = false;
     bool version = false;
+    // Online play: host on the port, or join "HOST[:PORT]"; the input delay
+    // when not chosen from the round trip.
+    std::optional<std::uint16_t> hostPort;
+    std::string joinAddress;
+    std::optional<int> delay;
+    // Plays the game on the fixed step and writes its record there.
+    std::string recordPath;
 };
 
 struct ParsedOptions {

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/key_presses.h"
+#include "online/game_record.h"
+#include "online/online_session.h"
+
+class Device;
+class Font;
+class GameWorld;
+class Menu;
+
+// The application's side of an online game: the session through the front
+// end to the start screen's readiness, then the world's passes in lockstep on
+// the fixed step, what the screen shows meanwhile, and what each machine
+// leaves beside its log when the game ends.
+class OnlineGame {
+  public:
+    OnlineGame(std::unique_ptr<OnlineSession> session, std::string leaveIn);
+    ~OnlineGame();
+    OnlineGame(const OnlineGame&) = delete;
+    OnlineGame& operator=(const OnlineGame&) = delete;
+
+    OnlineSession& session() { return *session_; }
+    // A pass of the front end: the network's work and, on the start screen,
+    // both captains' readiness.
+    void frontEndPass(Menu& menu);
+    // A pass of the game: the local captain's command in, and a pass of the
+    // world once both commands of it are here. Ends the session on a
+    // mismatch of the worlds.
+    void gamePass(GameWorld& world);
+    std::uint32_t passesPlayed() const { return played_; }
+    // Text over the picture: the host's address, the delay, the wait.
+    void draw(Device* device, std::uint16_t width, std::uint16_t height);
+    // Writes the record and the game's last dump beside the log, once.
+    void leaveRecord(GameWorld* world, bool quitByWorld);
+
+  private:
+    std::string statusText() const;
+
+    std::unique_ptr<OnlineSession> session_;
+    std::string leaveIn_;
+    std::unique_ptr<GameRecord> record_;
+    KeyPresses presses_;
+    std::uint32_t played_ = 0;
+    bool left_ = false;
+    std::unique_ptr<Font> font_;
+    Device* fontDevice_ = nullptr;
+};
+
+// This machine's captain's command from its keyboard and pads: either
+// player's keys and the first pad connected sail the one ship it plays.
+PlayerCommand localCaptainCommand(KeyPresses& presses);
+
+// The dump a game played on the fixed step leaves: its own clock and passes,
+// no menu, and ended only when the world asked to quit; a replay of its
+// record ends with the same bytes.
+std::string gameDump(GameWorld& world, std::uint32_t passes, bool quitByWorld,
+                     bool withConsole = true);
