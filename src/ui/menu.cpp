@@ -328,8 +328,7 @@ void Menu::startGameInput(MenuInput code) {
     const bool pad0Read = input_.controller(0, &padState_) == ControllerOk;
     const bool pad1Read = input_.controller(1, &pad1) == ControllerOk;
     const bool first = keyHit('U') || (pad0Read && (padState_.gamepad.buttons & gamepad::A));
-    const bool second =
-        keyHit(key::Numpad3) || (pad1Read && (pad1.gamepad.buttons & gamepad::A));
+    const bool second = keyHit(key::Numpad3) || (pad1Read && (pad1.gamepad.buttons & gamepad::A));
     if (onlinePlayer_ >= 0) {
         if (first || second) {
             (onlinePlayer_ == 0 ? player1Ready_ : player2Ready_) = true;
