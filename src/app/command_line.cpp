@@ -1,29 +1,91 @@
 #include "app/command_line.h"
 
 #include "app/command_line_options.h"
+#include "online/online_session.h"
+
+namespace {
+
+TakeArgument storesPath(std::string& path, const char* option) {
+    return [&path, option](const std::string& value) {
+        if (value.empty()) {
+            return std::string(option) + " needs a file";
+        }
+        path = value;
+        return std::string();
+    };
+}
+
+}  // namespace
 
 GameCommandLine parseGameCommandLine(const std::vector<std::string>& args) {
     GameCommandLine line;
+    bool hosting = false;
+    bool portGiven = false;
     const std::vector<CommandLineOption> options = {
         {"help", 'h', false, setsFlag(line.help)},
         {"version", 0, false, setsFlag(line.version)},
         {"data", 0, true, storesText(line.dataDirectory, "--data needs a game folder")},
+        {"host", 0, false, setsFlag(hosting)},
+        {"join", 0, true,
+         [&line](const std::string& value) {
+             std::string host;
+             std::uint16_t port = OnlineOptions::defaultPort;
+             if (!parseHostAndPort(value, host, port) || host.empty() || port == 0) {
+                 return "--join wants HOST[:PORT], not '" + value + "'";
+             }
+             line.joinAddress = value;
+             return std::string();
+         }},
+        {"record", 0, true, storesPath(line.recordPath, "--record")},
+        {"replay", 0, true, storesPath(line.replayPath, "--replay")},
     };
-    line.error = readCommandLine(args, options, [](const std::string& operand) {
-        return "unexpected argument '" + operand + "'";
+    // The host's port is the one operand, and only right after --host.
+    line.error = readCommandLine(args, options, [&](const std::string& operand) {
+        std::string host;
+        std::uint16_t port = 0;
+        if (!hosting || portGiven || !parseHostAndPort(":" + operand, host, port)) {
+            return "unexpected argument '" + operand + "'";
+        }
+        portGiven = true;
+        line.hostPort = port;
+        return std::string();
     });
+    if (hosting && !line.hostPort) {
+        line.hostPort = OnlineOptions::defaultPort;
+    }
+    const int ways = (line.hostPort ? 1 : 0) + (line.joinAddress.empty() ? 0 : 1) +
+                     (line.replayPath.empty() ? 0 : 1);
+    if (line.error.empty() && ways > 1) {
+        line.error = "--host, --join and --replay: a game is one of them";
+    } else if (line.error.empty() && !line.replayPath.empty() && !line.recordPath.empty()) {
+        line.error = "--record and --replay: a replay is recorded already";
+    }
     return line;
 }
 
 const char* gameUsage() {
-    return R"(usage: keelar [--data DIR]
+    return R"(usage: keelar [--data DIR] [--host [PORT] | --join HOST[:PORT]] [--record FILE]
+       keelar [--data DIR] --replay FILE
 
-Keelar, a naval action game for two players on one screen.
+Keelar, a naval action game for two players on one screen, or on two machines.
 
-  --data DIR   play the game folder DIR (a mod, say) instead of the usual one;
-               it must hold the first stage, World/stage1.map
-  --version    print the version
-  --help       show this text
+  --data DIR          play the game folder DIR (a mod, say) instead of the
+                      usual one; it must hold the first stage, World/stage1.map
+  --host [PORT]       host a game for a friend on another machine, who joins
+                      it on UDP port PORT (27960 when not given); you sail
+                      player 1's ship
+  --join HOST[:PORT]  join the game hosted on the machine HOST; you sail
+                      player 2's ship
+  --record FILE       write the game's record to FILE (an input script that
+                      keelar-run replays), and its last state beside it
+  --replay FILE       show a recorded game in the window at real speed
+  --version           print the version
+  --help              show this text
+
+Both machines must run the same build of the game on the same game data; the
+guest is refused otherwise. Online, either player's keys or pad sail your own
+ship, and each machine keeps its game's record and last state beside its log,
+as online-host.txt and .json or online-guest.txt and .json.
 
 An installed keelar plays in the per-user folder $XDG_DATA_HOME/keelar
 (~/.local/share/keelar when XDG_DATA_HOME is not set), which it makes: files

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,12 @@ struct GameCommandLine {
     bool version = false;
     // --data DIR: play that game folder and nothing else.
     std::optional<std::string> dataDirectory;
+    // --host [PORT]: host an online game; --join HOST[:PORT]: join one.
+    std::optional<std::uint16_t> hostPort;
+    std::string joinAddress;
+    // --record FILE: write the game's record there; --replay FILE: show one.
+    std::string recordPath;
+    std::string replayPath;
     // Empty when the command line was understood.
     std::string error;
 };

@@ -1,4 +1,6 @@
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,15 +9,53 @@
 #include "app/command_line.h"
 #include "app/game_folders.h"
 #include "app/program_objects.h"
+#include "game/fixed_step.h"
+#include "online/online_game.h"
 #include "platform/files/report.h"
+#include "platform/win32/clock.h"
 #include "platform/win32/display.h"
+#include "platform/win32/input_script_file.h"
+#include "platform/win32/scripted_platform.h"
+
+namespace {
+
+// A record named relative to where keelar was started, which it leaves.
+std::string fromStartFolder(const std::string& path) {
+    return path.empty() ? path : std::filesystem::absolute(path).string();
+}
+
+int play(Application& application) {
+    application.run();
+    const int exitCode = application.exitCode();
+    application.shutdown();
+    return exitCode;
+}
+
+// Shows a record in the window at real speed: its script drives the game
+// from the game's start, as keelar-run replays it.
+int replay(const std::string& path) {
+    InputScript script;
+    ScriptError error;
+    if (!loadInputScript(path, script, error)) {
+        reportFault(path, error.line > 0 ? error.message() : error.reason);
+        return 1;
+    }
+    const ScriptOptions& options = script.options;
+    enterScriptedMode(script, fixedStepSeconds, options.until.value_or(-1.0), true);
+    Application application(MenuInputSource::platform(), Presenting::OnRetrace,
+                            options.startInGame ? Opening::Game : Opening::Intro);
+    application.setSeed(options.seed.value_or(1));
+    application.setStartTime(static_cast<std::time_t>(options.startTime.value_or(calendarTime())));
+    return play(application);
+}
+
+}  // namespace
 
 // The game's entry point. The display mode is chosen in the menu; the command
-// line only says which game folder to play, and with none given the game
-// plays where it always does.
+// line says which game folder to play, and whether to play online, record
+// the game or show a record.
 int main(int argc, char** argv) {
-    const GameCommandLine line =
-        parseGameCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    GameCommandLine line = parseGameCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!line.error.empty()) {
         reportFault("keelar", line.error + " (see --help)");
         return 2;
@@ -36,14 +76,44 @@ int main(int argc, char** argv) {
         reportFault("keelar", "no display to open", missing);
         return 1;
     }
+    line.recordPath = fromStartFolder(line.recordPath);
+    line.replayPath = fromStartFolder(line.replayPath);
     const GameFolders folders = chooseGameFolders(folderFactsOfThisProcess(line.dataDirectory));
     if (!enterGameFolders(folders)) {
         return 1;
     }
     constructProgramObjects(folders.log);
+    if (!line.replayPath.empty()) {
+        return replay(line.replayPath);
+    }
+    std::unique_ptr<OnlineGame> online;
+    if (line.hostPort || !line.joinAddress.empty()) {
+        OnlineOptions options;
+        options.role = line.hostPort ? OnlineOptions::Host : OnlineOptions::Guest;
+        if (line.hostPort) {
+            options.port = *line.hostPort;
+        } else {
+            parseHostAndPort(line.joinAddress, options.hostName, options.port);
+        }
+        const std::time_t now = calendarTime();
+        options.seed = GameSeed{static_cast<unsigned>(now), now};
+        std::string error;
+        online = startOnlineGame(options, folders.log, error);
+        if (!online) {
+            reportFault("keelar", error);
+            return 1;
+        }
+        if (online->session().isHost()) {
+            std::cout << "keelar: hosting a game at " << online->session().hostAddress()
+                      << std::endl;
+        }
+    }
     Application application;
-    application.run();
-    const int exitCode = application.exitCode();
-    application.shutdown();
-    return exitCode;
+    if (!line.recordPath.empty()) {
+        application.recordTo(line.recordPath);
+    }
+    if (online) {
+        application.playOnline(std::move(online));
+    }
+    return play(application);
 }

@@ -1,6 +1,8 @@
 #include "online/online_game.h"
 
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 
 #include "app/key_input.h"
 #include "app/program_objects.h"
@@ -10,7 +12,9 @@
 #include "game/game_world.h"
 #include "game/local_controls.h"
 #include "online/fingerprint.h"
+#include "platform/files/game_files.h"
 #include "platform/files/report.h"
+#include "platform/net/net_link.h"
 #include "render/d3d_font.h"
 #include "ui/menu.h"
 
@@ -20,6 +24,18 @@ namespace {
 constexpr std::uint32_t showWaitAfterMs = 300;
 
 }  // namespace
+
+std::unique_ptr<OnlineGame> startOnlineGame(OnlineOptions options, const std::string& logPath,
+                                            std::string& error) {
+    options.build = buildIdentity();
+    options.dataHash = gameDataHash(gameRoots());
+    std::unique_ptr<OnlineSession> session = OnlineSession::start(options, error);
+    if (!session) {
+        return nullptr;
+    }
+    const std::string folder = std::filesystem::path(logPath).parent_path().string();
+    return std::make_unique<OnlineGame>(std::move(session), folder.empty() ? "." : folder);
+}
 
 PlayerCommand localCaptainCommand(KeyPresses& presses) {
     const PassCommand both = readLocalCommand(presses);
@@ -59,6 +75,11 @@ void OnlineGame::frontEndPass(Menu& menu) {
         }
     }
     session_->poll();
+    if (session_->phase() == OnlineSession::Phase::StartScreen && !delayTold_) {
+        delayTold_ = true;
+        tell("online: input delay " + std::to_string(session_->delay()) + " passes (round trip " +
+             std::to_string(session_->roundTripMs()) + " ms)");
+    }
     // Only once this captain's own word is out, so both machines begin their
     // game a pass after their own captain's readiness, whoever was first.
     if (session_->phase() == OnlineSession::Phase::StartScreen && session_->isLocalReady() &&
@@ -74,9 +95,22 @@ void OnlineGame::gamePass(GameWorld& world) {
     }
     session_->offerLocal(localCaptainCommand(presses_));
     session_->poll();
+    const std::uint32_t now = netMilliseconds();
     if (!session_->canPlay()) {
+        if (!stalling_ && played_ > 0) {
+            stalling_ = true;
+            stallBeganMs_ = now;
+        }
         return;
     }
+    if (stalling_) {
+        stalledMs_ += now - stallBeganMs_;
+        stalling_ = false;
+    }
+    if (played_ == 0) {
+        firstPlayedMs_ = now;
+    }
+    lastPlayedMs_ = now;
     const std::uint32_t pass = session_->nextPass();
     const PassCommand command = session_->play();
     record_->add(pass, command);
@@ -127,11 +161,26 @@ void OnlineGame::draw(Device* device, std::uint16_t width, std::uint16_t height)
     font_->print();
 }
 
+void OnlineGame::tell(const std::string& line) {
+    std::cout << line << std::endl;
+    DebugManager& log = debugLog();
+    log.message() << line.c_str();
+    log.endMessage();
+}
+
 void OnlineGame::leaveRecord(GameWorld* world, bool quitByWorld) {
     if (left_ || !record_ || world == nullptr) {
         return;
     }
     left_ = true;
+    const double seconds = (lastPlayedMs_ - firstPlayedMs_) / 1000.0;
+    std::ostringstream pace;
+    pace.precision(3);
+    pace << "online: " << played_ << " passes in " << seconds << " s ("
+         << (seconds > 0.0 ? (played_ - 1) / seconds : 0.0) << " a second), waited "
+         << stalledMs_ / 1000.0 << " s for the other machine ("
+         << (seconds > 0.0 ? 100.0 * (stalledMs_ / 1000.0) / seconds : 0.0) << " %)";
+    tell(pace.str());
     const std::uint32_t passes = played_ + (quitByWorld ? 1 : 0);
     const std::filesystem::path base =
         std::filesystem::path(leaveIn_) / (session_->isHost() ? "online-host" : "online-guest");

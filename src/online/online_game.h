@@ -35,11 +35,14 @@ class OnlineGame {
     std::uint32_t passesPlayed() const { return played_; }
     // Text over the picture: the host's address, the delay, the wait.
     void draw(Device* device, std::uint16_t width, std::uint16_t height);
-    // Writes the record and the game's last dump beside the log, once.
+    // Writes the record and the game's last dump beside the log, once, and
+    // tells how the game kept its pace.
     void leaveRecord(GameWorld* world, bool quitByWorld);
 
   private:
     std::string statusText() const;
+    // One line on standard output and in the log.
+    static void tell(const std::string& line);
 
     std::unique_ptr<OnlineSession> session_;
     std::string leaveIn_;
@@ -47,9 +50,23 @@ class OnlineGame {
     KeyPresses presses_;
     std::uint32_t played_ = 0;
     bool left_ = false;
+    bool delayTold_ = false;
+    // The pace: when the first and the last pass were played, and how long
+    // the game waited for the other machine in between.
+    std::uint32_t firstPlayedMs_ = 0;
+    std::uint32_t lastPlayedMs_ = 0;
+    std::uint32_t stallBeganMs_ = 0;
+    bool stalling_ = false;
+    std::uint64_t stalledMs_ = 0;
     std::unique_ptr<Font> font_;
     Device* fontDevice_ = nullptr;
 };
+
+// The online game a command line asks for, showing this program's build and
+// game data at join, which leaves what it leaves beside the log; null, with
+// the reason, when the network cannot be had.
+std::unique_ptr<OnlineGame> startOnlineGame(OnlineOptions options, const std::string& logPath,
+                                            std::string& error);
 
 // This machine's captain's command from its keyboard and pads: either
 // player's keys and the first pad connected sail the one ship it plays.

@@ -1,7 +1,6 @@
 #include "runner.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -11,11 +10,9 @@
 #include "app/program_objects.h"
 #include "frame_stats.h"
 #include "leak_check_pins.h"
-#include "online/fingerprint.h"
 #include "online/online_game.h"
 #include "output_paths.h"
 #include "platform/dshow/video_player.h"
-#include "platform/files/game_files.h"
 #include "platform/files/report.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/input_script_file.h"
@@ -55,20 +52,15 @@ std::unique_ptr<OnlineGame> startOnline(const RunnerOptions& options, const Game
     online.delay = options.delay;
     online.blocking = true;
     online.seed = seed;
-    online.build = buildIdentity();
-    online.dataHash = gameDataHash(gameRoots());
     std::string error;
-    std::unique_ptr<OnlineSession> session = OnlineSession::start(online, error);
-    if (!session) {
+    std::unique_ptr<OnlineGame> game = startOnlineGame(online, logPath, error);
+    if (!game) {
         reportFault("keelar-run", error);
-        return nullptr;
-    }
-    if (session->isHost()) {
+    } else if (game->session().isHost()) {
         // How a test or a friend finds a port the system chose.
-        std::cout << "hosting at " << session->hostAddress() << std::endl;
+        std::cout << "hosting at " << game->session().hostAddress() << std::endl;
     }
-    const std::string folder = std::filesystem::path(logPath).parent_path().string();
-    return std::make_unique<OnlineGame>(std::move(session), folder.empty() ? "." : folder);
+    return game;
 }
 
 void printTimedemo(const ScriptedRun& run, double until) {

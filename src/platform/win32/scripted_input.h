@@ -8,6 +8,7 @@
 // Internal to the platform layer: the hooks through which the scripted mode
 // takes over input and time.
 bool scriptedModeActive();
+bool scriptedAtRealSpeed();
 // Called once per pass of the main loop (from peekMessage): advances the clock.
 void beginScriptedPass();
 // Called by every key, controller and counter read: inside a wait loop these

@@ -27,6 +27,7 @@ struct ScriptedPad {
 
 struct Session {
     bool active = false;
+    bool atRealSpeed = false;
     std::vector<TimedEvent> events;  // by time, then file order
     std::size_t next = 0;
     std::int64_t now = 0;
@@ -137,12 +138,14 @@ void releaseEverything() {
 
 }  // namespace
 
-bool enterScriptedMode(const InputScript& script, double stepSeconds, double endSeconds) {
+bool enterScriptedMode(const InputScript& script, double stepSeconds, double endSeconds,
+                       bool atRealSpeed) {
     if (!std::isfinite(stepSeconds) || !(stepSeconds > 0.0) || std::isnan(endSeconds)) {
         return false;
     }
     session = Session{};
     session.active = true;
+    session.atRealSpeed = atRealSpeed;
     session.stepSeconds = stepSeconds;
     session.step = std::max<std::int64_t>(1, toTicks(stepSeconds));
     session.pollStep = std::min(session.step, toTicks(scriptedPollStepSeconds));
@@ -172,6 +175,9 @@ bool inScriptedMode() {
 }
 bool scriptedModeActive() {
     return session.active;
+}
+bool scriptedAtRealSpeed() {
+    return session.active && session.atRealSpeed;
 }
 
 double virtualClockSeconds() {

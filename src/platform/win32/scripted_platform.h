@@ -25,7 +25,10 @@ inline constexpr double scriptedPollStepSeconds = 0.001;
 
 // endSeconds below 0 means the script's last event plus one second. Refuses a
 // step that is not a positive number of seconds, since the clock would stand still.
-bool enterScriptedMode(const InputScript& script, double stepSeconds, double endSeconds = -1.0);
+// At real speed (a replay shown in a window) presenting is paced by the
+// machine's clock and the window's own events (closing it, say) get through.
+bool enterScriptedMode(const InputScript& script, double stepSeconds, double endSeconds = -1.0,
+                       bool atRealSpeed = false);
 void leaveScriptedMode();
 bool inScriptedMode();
 

@@ -99,8 +99,10 @@ void pumpPlatformEvents() {
     SDL_Event event;
     const bool scripted = scriptedModeActive();
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-        // An interrupt still ends a scripted run; the machine's input does not reach it.
-        if (!scripted || event.type == SDL_QUIT) {
+        // An interrupt still ends a scripted run, and a replay's window can be
+        // closed; the machine's input does not reach either.
+        if (!scripted || event.type == SDL_QUIT ||
+            (event.type == SDL_WINDOWEVENT && scriptedAtRealSpeed())) {
             routeEvent(event);
         }
     }
