@@ -1,6 +1,7 @@
 #include "runner_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +94,16 @@ ProcessResult ChildProgram::finish() {
     std::remove(outPath_.c_str());
     std::remove(errPath_.c_str());
     return result;
+}
+
+std::string ChildProgram::outputSoFar() const {
+    return slurp(outPath_);
+}
+
+void ChildProgram::kill() {
+    if (child_ > 0) {
+        ::kill(child_, SIGKILL);
+    }
 }
 
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,

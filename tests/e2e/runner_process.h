@@ -35,6 +35,10 @@ class ChildProgram {
 
     // Waits for the program to end; call once.
     ProcessResult finish();
+    // What it has written to standard output so far.
+    std::string outputSoFar() const;
+    // Ends it at once, as a crash or a pulled plug would.
+    void kill();
 
   private:
     pid_t child_ = -1;
