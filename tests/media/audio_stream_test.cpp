@@ -6,6 +6,7 @@
 #include "media/disk_audio.h"
 #include "media/sound_engine.h"
 #include "platform/xact/audio_engine.h"
+#include "platform/xact/peak_limiter.h"
 
 namespace {
 
@@ -57,9 +58,11 @@ TEST(AudioStream, PlaysEveryBlockQueuedAheadThenFreesItself) {
         EXPECT_EQ(left.voices, 0u);
     }
     const Sound out = disk.capture();
-    // A stream starts with the pass that follows its start.
+    // A stream starts with the pass that follows its start, held back by the
+    // limiter's look-ahead.
     const double onset = firstSoundAt(out, 1e-4f);
-    EXPECT_NEAR(onset, std::ceil(started * 100.0) / 100.0, 1e-4);
+    EXPECT_NEAR(onset, std::ceil(started * 100.0) / 100.0 + peakLimiterDelay(rate) / double(rate),
+                1e-4);
     const Sound played = out.span(onset, 2.0);
     EXPECT_NEAR(rmsOf(played), tonePeak / std::sqrt(2.0), 0.01);
     EXPECT_NEAR(rmsOf(played.span(1.9, 0.1)), tonePeak / std::sqrt(2.0), 0.01)

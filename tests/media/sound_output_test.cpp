@@ -5,6 +5,7 @@
 
 #include "media/disk_audio.h"
 #include "media/sound_engine.h"
+#include "platform/xact/peak_limiter.h"
 #include "sound_capture.h"
 
 namespace {
@@ -16,10 +17,11 @@ Sound bankWave(const std::string& name) {
     return wave;
 }
 
-// The output's pass in which a cue played at a time starts to sound: the
-// engine takes it up in its update at the end of the pass under way.
+// When a cue played at a time starts to sound: the engine takes it up in its
+// update at the end of the pass under way, and the limiter holds it back by
+// its look-ahead.
 double onsetOf(double playedAt) {
-    return (std::ceil(playedAt * 100.0 - 1e-9) + 1.0) / 100.0;
+    return (std::ceil(playedAt * 100.0 - 1e-9) + 1.0) / 100.0 + peakLimiterDelay(48000) / 48000.0;
 }
 
 // Silent before the pass, sounding within its first millisecond (a wave may

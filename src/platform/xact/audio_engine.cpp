@@ -11,6 +11,7 @@
 #include "formats/wave_bank_file.h"
 #include "platform/xact/mixer_stream.h"
 #include "platform/xact/output_step.h"
+#include "platform/xact/peak_limiter.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ class FactEngine final : public AudioEngine {
     static void forget(std::vector<std::unique_ptr<Bank>>& banks, const Bank* bank) {
         std::erase_if(banks, [bank](const auto& b) { return b.get() == bank; });
     }
+    AudioResult failToOpen(std::string fault);
     AudioResult fail(AudioResult result, std::string fault) {
         fault_ = std::move(fault);
         return result;
@@ -105,9 +107,6 @@ class FactEngine final : public AudioEngine {
     // The engine takes it over when initialised and frees it when shut down.
     FAudio* mixer_ = nullptr;
     bool initialized_ = false;
-    // FACT frees its mixer when opening the output fails but keeps the pointer, so
-    // shutting such an engine down would touch freed memory: it is left alone.
-    bool abandoned_ = false;
     bool stepped_ = false;  // the output goes in step with the virtual clock
     std::vector<std::unique_ptr<FactWaveBank>> waveBanks_;
     std::vector<std::unique_ptr<FactSoundBank>> soundBanks_;
@@ -167,7 +166,7 @@ AudioResult FactSoundBank::destroy() {
 }
 
 AudioResult FactEngine::initialize(const AudioRuntimeParameters& parameters) {
-    if (initialized_ || abandoned_) {
+    if (initialized_) {
         return fail(audioInvalidCall, "the engine is initialised already");
     }
     std::uint16_t outputs = 0;
@@ -186,17 +185,26 @@ AudioResult FactEngine::initialize(const AudioRuntimeParameters& parameters) {
         beginOutputStep();
         FAudio_SetEngineProcedureEXT(mixer_, &renderPassInStep, nullptr);
     }
+    // The output is opened here rather than by the engine, so that a limiter
+    // keeps every sum of cues inside full scale.
+    FAudioMasteringVoice* master = nullptr;
+    if (FAudio_CreateMasteringVoice(mixer_, &master, FAUDIO_DEFAULT_CHANNELS,
+                                    FAUDIO_DEFAULT_SAMPLERATE, 0, 0, nullptr) != 0) {
+        return failToOpen(std::string("cannot open the audio output: ") + SDL_GetError());
+    }
+    FAudioVoiceDetails details{};
+    FAudioVoice_GetVoiceDetails(master, &details);
+    FAudioEffectDescriptor limiter{createPeakLimiter(), 1, details.InputChannels};
+    const FAudioEffectChain chain{1, &limiter};
+    const std::uint32_t limited = FAudioVoice_SetEffectChain(master, &chain);
+    limiter.pEffect->Release(limiter.pEffect);
     FACTRuntimeParameters runtime{};
     runtime.lookAheadTime = parameters.lookAheadMilliseconds;
     runtime.pXAudio2 = mixer_;
-    if (FACTAudioEngine_Initialize(engine_, &runtime) != 0) {
-        // The failed engine has let go of the mixer for good.
-        mixer_ = nullptr;
-        abandoned_ = true;
-        if (stepped_) {
-            endOutputStep();
-        }
-        return fail(audioNoDevice, std::string("cannot open the audio output: ") + SDL_GetError());
+    runtime.pMasteringVoice = master;
+    if (limited != 0 || FACTAudioEngine_Initialize(engine_, &runtime) != 0) {
+        FAudioVoice_DestroyVoice(master);
+        return failToOpen("the audio engine refused its output");
     }
     if (stepped_) {
         FAudioWaveFormatExtensible mix{};
@@ -207,6 +215,16 @@ AudioResult FactEngine::initialize(const AudioRuntimeParameters& parameters) {
     initialized_ = true;
     outputEngine = this;
     return audioOk;
+}
+
+AudioResult FactEngine::failToOpen(std::string fault) {
+    FAudio_Release(mixer_);
+    mixer_ = nullptr;
+    if (stepped_) {
+        endOutputStep();
+        stepped_ = false;
+    }
+    return fail(audioNoDevice, std::move(fault));
 }
 
 AudioResult FactEngine::createInMemoryWaveBank(const void* data, std::uint32_t size,
@@ -339,9 +357,6 @@ AudioCensus FactEngine::census() const {
 }
 
 AudioResult FactEngine::shutDown() {
-    if (abandoned_) {
-        return audioInvalidCall;
-    }
     if (outputEngine == this) {
         outputEngine = nullptr;
     }
@@ -361,10 +376,8 @@ AudioResult FactEngine::shutDown() {
 }
 
 void FactEngine::release() {
-    if (!abandoned_) {
-        shutDown();
-        FACTAudioEngine_Release(engine_);
-    }
+    shutDown();
+    FACTAudioEngine_Release(engine_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     delete this;
 }
