@@ -84,6 +84,7 @@ class FactEngine final : public AudioEngine {
     const std::string& lastFault() const override { return fault_; }
     AudioCensus census() const override;
 
+    FAudio* mixer() const { return mixer_; }
     void forget(const FactWaveBank* bank) { forget(waveBanks_, bank); }
     void forget(const FactSoundBank* bank) { forget(soundBanks_, bank); }
     bool holds(const std::string& waveBankName) const {
@@ -115,7 +116,7 @@ class FactEngine final : public AudioEngine {
 };
 
 AudioResult FactWaveBank::destroy() {
-    keepOutputInStep();
+    keepOutputInStep(engine_.mixer());
     FACTWaveBank_Destroy(bank_);
     engine_.forget(this);
     return audioOk;
@@ -129,7 +130,7 @@ bool FactSoundBank::wavesLive(std::uint16_t cue) const {
 }
 
 AudioResult FactSoundBank::play(std::uint16_t cue, std::uint32_t flags, std::int32_t timeOffset) {
-    keepOutputInStep();
+    keepOutputInStep(engine_.mixer());
     if (cue >= layout_.cues.size() || !wavesLive(cue)) {
         return audioInvalidCall;
     }
@@ -141,7 +142,7 @@ AudioResult FactSoundBank::play(std::uint16_t cue, std::uint32_t flags, std::int
 }
 
 AudioResult FactSoundBank::stop(std::uint16_t cue, std::uint32_t flags) {
-    keepOutputInStep();
+    keepOutputInStep(engine_.mixer());
     if (cue >= layout_.cues.size()) {
         return audioInvalidCall;
     }
@@ -159,7 +160,7 @@ std::uint32_t FactSoundBank::liveInstances() const {
 }
 
 AudioResult FactSoundBank::destroy() {
-    keepOutputInStep();
+    keepOutputInStep(engine_.mixer());
     FACTSoundBank_Destroy(bank_);
     engine_.forget(this);
     return audioOk;
@@ -182,7 +183,7 @@ AudioResult FactEngine::initialize(const AudioRuntimeParameters& parameters) {
     if (stepped_) {
         // The clock paces the output; the driver need not wait as well.
         setenv("SDL_DISKAUDIODELAY", "0", 0);
-        beginOutputStep();
+        beginOutputStep(mixer_);
         FAudio_SetEngineProcedureEXT(mixer_, &renderPassInStep, nullptr);
     }
     // The output is opened here rather than by the engine, so that a limiter
@@ -221,7 +222,7 @@ AudioResult FactEngine::failToOpen(std::string fault) {
     FAudio_Release(mixer_);
     mixer_ = nullptr;
     if (stepped_) {
-        endOutputStep();
+        endOutputStep(mixer_);
         stepped_ = false;
     }
     return fail(audioNoDevice, std::move(fault));
@@ -235,7 +236,7 @@ AudioResult FactEngine::createInMemoryWaveBank(const void* data, std::uint32_t s
     if (!initialized_) {
         return fail(audioInvalidCall, "the engine has no audio output");
     }
-    keepOutputInStep();
+    keepOutputInStep(mixer_);
     WaveBankFile layout;
     std::string error;
     if (!readWaveBankFile(static_cast<const std::uint8_t*>(data), size, layout, error)) {
@@ -258,7 +259,7 @@ AudioResult FactEngine::createSoundBank(const void* data, std::uint32_t size, st
     if (!initialized_) {
         return fail(audioInvalidCall, "the engine has no audio output");
     }
-    keepOutputInStep();
+    keepOutputInStep(mixer_);
     SoundBankFile layout;
     std::string error;
     if (!readSoundBankFile(static_cast<const std::uint8_t*>(data), size, layout, error)) {
@@ -287,7 +288,7 @@ AudioResult FactEngine::createStream(int sampleRate, int channels, AudioStream**
     if (!initialized_) {
         return fail(audioInvalidCall, "the engine has no audio output");
     }
-    keepOutputInStep();
+    keepOutputInStep(mixer_);
     if (sampleRate < FAUDIO_MIN_SAMPLE_RATE || sampleRate > FAUDIO_MAX_SAMPLE_RATE ||
         channels < 1 || channels > 2) {
         return fail(audioInvalidCall, "the mixer plays no sound of " + std::to_string(channels) +
@@ -307,7 +308,7 @@ AudioResult FactEngine::createStream(int sampleRate, int channels, AudioStream**
         code != 0) {
         return fail(audioRefused, "the mixer refused a voice (" + std::to_string(code) + ")");
     }
-    streams_.push_back(std::make_unique<MixerStream>(voice, channels));
+    streams_.push_back(std::make_unique<MixerStream>(mixer_, voice, channels));
     *stream = streams_.back().get();
     return audioOk;
 }
@@ -324,7 +325,7 @@ AudioResult FactEngine::setCategoryVolume(std::uint16_t category, float volume) 
         return fail(audioInvalidCall,
                     "a category's volume is 0 to 1, not " + std::to_string(volume));
     }
-    keepOutputInStep();
+    keepOutputInStep(mixer_);
     FACTAudioEngine_SetVolume(engine_, category, volume);
     return audioOk;
 }
@@ -333,14 +334,14 @@ AudioResult FactEngine::doWork() {
     if (!initialized_) {
         return audioInvalidCall;
     }
-    keepOutputInStep();
+    keepOutputInStep(mixer_);
     FACTAudioEngine_DoWork(engine_);
     std::erase_if(streams_, [](const auto& stream) { return stream->playedOut(); });
     return audioOk;
 }
 
 AudioCensus FactEngine::census() const {
-    keepOutputInStep();
+    keepOutputInStep(mixer_);
     AudioCensus census;
     for (const auto& bank : soundBanks_) {
         census.cueInstances += bank->liveInstances();
@@ -362,7 +363,7 @@ AudioResult FactEngine::shutDown() {
     }
     if (stepped_) {
         // Nothing after the virtual clock's time reaches the output.
-        endOutputStep();
+        endOutputStep(mixer_);
         stepped_ = false;
     }
     // The streams' voices go before the output they play into.

@@ -10,14 +10,14 @@ MixerStream::~MixerStream() {
 }
 
 void MixerStream::queue(const std::int16_t* samples, std::size_t count) {
-    keepOutputInStep();
+    keepOutputInStep(mixer_);
     waiting_.insert(waiting_.end(), samples, samples + count);
     framesQueued_ += count / static_cast<std::size_t>(channels_);
     topUp();
 }
 
 std::size_t MixerStream::queuedFrames() {
-    keepOutputInStep();
+    keepOutputInStep(mixer_);
     topUp();
     FAudioVoiceState state{};
     FAudioSourceVoice_GetState(voice_, &state, 0);
@@ -27,7 +27,7 @@ std::size_t MixerStream::queuedFrames() {
 }
 
 void MixerStream::start() {
-    keepOutputInStep();
+    keepOutputInStep(mixer_);
     topUp();
     FAudioSourceVoice_Start(voice_, 0, FAUDIO_COMMIT_NOW);
 }

@@ -15,8 +15,9 @@
 // at the first look after a place is free.
 class MixerStream final : public AudioStream {
   public:
-    // Takes the voice, which is destroyed with the stream.
-    MixerStream(FAudioSourceVoice* voice, int channels) : voice_(voice), channels_(channels) {}
+    // Takes the voice of the mixer, which is destroyed with the stream.
+    MixerStream(FAudio* mixer, FAudioSourceVoice* voice, int channels)
+        : mixer_(mixer), voice_(voice), channels_(channels) {}
     ~MixerStream();
     MixerStream(const MixerStream&) = delete;
     MixerStream& operator=(const MixerStream&) = delete;
@@ -32,6 +33,7 @@ class MixerStream final : public AudioStream {
     bool playedOut();
 
   private:
+    FAudio* mixer_;
     FAudioSourceVoice* voice_;
     int channels_;
     std::deque<std::vector<std::int16_t>> submitted_;

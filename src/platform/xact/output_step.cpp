@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 #include "platform/win32/scripted_platform.h"
@@ -17,11 +19,17 @@ namespace {
 // 10 ms of its time.
 constexpr std::uint64_t passMilliseconds = 10;
 
+constexpr const char* diskFileVariable = "SDL_DISKAUDIOFILE";
+constexpr const char* diskFileDefault = "sdlaudio.raw";  // the driver's own default
+
 struct StepState {
     std::mutex lock;
     std::condition_variable changed;
     bool stepping = false;
-    bool ended = false;  // after a step: the mixer renders silence
+    FAudio* owner = nullptr;       // the mixer in step; any other renders freely
+    std::uint64_t generation = 0;  // of the step under way, counted from 1
+    std::FILE* file = nullptr;     // the passes rendered, as the disk driver writes them
+    std::string driverFile;        // where the driver was told to write
     std::uint64_t passes = 0;
     std::uint64_t allowed = 0;
     // The engine's thread, asleep until the engine's time reaches wakeAt.
@@ -35,6 +43,22 @@ struct StepState {
 };
 
 StepState state;
+
+// The step an update thread belongs to: 0 for a thread that never slept in
+// one, which the first step to come claims; an older engine's thread is left
+// to the machine's clock.
+constexpr std::uint64_t retired = ~std::uint64_t(0);
+thread_local std::uint64_t threadStep = 0;
+
+bool inThisStep() {
+    if (!state.stepping) {
+        return false;
+    }
+    if (threadStep == 0) {
+        threadStep = state.generation;
+    }
+    return threadStep == state.generation;
+}
 
 std::uint64_t passesDue() {
     return static_cast<std::uint64_t>(
@@ -53,16 +77,23 @@ extern "C" std::uint32_t FAudio_timems() {
 
 extern "C" void FAudio_sleep(std::uint32_t milliseconds) {
     std::unique_lock guard(state.lock);
-    if (!state.stepping) {
+    if (!inThisStep()) {
         guard.unlock();
         SDL_Delay(milliseconds);
         return;
     }
+    const std::uint64_t step = state.generation;
     state.updaterAsleep = true;
     state.wakeAt = state.now() + milliseconds;
     state.changed.notify_all();
-    state.changed.wait(guard, [] { return !state.stepping || state.now() >= state.wakeAt; });
-    state.updaterAsleep = false;
+    state.changed.wait(guard, [step] {
+        return !state.stepping || state.generation != step || state.now() >= state.wakeAt;
+    });
+    if (state.generation == step) {
+        state.updaterAsleep = false;
+    } else {
+        threadStep = retired;
+    }
 }
 
 bool outputWouldStep() {
@@ -70,10 +101,19 @@ bool outputWouldStep() {
     return inScriptedMode() && driver != nullptr && std::string_view(driver) == "disk";
 }
 
-void beginOutputStep() {
+void beginOutputStep(FAudio* mixer) {
     std::lock_guard guard(state.lock);
+    if (state.file != nullptr) {
+        std::fclose(state.file);  // an older engine's step, which it leaves
+    }
+    state.owner = mixer;
+    ++state.generation;
+    const char* path = std::getenv(diskFileVariable);
+    state.driverFile = path != nullptr ? path : diskFileDefault;
+    state.file = std::fopen(state.driverFile.c_str(), "wb");
+    // The driver writes to nowhere while this program writes its file.
+    setenv(diskFileVariable, "/dev/null", 1);
     state.stepping = true;
-    state.ended = false;
     state.passes = 0;
     state.allowed = 0;
     state.updaterAsleep = false;
@@ -83,25 +123,26 @@ void beginOutputStep() {
 void setOutputStepFormat(std::uint32_t passFrames, std::uint32_t channels) {
     std::lock_guard guard(state.lock);
     state.passSamples = passFrames * channels;
+    setenv(diskFileVariable, state.driverFile.c_str(), 1);
 }
 
 void FAUDIOCALL renderPassInStep(FAudioEngineCallEXT render, FAudio* mixer, float* output, void*) {
     std::unique_lock guard(state.lock);
-    state.changed.wait(guard, [] { return !state.stepping || state.passes < state.allowed; });
+    state.changed.wait(guard, [mixer] {
+        return !state.stepping || mixer != state.owner || state.passes < state.allowed;
+    });
     state.changed.wait(guard, [] { return state.updated(); });
-    if (!state.stepping) {
-        const bool silent = state.ended;
-        const std::uint32_t samples = state.passSamples;
+    if (!state.stepping || mixer != state.owner) {
         guard.unlock();
         render(mixer, output);
-        if (silent) {
-            std::memset(output, 0, sizeof(float) * samples);
-        }
         return;
     }
     guard.unlock();
     render(mixer, output);
     guard.lock();
+    if (state.file != nullptr) {
+        std::fwrite(output, sizeof(float), state.passSamples, state.file);
+    }
     ++state.passes;
     state.changed.notify_all();
 }
@@ -111,9 +152,9 @@ void waitForEngineUpdate() {
     state.changed.wait(guard, [] { return state.updated(); });
 }
 
-void keepOutputInStep() {
+void keepOutputInStep(FAudio* mixer) {
     std::unique_lock guard(state.lock);
-    if (!state.stepping) {
+    if (!state.stepping || mixer != state.owner) {
         return;
     }
     state.allowed = std::max(state.allowed, passesDue());
@@ -123,12 +164,17 @@ void keepOutputInStep() {
     });
 }
 
-void endOutputStep() {
-    keepOutputInStep();
+void endOutputStep(FAudio* mixer) {
+    keepOutputInStep(mixer);
     std::lock_guard guard(state.lock);
-    if (state.stepping) {
+    if (state.stepping && mixer == state.owner) {
         state.stepping = false;
-        state.ended = true;
+        if (state.file != nullptr) {
+            std::fclose(state.file);
+            state.file = nullptr;
+        }
+        setenv(diskFileVariable, state.driverFile.c_str(), 1);
+        state.owner = nullptr;
         state.changed.notify_all();
     }
 }

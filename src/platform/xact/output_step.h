@@ -13,13 +13,19 @@
 // Every engine call first lets the output catch up with the virtual clock, so
 // what a file holds depends on the calls and their virtual times alone, never
 // on how fast the machine runs: a scripted run writes the same sound each time.
+// In step the file the disk driver is given (SDL_DISKAUDIOFILE) is written
+// here, a pass at a time as rendered, in the driver's own format: the driver
+// itself writes silence, at random, while its output opens.
 
 // Whether this process, as it is now, would put a new output in step.
 bool outputWouldStep();
 
-// From here on the engine's time is the output's, from 0. passFrames and
-// channels are those of one pass of the mixer's output.
-void beginOutputStep();
+// From here on the engine's time is the output's, from 0, and the disk
+// driver's file is this program's to write. One mixer is in step at a time:
+// an older engine in step leaves it and goes on with the machine's clock.
+void beginOutputStep(FAudio* mixer);
+// Once the output is open: passFrames and channels are those of one pass of
+// the mixer's output.
 void setOutputStepFormat(std::uint32_t passFrames, std::uint32_t channels);
 // The mixer's pass, in place of its own: rendered in step, silent once ended.
 void FAUDIOCALL renderPassInStep(FAudioEngineCallEXT render, FAudio* mixer, float* output,
@@ -28,8 +34,8 @@ void FAUDIOCALL renderPassInStep(FAudioEngineCallEXT render, FAudio* mixer, floa
 // the caller's first calls.
 void waitForEngineUpdate();
 // Renders up to the virtual clock and waits until the engine thread has done
-// the update due there. Does nothing out of step.
-void keepOutputInStep();
+// the update due there. Does nothing for a mixer out of step.
+void keepOutputInStep(FAudio* mixer);
 // Renders up to the virtual clock, then lets everything go on freely; the
-// mixer renders silence from then on, so the file ends with the run.
-void endOutputStep();
+// file ends there, with the run.
+void endOutputStep(FAudio* mixer);
