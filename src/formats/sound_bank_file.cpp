@@ -183,14 +183,16 @@ void readCues(BankCursor& cursor, const Header& h, const std::vector<std::uint32
             const bool oneSound = cursor.u8(what) & cueOfOneSound;
             const std::uint32_t code = cursor.u32(what);
             const std::uint32_t transitions = cursor.u32(what);
-            cursor.skip(1 + 2 + 2 + 1, what);  // instance limit, fades, limit behaviour
+            cursor.skip(1 + 2, what);  // instance limit, fade in
+            const std::uint16_t fadeOut = cursor.u16(what);
+            cursor.skip(1, what);  // limit behaviour
             if (!oneSound) {
                 refuseBank(label + " plays a variation table");
             }
             if (transitions != 0 && transitions != none) {
                 refuseBank(label + " has a transition table");
             }
-            out.cues.push_back({"", soundAt(code, soundOffsets, label)});
+            out.cues.push_back({"", soundAt(code, soundOffsets, label), fadeOut});
         }
     }
     if (h.hashAt != none) {

@@ -27,8 +27,9 @@ struct SoundBankSound {
 };
 
 struct SoundBankCue {
-    std::string name;       // empty when the bank has no cue names
-    std::size_t sound = 0;  // index in sounds
+    std::string name;                       // empty when the bank has no cue names
+    std::size_t sound = 0;                  // index in sounds
+    std::uint16_t fadeOutMilliseconds = 0;  // once stopped
 };
 
 struct SoundBankFile {

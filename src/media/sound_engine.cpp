@@ -13,9 +13,6 @@ constexpr std::uint32_t lookAheadMilliseconds = 250;
 // its default one.
 constexpr const char* musicCategory = "Music";
 constexpr const char* effectsCategory = "Default";
-// Each at its level in the mix, when the player's volume is full.
-constexpr float musicLevel = 1.0f;
-constexpr float effectsLevel = 1.0f;
 
 void reportSilence(const std::string& subject, const std::string& why) {
     reportFault(subject, "playing without sound", why);
@@ -47,7 +44,10 @@ SoundEngine::SoundEngine() {
         reportSilence("audio", engine_->lastFault());
         engine_->release();
         engine_ = nullptr;
+        return;
     }
+    setMusicVolume(1.0f);
+    setEffectsVolume(1.0f);
 }
 
 SoundEngine::~SoundEngine() {

@@ -12,6 +12,12 @@
 // that cannot be read, the game runs silent after one line on stderr.
 class SoundEngine {
   public:
+    // Where the music and the effects sit in the mix at full volume: the
+    // effects above the music without burying it. The limiter on the output
+    // takes what the loudest moments add up to beyond full scale.
+    static constexpr float musicLevel = 1.0f;
+    static constexpr float effectsLevel = 0.5f;
+
     SoundEngine();
     // Shuts the engine down, which destroys the banks, then frees their files.
     ~SoundEngine();

@@ -166,6 +166,9 @@ TEST(SoundBankFile, ReadsTheGeneratedBank) {
         EXPECT_EQ(sound.tracks[0].wave, i);
         EXPECT_EQ(sound.tracks[0].loopCount, i < 2 ? 255 : 0);
         EXPECT_EQ(sound.category, i < 2 ? 2 : 1);
+        // Stopped, a theme fades for a moment a player hears, an effect briefly.
+        EXPECT_GE(bank.cues[i].fadeOutMilliseconds, i < 2 ? 200 : 10);
+        EXPECT_LE(bank.cues[i].fadeOutMilliseconds, i < 2 ? 1000 : 100);
     }
 }
 
@@ -194,10 +197,10 @@ TEST(SoundBankFile, RefusesTablesAndReferencesThatDoNotFit) {
         {"an old version", 4, 42, 2, "content version 42"},
         {"another tool", 6, 44, 2, "tool version 44"},
         {"another platform", 18, 2, 1, "platform 2"},
-        {"more cues than 16 bits count", 21, 0xFFFF, 2, "more cues than"},
+        {"more cues than 16 bits count", 19, 0xFFFF, 2, "more cues than"},
         {"more sounds than there are", at::soundCount, 6, 2, ""},
         {"fewer sounds than cues use", at::soundCount, 4, 2,
-         "the header puts the simple cue table at"},
+         "the header puts the complex cue table at"},
         {"no wave banks", 27, 0, 1, "the header puts the sound table at 202, not at 138"},
         {"the sound table elsewhere", at::soundTableOffset, 400, 4, "the sound table at 400"},
         {"the cue names past the end", 42, 0x7FFFFFFF, 4, "the cue names at 2147483647"},
@@ -212,7 +215,7 @@ TEST(SoundBankFile, RefusesTablesAndReferencesThatDoNotFit) {
         {"another wave bank", sound + 30, 1, 1, "plays from wave bank 1 of 1"},
         {"a cue of a variation", at::firstCue, 0x00, 1, "cue 0 plays a variation"},
         {"a cue between sounds", at::firstCue + 1, sound + 1, 4, "cue 0 refers to no sound"},
-        {"a name running off the end", 445 - 1, 'x', 1, "runs to the end"},
+        {"a name running off the end", 495 - 1, 'x', 1, "runs to the end"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -137,8 +137,8 @@ TEST(SoundEngineBanks, RefusesWhatCannotBeReadOrDoesNotFit) {
         {"a sound bank cut in its sounds", goodWaveBank(), truncated(goodSoundBank(), 230), ".xsb",
          "ends inside"},
         {"a cue pointing past the sounds", goodWaveBank(),
-         withWord(goodSoundBank(), 34, static_cast<std::uint32_t>(goodSoundBank().size() + 9)),
-         ".xsb", "the header puts the simple cue table at"},
+         withWord(goodSoundBank(), 38, static_cast<std::uint32_t>(goodSoundBank().size() + 9)),
+         ".xsb", "the header puts the complex cue table at"},
     };
     BankFolder folder;
     SoundEngine engine;

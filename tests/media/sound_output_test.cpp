@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -49,13 +50,23 @@ TEST(SoundOutput, CannonPlaysItsShotOnceAndFallsSilent) {
     const double onset = onsetOf(asked);
     expectOnsetAt(out, onset);
     const Sound shot = out.span(onset, cannon.seconds());
-    EXPECT_NEAR(peakOf(shot), peakOf(cannon), 0.01);
+    EXPECT_NEAR(peakOf(shot), SoundEngine::effectsLevel * peakOf(cannon), 0.01);
     EXPECT_GT(LoudnessShape(cannon).likeness(shot), 0.98);
     EXPECT_EQ(peakOf(out.span(onset + cannon.seconds() + 0.01, 1.9)), 0.0f)
         << "the shot went on past its wave";
 }
 
-TEST(SoundOutput, MenuThemeGoesOnPastItsWaveUntilStopped) {
+// The largest step between one frame and the next, over all channels.
+float largestStep(const Sound& sound) {
+    float largest = 0.0f;
+    for (std::size_t i = std::size_t(sound.channels); i < sound.samples.size(); ++i) {
+        largest =
+            std::max(largest, std::fabs(sound.samples[i] - sound.samples[i - sound.channels]));
+    }
+    return largest;
+}
+
+TEST(SoundOutput, MenuThemeGoesOnPastItsWaveUntilStoppedThenFadesOut) {
     const Sound menu = bankWave("Menu");
     DiskAudio disk;
     double asked = 0.0;
@@ -69,7 +80,7 @@ TEST(SoundOutput, MenuThemeGoesOnPastItsWaveUntilStopped) {
         disk.advance(2.0 * menu.seconds() + 2.0, engine);
         engine.stopCue("Menu");
         stopped = disk.now();
-        disk.advance(1.0, engine);
+        disk.advance(1.5, engine);
     }
     const Sound out = disk.capture();
     const double onset = onsetOf(asked);
@@ -81,8 +92,17 @@ TEST(SoundOutput, MenuThemeGoesOnPastItsWaveUntilStopped) {
         EXPECT_GT(rmsOf(later), 0.3f * rmsOf(menu)) << "pass " << pass;
         EXPECT_GT(menuShape.likeness(later), 0.97) << "pass " << pass;
     }
-    EXPECT_GT(peakOf(out.span(stopped - 0.05, 0.05)), 0.0f) << "the theme stopped early";
-    EXPECT_EQ(peakOf(out.span(onsetOf(stopped), 0.9)), 0.0f) << "the menu theme did not stop";
+    // Stopped, it fades over a moment a player hears, never stepping further
+    // than the music itself does, then stays silent.
+    const double fadeFrom = onsetOf(stopped);
+    const auto rmsAgainstWave = [&](double from, double seconds) {
+        const double intoLoop = std::fmod(from - onset, menu.seconds());
+        return rmsOf(out.span(from, seconds)) / rmsOf(menu.span(intoLoop, seconds));
+    };
+    EXPECT_GT(rmsAgainstWave(fadeFrom, 0.05), 0.8f) << "cut off at once";
+    EXPECT_LT(rmsAgainstWave(fadeFrom + 0.3, 0.1), 0.6f) << "not fading";
+    EXPECT_LT(largestStep(out.span(stopped - 0.1, 1.0)), largestStep(menu));
+    EXPECT_EQ(peakOf(out.span(fadeFrom + 0.55, 0.9)), 0.0f) << "the menu theme did not stop";
 }
 
 TEST(SoundOutput, StartingTheGameReplacesTheMenuThemeByTheGameTheme) {
@@ -145,10 +165,10 @@ TEST(SoundOutput, MusicAndEffectsVolumesScaleTheirOwnSoundsAtOnce) {
     const auto musicGain = [&](double from, double seconds) {
         return rmsOf(out.span(from, seconds)) / rmsOf(menu.span(from - onset, seconds));
     };
-    EXPECT_NEAR(musicGain(onset, onsetOf(raised) - onset), 0.5, 0.005);
-    EXPECT_NEAR(musicGain(onsetOf(raised), 0.9), 1.0, 0.005);
+    EXPECT_NEAR(musicGain(onset, onsetOf(raised) - onset), 0.5 * SoundEngine::musicLevel, 0.005);
+    EXPECT_NEAR(musicGain(onsetOf(raised), 0.9), SoundEngine::musicLevel, 0.005);
     const Sound shot = out.span(onsetOf(fired), cannon.seconds());
-    EXPECT_NEAR(peakOf(shot), 0.25f * peakOf(cannon), 0.005);
+    EXPECT_NEAR(peakOf(shot), 0.25f * SoundEngine::effectsLevel * peakOf(cannon), 0.005);
     EXPECT_GT(LoudnessShape(cannon).likeness(shot), 0.98) << "the music went on under the shot";
 }
 
@@ -171,8 +191,12 @@ TEST(SoundOutput, NothingPlaysBeforeTheBanksNorForACueTheyDoNotHold) {
     EXPECT_EQ(peakOf(out), 0.0f);
 }
 
-TEST(SoundOutput, SixCannonsAtOnceOverTheGameThemeStayInsideFullScale) {
-    const Sound cannon = bankWave("Cannon");
+// The loudest the game gets: all four broadsides of both players, twelve
+// cannons, with both specials over the game theme, every reload for three
+// seconds. The shots stand out above the music, and the output never reaches
+// full scale.
+TEST(SoundOutput, TheLoudestVolleysOverTheGameThemeStayInsideFullScale) {
+    const Sound game = bankWave("Game");
     DiskAudio disk;
     double fired = 0.0;
     {
@@ -180,16 +204,21 @@ TEST(SoundOutput, SixCannonsAtOnceOverTheGameThemeStayInsideFullScale) {
         ASSERT_TRUE(engine.loadBanks(generatedBanks()));
         engine.playCue("Game");
         disk.advance(1.0, engine);
-        for (int gun = 0; gun < 6; ++gun) {
-            engine.playCue("Cannon");
-        }
         fired = disk.now();
-        disk.advance(cannon.seconds() + 3.0, engine);
+        for (int volley = 0; volley < 6; ++volley) {
+            for (int gun = 0; gun < 12; ++gun) {
+                engine.playCue("Cannon");
+            }
+            engine.playCue("ShotGun");
+            engine.playCue("Flamethrower");
+            disk.advance(0.5, engine);
+        }
+        disk.advance(2.0, engine);
     }
     const Sound out = disk.capture();
-    const float loudest = peakOf(out.span(fired, cannon.seconds() + 3.0));
-    EXPECT_GT(loudest, 4.0f * peakOf(cannon)) << "the six shots did not sound together";
-    EXPECT_LT(loudest, 1.0f);
+    const float loudest = peakOf(out.span(fired, 5.0));
+    EXPECT_GT(loudest, 3.0f * peakOf(game)) << "the volleys did not stand out";
+    EXPECT_LE(loudest, peakLimiterCeiling * (1.0f + 1e-6f));
 }
 
 }  // namespace

@@ -10,6 +10,10 @@ namespace {
 
 // The rate the mixer runs at, so nothing is resampled on its way out.
 constexpr int sampleRate = 48000;
+// A stopped theme fades over half a second, an effect cut short over a few
+// milliseconds: neither ends in a click.
+constexpr std::uint16_t musicFadeOut = 500;
+constexpr std::uint16_t effectFadeOut = 50;
 
 BankWave effect(const std::string& name, const std::vector<float>& sound) {
     return {name, sampleRate, 1, toPcm16(sound), false};
@@ -32,7 +36,7 @@ AudioBanks gameAudioBanks() {
     for (std::uint16_t i = 0; i < waves.size(); ++i) {
         const std::string& name = waves[i].name;
         const bool music = name == names.musicCues[0] || name == names.musicCues[1];
-        cues.push_back({name, i, music});
+        cues.push_back({name, i, music, music ? musicFadeOut : effectFadeOut});
     }
     return {encodeWaveBank("Keelar", waves), encodeSoundBank("Keelar", "Keelar", cues)};
 }

@@ -26,6 +26,8 @@ constexpr std::uint32_t soundBankHeaderSize = 138;
 constexpr std::uint8_t windowsPlatform = 1;
 constexpr std::uint8_t complexSound = 0x01;
 constexpr std::uint8_t cueOfOneSound = 0x04;
+constexpr std::uint32_t complexCueSize = 15;
+constexpr std::uint8_t mostInstances = 255;
 constexpr std::uint32_t playWaveEvent = 1;
 constexpr std::uint8_t eventSeparator = 0xFF;
 constexpr std::uint8_t loopForever = 255;
@@ -133,7 +135,7 @@ std::vector<std::uint8_t> encodeSoundBank(const std::string& bankName,
     const std::uint32_t waveBankNamesOffset = soundBankHeaderSize;
     const std::uint32_t soundsOffset = waveBankNamesOffset + nameSize;
     const std::uint32_t cuesOffset = soundsOffset + count * soundSize;
-    const std::uint32_t cueNamesOffset = cuesOffset + count * 5;
+    const std::uint32_t cueNamesOffset = cuesOffset + count * complexCueSize;
     std::uint32_t cueNamesLength = 0;
     for (const BankCue& cue : cues) {
         cueNamesLength += static_cast<std::uint32_t>(cue.name.size() + 1);
@@ -147,16 +149,16 @@ std::vector<std::uint8_t> encodeSoundBank(const std::string& bankName,
     put32(out, 0);  // last modified, left out like the wave bank's build time
     put32(out, 0);
     put8(out, windowsPlatform);
-    put16(out, count);  // simple cues
-    put16(out, 0);      // complex cues
+    put16(out, 0);      // simple cues
+    put16(out, count);  // complex cues, which fade out
     put16(out, 0);
     put16(out, 0);      // cue hash entries: there is no hash table
     put8(out, 1);       // wave banks
     put16(out, count);  // sounds, one for each cue
     put16(out, cueNamesLength);
     put16(out, 0);
+    put32(out, none);  // simple cues
     put32(out, cuesOffset);
-    put32(out, none);  // complex cues
     put32(out, cueNamesOffset);
     put32(out, none);
     put32(out, none);  // variation tables
@@ -195,6 +197,11 @@ std::vector<std::uint8_t> encodeSoundBank(const std::string& bankName,
     for (std::uint32_t i = 0; i < count; ++i) {
         put8(out, cueOfOneSound);
         put32(out, soundsOffset + i * soundSize);
+        put32(out, none);  // no transition table
+        put8(out, mostInstances);
+        put16(out, 0);  // no fade in
+        put16(out, cues[i].fadeOutMilliseconds);
+        put8(out, 0);  // past the limit, fail
     }
     for (const BankCue& cue : cues) {
         out.insert(out.end(), cue.name.begin(), cue.name.end());

@@ -6,7 +6,7 @@
 
 // Writes the audio engine's two bank files: a wave bank of 16-bit PCM waves held
 // in memory, and a sound bank whose cues each play one sound of one track that
-// plays one wave of that wave bank.
+// plays one wave of that wave bank, and fade out when stopped.
 
 struct BankWave {
     std::string name;
@@ -24,6 +24,7 @@ struct BankCue {
     std::uint16_t wave = 0;  // index in the wave bank
     bool music = false;      // music loops without end in the engine's music category;
                              // effects play once in its default category
+    std::uint16_t fadeOutMilliseconds = 0;  // once stopped
 };
 
 std::vector<std::uint8_t> encodeSoundBank(const std::string& bankName,
