@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -101,6 +102,49 @@ TEST(SoundRun, TheMenuThemeThenTheGameThemeThenTheShots) {
     EXPECT_LT(firstGame, firstShot);
     EXPECT_EQ(firstShot, 5.0) << "the first broadside sounds in the quarter second it is fired";
     EXPECT_LT(menuAfterGame, 0.0) << "the menu theme came back at " << menuAfterGame << " s";
+}
+
+// The game started from the menu, then both players fire all four broadsides
+// and their specials at every reload for twenty seconds.
+constexpr const char* menuThenEveryGun =
+    "2.00 key tap RETURN\n"
+    "2.30 key down U\n"
+    "2.30 key down NUMPAD3\n"
+    "2.40 key up U\n"
+    "2.40 key up NUMPAD3\n"
+    "4.00 key down T\n4.00 key down Y\n4.00 key down U\n"
+    "4.00 key down NUMPAD1\n4.00 key down NUMPAD2\n4.00 key down NUMPAD3\n"
+    "24.00 key up T\n24.00 key up Y\n24.00 key up U\n"
+    "24.00 key up NUMPAD1\n24.00 key up NUMPAD2\n24.00 key up NUMPAD3\n";
+
+// The loudest the game gets never reaches full scale, and the menu theme
+// gives way to the game theme without a step the music does not take itself.
+TEST(SoundRun, EveryGunAtEveryReloadStaysInsideFullScaleAndTheThemesChangeSmoothly) {
+    GameFolder folder;
+    folder.write("World/stage1.map", openSeaStage);
+    fs::create_directories(folder / "Audio");
+    for (const char* bank : {"Keelar.xwb", "Keelar.xsb"}) {
+        fs::copy_file(fs::path(KEELAR_GAME_PATH) / "Audio" / bank,
+                      folder / ("Audio/" + std::string(bank)));
+    }
+    ProcessResult result;
+    {
+        DiskOutput output(folder / "run.raw");
+        result = runScript(folder, menuThenEveryGun, {"--until", "25", "--no-draw"});
+    }
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    Sound run, menu, game;
+    std::string error;
+    ASSERT_TRUE(readCapture(folder / "run.raw", 2, 48000, run, error)) << error;
+    ASSERT_TRUE(readBankWave(folder / "Audio/Keelar.xwb", "Menu", menu, error)) << error;
+    ASSERT_TRUE(readBankWave(folder / "Audio/Keelar.xwb", "Game", game, error)) << error;
+    ASSERT_GE(run.seconds(), 24.9);
+
+    const Sound battle = run.span(4.0, 20.5);
+    EXPECT_GT(peakOf(battle), 3.0f * std::max(peakOf(menu), peakOf(game))) << "no guns heard";
+    EXPECT_LT(peakOf(run), 1.0f);
+    const float musicStep = std::max(largestStep(menu), largestStep(game));
+    EXPECT_LE(largestStep(run.span(1.5, 2.4)), musicStep) << "a click as the game starts";
 }
 
 // The generated intro through the runner, on a driver that opens one device,

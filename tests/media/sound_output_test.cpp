@@ -56,16 +56,6 @@ TEST(SoundOutput, CannonPlaysItsShotOnceAndFallsSilent) {
         << "the shot went on past its wave";
 }
 
-// The largest step between one frame and the next, over all channels.
-float largestStep(const Sound& sound) {
-    float largest = 0.0f;
-    for (std::size_t i = std::size_t(sound.channels); i < sound.samples.size(); ++i) {
-        largest =
-            std::max(largest, std::fabs(sound.samples[i] - sound.samples[i - sound.channels]));
-    }
-    return largest;
-}
-
 TEST(SoundOutput, MenuThemeGoesOnPastItsWaveUntilStoppedThenFadesOut) {
     const Sound menu = bankWave("Menu");
     DiskAudio disk;

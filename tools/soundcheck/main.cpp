@@ -1,6 +1,7 @@
 // Tells what a captured run of the game played, second by second: which theme,
 // and where effects rose above it. keelar-soundcheck CAPTURE WAVE_BANK
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -23,7 +24,14 @@ int main(int argc, char** argv) {
     const float musicPeak = std::max(peakOf(menu), peakOf(game));
     const LoudnessShape menuShape(menu);
     const LoudnessShape gameShape(game);
-    std::printf("%.1f s captured; the themes peak at %.3f\n", capture.seconds(), musicPeak);
+    std::size_t clipped = 0;
+    for (const float sample : capture.samples) {
+        clipped += std::fabs(sample) >= 1.0f ? 1 : 0;
+    }
+    std::printf(
+        "%.1f s captured; the themes peak at %.3f; the capture peaks at %.3f with %zu "
+        "samples at full scale\n",
+        capture.seconds(), musicPeak, peakOf(capture), clipped);
     for (double at = 0.0; at + 1.0 <= capture.seconds(); at += 1.0) {
         const Sound second = capture.span(at, 1.0);
         const float peak = peakOf(second);

@@ -201,3 +201,12 @@ double LoudnessShape::likeness(const Sound& stretch) const {
     }
     return best;
 }
+
+float largestStep(const Sound& sound) {
+    float largest = 0.0f;
+    for (std::size_t i = std::size_t(sound.channels); i < sound.samples.size(); ++i) {
+        largest =
+            std::max(largest, std::fabs(sound.samples[i] - sound.samples[i - sound.channels]));
+    }
+    return largest;
+}

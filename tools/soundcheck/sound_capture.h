@@ -28,6 +28,8 @@ bool readBankWave(const std::string& bankPath, const std::string& waveName, Soun
 
 float peakOf(const Sound& sound);
 float rmsOf(const Sound& sound);
+// The largest step between one frame and the next, over all channels.
+float largestStep(const Sound& sound);
 
 // Seconds from the start to the first sample louder than threshold; -1 if none.
 double firstSoundAt(const Sound& sound, float threshold);
