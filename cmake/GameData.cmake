@@ -20,6 +20,7 @@ target_link_libraries(keelar_gamedata_banks PUBLIC keelar_platform_files)
 file(GLOB KEELAR_GAMEDATA_MUSIC_SOURCES CONFIGURE_DEPENDS ${KEELAR_GAMEDATA_DIR}/music/*.cpp)
 add_library(keelar_gamedata_music STATIC ${KEELAR_GAMEDATA_MUSIC_SOURCES})
 target_include_directories(keelar_gamedata_music PUBLIC ${KEELAR_GAMEDATA_DIR})
+target_link_libraries(keelar_gamedata_music PUBLIC keelar_platform_files)
 
 # The video writer, which the tests use to make videos of their own.
 add_library(keelar_avi_writer STATIC ${KEELAR_GAMEDATA_DIR}/avi_writer.cpp)

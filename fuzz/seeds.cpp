@@ -13,6 +13,7 @@
 #include "image.h"
 #include "jpeg_writer.h"
 #include "output_file.h"
+#include "platform/files/report.h"
 
 namespace {
 
@@ -46,12 +47,12 @@ bool writeVideo(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     for (int frame = 0; frame < frames; ++frame) {
         if (!writer.addFrame(picture(frame).rgba().data())) {
-            std::fprintf(stderr, "%s: %s\n", path.c_str(), writer.error().c_str());
+            reportFault(path, writer.error());
             return false;
         }
     }
     if (!writer.finish(bytes)) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), writer.error().c_str());
+        reportFault(path, writer.error());
         return false;
     }
     return writeOutputFile(path, bytes);
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     stbi_write_tga_to_func(append, &tga, side, side, 4, rgba);
     const bool ok = writeVideo(folder + "video.avi") &&
                     writeOutputFile(folder + "picture.jpg", encodeJpeg(image, 75)) &&
-                    writePng(folder + "picture.png", side, side, rgba) &&
+                    writeOutputFile(folder + "picture.png", encodePng(side, side, rgba)) &&
                     writeOutputFile(folder + "picture.bmp", bmp) &&
                     writeOutputFile(folder + "picture.tga", tga);
     return ok ? 0 : 1;

@@ -4,16 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/format_fault.h"
+
 // Internal to the bank readers: little-endian reads inside a file's bytes. Any
-// read or seek outside them, and any fault the readers find, throws BankFault.
-struct BankFault {
-    std::string reason;
-};
-
-[[noreturn]] inline void refuseBank(std::string reason) {
-    throw BankFault{std::move(reason)};
-}
-
+// read or seek outside them, and any fault the readers find, refuses the file.
 class BankCursor {
   public:
     BankCursor(const std::uint8_t* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
@@ -24,7 +18,7 @@ class BankCursor {
     // what names the part being read, for the reason: "ends inside <what>".
     void seek(std::uint64_t offset, const char* what) {
         if (offset > size_) {
-            refuseBank(std::string(what) + " starts past the end of the file");
+            refuseFormat(std::string(what) + " starts past the end of the file");
         }
         position_ = static_cast<std::size_t>(offset);
     }
@@ -62,7 +56,7 @@ class BankCursor {
     std::string terminatedField(std::size_t size, const char* what) {
         std::string text = field(size, what);
         if (text.size() == size) {
-            refuseBank(std::string(what) + " does not end inside its field");
+            refuseFormat(std::string(what) + " does not end inside its field");
         }
         return text;
     }
@@ -74,7 +68,7 @@ class BankCursor {
             ++length;
         }
         if (position_ + length == size_) {
-            refuseBank(std::string(what) + " runs to the end of the file");
+            refuseFormat(std::string(what) + " runs to the end of the file");
         }
         position_ += length + 1;
         return std::string(start, length);
@@ -83,7 +77,7 @@ class BankCursor {
   private:
     void need(std::uint64_t count, const char* what) const {
         if (count > size_ - position_) {
-            refuseBank(std::string("ends inside ") + what);
+            refuseFormat(std::string("ends inside ") + what);
         }
     }
 

@@ -29,8 +29,5 @@ bool writePng(const std::string& path, int width, int height, const std::uint8_t
     if (file != nullptr && std::fclose(file) != 0) {
         written = false;
     }
-    if (!written) {
-        std::fprintf(stderr, "%s: cannot write the image\n", path.c_str());
-    }
     return written;
 }

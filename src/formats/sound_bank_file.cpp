@@ -39,33 +39,33 @@ struct Header {
 // the header agrees; a bank where it does not is refused.
 void expectAt(const BankCursor& cursor, std::uint32_t offset, const std::string& table) {
     if (cursor.position() != offset) {
-        refuseBank("the header puts " + table + " at " + std::to_string(offset) + ", not at " +
-                   std::to_string(cursor.position()) + " where it follows");
+        refuseFormat("the header puts " + table + " at " + std::to_string(offset) + ", not at " +
+                     std::to_string(cursor.position()) + " where it follows");
     }
 }
 
 Header readHeader(BankCursor& cursor) {
     const std::uint32_t signature = cursor.u32("the header");
     if (signature == 0x5344424B) {
-        refuseBank("is a big-endian sound bank");
+        refuseFormat("is a big-endian sound bank");
     }
     if (signature != 0x4B424453) {
-        refuseBank("is not a sound bank");
+        refuseFormat("is not a sound bank");
     }
     Header h;
     h.version = cursor.u16("the header");
     if (h.version < oldestVersion || h.version > newestVersion) {
-        refuseBank("has content version " + std::to_string(h.version) + ", not " +
-                   std::to_string(oldestVersion) + " to " + std::to_string(newestVersion));
+        refuseFormat("has content version " + std::to_string(h.version) + ", not " +
+                     std::to_string(oldestVersion) + " to " + std::to_string(newestVersion));
     }
     if (const std::uint16_t tool = cursor.u16("the header"); tool != toolVersion) {
-        refuseBank("has tool version " + std::to_string(tool) + ", not " +
-                   std::to_string(toolVersion));
+        refuseFormat("has tool version " + std::to_string(tool) + ", not " +
+                     std::to_string(toolVersion));
     }
     cursor.skip(2 + 8, "the header");  // checksum, time of the last change
     if (const std::uint8_t platform = cursor.u8("the header");
         platform != 0 && platform != 1 && platform != 3) {
-        refuseBank("is for platform " + std::to_string(platform));
+        refuseFormat("is for platform " + std::to_string(platform));
     }
     h.simpleCues = cursor.u16("the header");
     h.complexCues = cursor.u16("the header");
@@ -85,7 +85,7 @@ Header readHeader(BankCursor& cursor) {
     h.nameIndexAt = cursor.u32("the header");
     h.soundsAt = cursor.u32("the header");
     if (h.simpleCues + h.complexCues > 0xFFFF) {
-        refuseBank("counts more cues than the engine can number");
+        refuseFormat("counts more cues than the engine can number");
     }
     return h;
 }
@@ -93,16 +93,16 @@ Header readHeader(BankCursor& cursor) {
 SoundBankTrack readPlayWave(BankCursor& cursor, const std::string& label) {
     const char* what = "a sound's events";
     if (cursor.u8(what) != 1) {
-        refuseBank(label + " does not play exactly one event");
+        refuseFormat(label + " does not play exactly one event");
     }
     const std::uint32_t info = cursor.u32(what);
     cursor.skip(2, what);  // random offset
     if (cursor.u8(what) != eventSeparator) {
-        refuseBank(label + "'s event lacks its separator");
+        refuseFormat(label + "'s event lacks its separator");
     }
     if ((info & 0x1F) != playWaveEvent) {
-        refuseBank(label + "'s event is of type " + std::to_string(info & 0x1F) +
-                   ", not one that plays a wave");
+        refuseFormat(label + "'s event is of type " + std::to_string(info & 0x1F) +
+                     ", not one that plays a wave");
     }
     SoundBankTrack track;
     cursor.skip(1, what);  // wave flags
@@ -121,10 +121,10 @@ SoundBankSound readSound(BankCursor& cursor, std::size_t index, std::uint16_t ve
     sound.category = cursor.u16(what);
     cursor.skip(1 + 2 + 1 + 2, what);  // volume, pitch, priority, length of the entry
     if (flags & curveFlags) {
-        refuseBank(label + " uses runtime curves, which need the engine's global settings");
+        refuseFormat(label + " uses runtime curves, which need the engine's global settings");
     }
     if (flags & effectFlag) {
-        refuseBank(label + " uses an effect preset, which needs the engine's global settings");
+        refuseFormat(label + " uses an effect preset, which needs the engine's global settings");
     }
     if (!(flags & complexSound)) {
         SoundBankTrack track;
@@ -135,7 +135,7 @@ SoundBankSound readSound(BankCursor& cursor, std::size_t index, std::uint16_t ve
     }
     const std::uint8_t tracks = cursor.u8(what);
     if (tracks == 0) {
-        refuseBank(label + " has no tracks");
+        refuseFormat(label + " has no tracks");
     }
     std::vector<std::uint32_t> eventsAt;
     for (std::uint8_t t = 0; t < tracks; ++t) {
@@ -157,7 +157,7 @@ std::size_t soundAt(std::uint32_t offset, const std::vector<std::uint32_t>& soun
                     const std::string& label) {
     const auto found = std::find(soundOffsets.begin(), soundOffsets.end(), offset);
     if (found == soundOffsets.end()) {
-        refuseBank(label + " refers to no sound (offset " + std::to_string(offset) + ")");
+        refuseFormat(label + " refers to no sound (offset " + std::to_string(offset) + ")");
     }
     return static_cast<std::size_t>(found - soundOffsets.begin());
 }
@@ -169,7 +169,7 @@ void readCues(BankCursor& cursor, const Header& h, const std::vector<std::uint32
         for (std::uint16_t i = 0; i < h.simpleCues; ++i) {
             const std::string label = "cue " + std::to_string(out.cues.size());
             if (!(cursor.u8("the simple cue table") & cueOfOneSound)) {
-                refuseBank(label + " plays a variation table");
+                refuseFormat(label + " plays a variation table");
             }
             out.cues.push_back(
                 {"", soundAt(cursor.u32("the simple cue table"), soundOffsets, label)});
@@ -187,10 +187,10 @@ void readCues(BankCursor& cursor, const Header& h, const std::vector<std::uint32
             const std::uint16_t fadeOut = cursor.u16(what);
             cursor.skip(1, what);  // limit behaviour
             if (!oneSound) {
-                refuseBank(label + " plays a variation table");
+                refuseFormat(label + " plays a variation table");
             }
             if (transitions != 0 && transitions != none) {
-                refuseBank(label + " has a transition table");
+                refuseFormat(label + " has a transition table");
             }
             out.cues.push_back({"", soundAt(code, soundOffsets, label), fadeOut});
         }
@@ -227,16 +227,16 @@ void readBank(BankCursor& cursor, SoundBankFile& out) {
     for (std::size_t i = 0; i < out.sounds.size(); ++i) {
         for (const SoundBankTrack& track : out.sounds[i].tracks) {
             if (track.waveBank >= out.waveBanks.size()) {
-                refuseBank("sound " + std::to_string(i) + " plays from wave bank " +
-                           std::to_string(track.waveBank) + " of " +
-                           std::to_string(out.waveBanks.size()));
+                refuseFormat("sound " + std::to_string(i) + " plays from wave bank " +
+                             std::to_string(track.waveBank) + " of " +
+                             std::to_string(out.waveBanks.size()));
             }
         }
     }
     readCues(cursor, h, soundOffsets, out);
     if (cursor.position() != cursor.size()) {
-        refuseBank("has " + std::to_string(cursor.size() - cursor.position()) +
-                   " bytes after its last table");
+        refuseFormat("has " + std::to_string(cursor.size() - cursor.position()) +
+                     " bytes after its last table");
     }
 }
 
@@ -246,10 +246,7 @@ bool readSoundBankFile(const std::uint8_t* bytes, std::size_t size, SoundBankFil
                        std::string& error) {
     BankCursor cursor(bytes, size);
     out = {};
-    try {
-        readBank(cursor, out);
-    } catch (const BankFault& fault) {
-        error = fault.reason;
+    if (!refusalOf([&] { readBank(cursor, out); }, error)) {
         out = {};
         return false;
     }

@@ -44,33 +44,33 @@ WaveBankEntry readEntry(BankCursor& cursor, std::size_t index, const Span& waveD
     const std::uint32_t blockAlign = (format >> 23) & 0xFF;
     const std::uint32_t bits = format >> 31 ? 16 : 8;
     if (tag != 0) {
-        refuseBank(label + " is compressed (format " + std::to_string(tag) +
-                   "); only PCM waves are played");
+        refuseFormat(label + " is compressed (format " + std::to_string(tag) +
+                     "); only PCM waves are played");
     }
     if (channels < 1 || channels > 2) {
-        refuseBank(label + " has " + std::to_string(channels) + " channels");
+        refuseFormat(label + " has " + std::to_string(channels) + " channels");
     }
     if (rate < 1000 || rate > 200000) {
-        refuseBank(label + " has a sample rate of " + std::to_string(rate));
+        refuseFormat(label + " has a sample rate of " + std::to_string(rate));
     }
     const std::uint64_t frameSize = channels * bits / 8;
     if (std::uint64_t(playOffset) + playLength > waveData.length) {
-        refuseBank(label + " lies outside the wave data");
+        refuseFormat(label + " lies outside the wave data");
     }
     if (bits == 16 && (std::uint64_t(waveData.offset) + playOffset) % 2 != 0) {
-        refuseBank(label + " starts on an odd byte");
+        refuseFormat(label + " starts on an odd byte");
     }
     const std::uint32_t frames = flagsAndDuration >> 4;
     if (frames == 0) {
-        refuseBank(label + " is empty");
+        refuseFormat(label + " is empty");
     }
     if (frames * frameSize > playLength) {
-        refuseBank(label + " lasts " + std::to_string(frames) + " frames but holds " +
-                   std::to_string(playLength / frameSize));
+        refuseFormat(label + " lasts " + std::to_string(frames) + " frames but holds " +
+                     std::to_string(playLength / frameSize));
     }
     if ((loopStart != 0 || loopFrames != 0) &&
         (loopStart >= frames || std::uint64_t(loopStart) + loopFrames > frames)) {
-        refuseBank(label + "'s loop region lies outside the wave");
+        refuseFormat(label + "'s loop region lies outside the wave");
     }
     WaveBankEntry entry;
     entry.channels = static_cast<int>(channels);
@@ -88,32 +88,32 @@ WaveBankEntry readEntry(BankCursor& cursor, std::size_t index, const Span& waveD
 void readBank(BankCursor& cursor, WaveBankFile& out) {
     const std::uint32_t signature = cursor.u32("the header");
     if (signature == 0x57424E44) {
-        refuseBank("is a big-endian wave bank");
+        refuseFormat("is a big-endian wave bank");
     }
     if (signature != 0x444E4257) {
-        refuseBank("is not a wave bank");
+        refuseFormat("is not a wave bank");
     }
     const std::uint32_t version = cursor.u32("the header");
     if (version < oldestVersion || version > newestVersion) {
-        refuseBank("has content version " + std::to_string(version) + ", not " +
-                   std::to_string(oldestVersion) + " to " + std::to_string(newestVersion));
+        refuseFormat("has content version " + std::to_string(version) + ", not " +
+                     std::to_string(oldestVersion) + " to " + std::to_string(newestVersion));
     }
     const std::uint32_t headerVersion = cursor.u32("the header");
     if (headerVersion < 42 || headerVersion > 44) {
-        refuseBank("has header version " + std::to_string(headerVersion));
+        refuseFormat("has header version " + std::to_string(headerVersion));
     }
     Span regions[RegionCount];
     for (int r = 0; r < RegionCount; ++r) {
         regions[r].offset = cursor.u32("the header");
         regions[r].length = cursor.u32("the header");
         if (std::uint64_t(regions[r].offset) + regions[r].length > cursor.size()) {
-            refuseBank(std::string(regionNames[r]) + " runs past the end of the file");
+            refuseFormat(std::string(regionNames[r]) + " runs past the end of the file");
         }
     }
 
     if (regions[BankData].length < bankDataSize) {
-        refuseBank("the bank data is " + std::to_string(regions[BankData].length) + " bytes, not " +
-                   std::to_string(bankDataSize));
+        refuseFormat("the bank data is " + std::to_string(regions[BankData].length) +
+                     " bytes, not " + std::to_string(bankDataSize));
     }
     cursor.seek(regions[BankData].offset, "the bank data");
     const std::uint32_t flags = cursor.u32("the bank data");
@@ -121,21 +121,21 @@ void readBank(BankCursor& cursor, WaveBankFile& out) {
     out.name = cursor.terminatedField(nameSize, "the bank's name");
     const std::uint32_t elementSize = cursor.u32("the bank data");
     if (flags & streamingFlag) {
-        refuseBank("is a streaming bank, not one held in memory");
+        refuseFormat("is a streaming bank, not one held in memory");
     }
     if (flags & compactFlag) {
-        refuseBank("has compact entries");
+        refuseFormat("has compact entries");
     }
     if (flags & seekTablesFlag) {
-        refuseBank("has seek tables, which only compressed waves need");
+        refuseFormat("has seek tables, which only compressed waves need");
     }
     if (elementSize != entrySize) {
-        refuseBank("has entries of " + std::to_string(elementSize) + " bytes, not " +
-                   std::to_string(entrySize));
+        refuseFormat("has entries of " + std::to_string(elementSize) + " bytes, not " +
+                     std::to_string(entrySize));
     }
     if (std::uint64_t(count) * entrySize > regions[Entries].length) {
-        refuseBank("counts " + std::to_string(count) + " waves but its entry table holds " +
-                   std::to_string(regions[Entries].length / entrySize));
+        refuseFormat("counts " + std::to_string(count) + " waves but its entry table holds " +
+                     std::to_string(regions[Entries].length / entrySize));
     }
 
     cursor.seek(regions[Entries].offset, "the entry table");
@@ -145,7 +145,7 @@ void readBank(BankCursor& cursor, WaveBankFile& out) {
     }
     if (flags & entryNamesFlag) {
         if (std::uint64_t(count) * nameSize > regions[EntryNames].length) {
-            refuseBank("the entry names are fewer than its waves");
+            refuseFormat("the entry names are fewer than its waves");
         }
         cursor.seek(regions[EntryNames].offset, "the entry names");
         for (WaveBankEntry& entry : out.entries) {
@@ -159,10 +159,7 @@ void readBank(BankCursor& cursor, WaveBankFile& out) {
 bool readWaveBankFile(const std::uint8_t* bytes, std::size_t size, WaveBankFile& out,
                       std::string& error) {
     BankCursor cursor(bytes, size);
-    try {
-        readBank(cursor, out);
-    } catch (const BankFault& fault) {
-        error = fault.reason;
+    if (!refusalOf([&] { readBank(cursor, out); }, error)) {
         out = {};
         return false;
     }

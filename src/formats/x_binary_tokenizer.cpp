@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "formats/format_fault.h"
 #include "formats/x_tokens.h"
 
 namespace {
@@ -125,7 +126,7 @@ class BinaryReader {
   private:
     void need(std::size_t n) const {
         if (n > body_.size() - pos_) {
-            throw XFormatError("file ends inside a token at byte " + std::to_string(base_ + pos_));
+            refuseFormat("file ends inside a token at byte " + std::to_string(base_ + pos_));
         }
     }
 
@@ -152,7 +153,7 @@ XTokenStream tokenizeXBinary(std::span<const std::uint8_t> body, bool doubleFloa
                 const std::string_view text = in.bytes(in.count(1));
                 const std::uint32_t terminator = in.u32();
                 if (terminator != CommaToken && terminator != SemicolonToken) {
-                    throw XFormatError("string without separator at byte " + std::to_string(where));
+                    refuseFormat("string without separator at byte " + std::to_string(where));
                 }
                 stream.tokens.push_back({XTokenKind::String, where, 0.0, text});
                 break;
@@ -175,7 +176,7 @@ XTokenStream tokenizeXBinary(std::span<const std::uint8_t> body, bool doubleFloa
                 for (std::uint32_t i = 0; i < n; ++i) {
                     const double v = in.real(doubleFloats);
                     if (!std::isfinite(v)) {
-                        throw XFormatError("non-finite float at byte " + std::to_string(where));
+                        refuseFormat("non-finite float at byte " + std::to_string(where));
                     }
                     stream.tokens.push_back({XTokenKind::Float, where, v, {}});
                 }
@@ -195,8 +196,8 @@ XTokenStream tokenizeXBinary(std::span<const std::uint8_t> body, bool doubleFloa
             default: {
                 const std::string_view word = keyword(token);
                 if (word.empty()) {
-                    throw XFormatError("unknown token " + std::to_string(token) + " at byte " +
-                                       std::to_string(where));
+                    refuseFormat("unknown token " + std::to_string(token) + " at byte " +
+                                 std::to_string(where));
                 }
                 const bool punctuation = token < TemplateToken;
                 stream.tokens.push_back(

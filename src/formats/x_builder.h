@@ -6,5 +6,5 @@
 #include "formats/x_syntax.h"
 
 // Applies the standard templates to parsed objects; `unit` names what the
-// objects' positions count. Throws XFormatError.
+// objects' positions count. Refuses with FormatFault.
 XFile buildXFile(const std::vector<XObject>& objects, const char* unit);

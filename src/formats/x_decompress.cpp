@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "formats/format_fault.h"
 #include "formats/x_tokens.h"
 
 namespace {
@@ -21,7 +22,7 @@ void inflateBlock(std::span<const std::uint8_t> deflated, std::span<const std::u
                   std::uint8_t* out, std::size_t outSize, std::size_t blockAt) {
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
-        throw XFormatError("cannot start the decompressor");
+        refuseFormat("cannot start the decompressor");
     }
     int result = Z_OK;
     if (!dictionary.empty()) {
@@ -37,7 +38,7 @@ void inflateBlock(std::span<const std::uint8_t> deflated, std::span<const std::u
     const std::size_t produced = outSize - z.avail_out;
     inflateEnd(&z);
     if (result != Z_STREAM_END || produced != outSize) {
-        throw XFormatError("corrupt compressed block at byte " + std::to_string(blockAt));
+        refuseFormat("corrupt compressed block at byte " + std::to_string(blockAt));
     }
 }
 
@@ -45,7 +46,7 @@ void inflateBlock(std::span<const std::uint8_t> deflated, std::span<const std::u
 
 std::vector<std::uint8_t> inflateXBody(std::span<const std::uint8_t> in) {
     if (in.size() < 4) {
-        throw XFormatError("compressed file ends before its size");
+        refuseFormat("compressed file ends before its size");
     }
     const std::uint32_t total = in[0] | (in[1] << 8) | (in[2] << 16) | (std::uint32_t(in[3]) << 24);
     std::vector<std::uint8_t> body;
@@ -53,21 +54,18 @@ std::vector<std::uint8_t> inflateXBody(std::span<const std::uint8_t> in) {
     while (pos < in.size()) {
         const std::size_t blockAt = headerSize + pos;
         if (in.size() - pos < 6) {
-            throw XFormatError("file ends inside a block header at byte " +
-                               std::to_string(blockAt));
+            refuseFormat("file ends inside a block header at byte " + std::to_string(blockAt));
         }
         const std::size_t plainSize = u16(in, pos);
         const std::size_t packedSize = u16(in, pos + 2);
         if (packedSize < 2 || in.size() - pos - 4 < packedSize) {
-            throw XFormatError("compressed block overruns the file at byte " +
-                               std::to_string(blockAt));
+            refuseFormat("compressed block overruns the file at byte " + std::to_string(blockAt));
         }
         if (in[pos + 4] != 'C' || in[pos + 5] != 'K') {
-            throw XFormatError("compressed block without its marker at byte " +
-                               std::to_string(blockAt));
+            refuseFormat("compressed block without its marker at byte " + std::to_string(blockAt));
         }
         if (body.size() + plainSize > maxXBodySize) {
-            throw XFormatError("decompressed size is absurd");
+            refuseFormat("decompressed size is absurd");
         }
         const std::size_t start = body.size();
         body.resize(start + plainSize);
@@ -79,8 +77,8 @@ std::vector<std::uint8_t> inflateXBody(std::span<const std::uint8_t> in) {
     }
     // Writers disagree on whether the total counts the header.
     if (total != body.size() && total != body.size() + headerSize) {
-        throw XFormatError("compressed file says " + std::to_string(total) +
-                           " bytes, blocks hold " + std::to_string(body.size()));
+        refuseFormat("compressed file says " + std::to_string(total) + " bytes, blocks hold " +
+                     std::to_string(body.size()));
     }
     return body;
 }

@@ -9,5 +9,5 @@
 // counts the "CK" marker, the marker and raw deflate data whose dictionary is
 // everything inflated before it, as far back as deflate reaches (32 KiB),
 // however small the blocks. Returns the decoded body (without a header);
-// throws XFormatError.
+// refuses with FormatFault.
 std::vector<std::uint8_t> inflateXBody(std::span<const std::uint8_t> compressed);

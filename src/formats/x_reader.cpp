@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "formats/format_fault.h"
 #include "formats/x_builder.h"
 #include "formats/x_decompress.h"
 #include "formats/x_syntax.h"
@@ -13,24 +14,24 @@ constexpr std::size_t headerSize = 16;
 
 XFile read(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < headerSize) {
-        throw XFormatError("file is shorter than its header");
+        refuseFormat("file is shorter than its header");
     }
     if (bytes.size() - headerSize > maxXBodySize) {
-        throw XFormatError("file is too large for a model");
+        refuseFormat("file is too large for a model");
     }
     const std::string_view header(reinterpret_cast<const char*>(bytes.data()), headerSize);
     if (header.substr(0, 4) != "xof ") {
-        throw XFormatError("not a mesh file (no \"xof \" signature)");
+        refuseFormat("not a mesh file (no \"xof \" signature)");
     }
     const std::string_view format = header.substr(8, 4);
     const std::string_view floatSize = header.substr(12, 4);
     if (floatSize != "0032" && floatSize != "0064") {
-        throw XFormatError("unknown float size \"" + std::string(floatSize) + "\"");
+        refuseFormat("unknown float size \"" + std::string(floatSize) + "\"");
     }
     const bool text = format == "txt " || format == "tzip";
     const bool compressed = format == "tzip" || format == "bzip";
     if (!text && !compressed && format != "bin ") {
-        throw XFormatError("unknown encoding \"" + std::string(format) + "\"");
+        refuseFormat("unknown encoding \"" + std::string(format) + "\"");
     }
     std::vector<std::uint8_t> inflated;
     std::span<const std::uint8_t> body = bytes.subspan(headerSize);
@@ -47,11 +48,5 @@ XFile read(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 bool readXFile(std::span<const std::uint8_t> bytes, XFile& out, std::string& error) {
-    try {
-        out = read(bytes);
-        return true;
-    } catch (const XFormatError& e) {
-        error = e.what();
-        return false;
-    }
+    return refusalOf([&] { out = read(bytes); }, error);
 }

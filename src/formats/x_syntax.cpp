@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "formats/format_fault.h"
+
 namespace {
 
 // Objects nested in one another, at most; deeper than any hierarchy an exporter
@@ -29,10 +31,10 @@ class Parser {
 
   private:
     [[noreturn]] void fail(const std::string& what, const XToken& at) const {
-        throw XFormatError(what + " at " + stream_.unit + " " + std::to_string(at.where));
+        refuseFormat(what + " at " + stream_.unit + " " + std::to_string(at.where));
     }
     [[noreturn]] void failAtEnd(const std::string& inside) const {
-        throw XFormatError("file ends inside " + inside);
+        refuseFormat("file ends inside " + inside);
     }
 
     const XToken& next(const std::string& inside) {

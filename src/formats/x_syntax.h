@@ -20,5 +20,5 @@ struct XObject {
     std::vector<XObject> children;
 };
 
-// The top-level objects; throws XFormatError.
+// The top-level objects; refuses with FormatFault.
 std::vector<XObject> parseXObjects(const XTokenStream& stream);

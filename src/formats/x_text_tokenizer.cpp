@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "formats/format_fault.h"
 #include "formats/x_tokens.h"
 
 namespace {
@@ -61,7 +62,7 @@ XToken classifyWord(std::string_view word, std::uint32_t line) {
     if (realError != std::errc::result_out_of_range && hasNameChar(word)) {
         return {XTokenKind::Name, line, 0.0, word};
     }
-    throw XFormatError("bad number '" + std::string(word) + "'" + at(line));
+    refuseFormat("bad number '" + std::string(word) + "'" + at(line));
 }
 
 // A string from its opening quote; \" and \\ stand for the quote and the
@@ -91,7 +92,7 @@ std::size_t readString(std::string_view body, std::size_t open, std::uint32_t& l
             text += c;
         }
     }
-    throw XFormatError("unterminated string" + at(startLine));
+    refuseFormat("unterminated string" + at(startLine));
 }
 
 }  // namespace
@@ -123,7 +124,7 @@ XTokenStream tokenizeXText(std::string_view body) {
         } else if (c == '<') {
             const std::size_t close = body.find('>', i + 1);
             if (close == std::string_view::npos || close - i > 64) {
-                throw XFormatError("unterminated class id" + at(line));
+                refuseFormat("unterminated class id" + at(line));
             }
             stream.tokens.push_back(
                 {XTokenKind::Guid, line, 0.0, body.substr(i + 1, close - i - 1)});
@@ -145,7 +146,7 @@ XTokenStream tokenizeXText(std::string_view body) {
             }
             i = end;
         } else {
-            throw XFormatError("unexpected " + describe(c) + at(line));
+            refuseFormat("unexpected " + describe(c) + at(line));
         }
     }
     return stream;

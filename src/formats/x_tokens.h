@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <deque>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,12 +44,7 @@ struct XTokenStream {
 // and it keeps the tokens of a hostile file within reason.
 inline constexpr std::size_t maxXBodySize = 32u << 20;
 
-class XFormatError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// The bytes after the 16-byte header. Both throw XFormatError.
+// The bytes after the 16-byte header. Both refuse with FormatFault.
 XTokenStream tokenizeXText(std::string_view body);
 XTokenStream tokenizeXBinary(std::span<const std::uint8_t> body, bool doubleFloats,
                              std::size_t headerSize);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "formats/format_fault.h"
 #include "formats/x_syntax.h"
 
 // Internal: reads an object's values in template order and names the object
@@ -19,8 +20,7 @@ class XValues {
         if (!object_.name.empty()) {
             where += " '" + std::string(object_.name) + "'";
         }
-        throw XFormatError(where + " at " + unit_ + " " + std::to_string(object_.where) + ": " +
-                           what);
+        refuseFormat(where + " at " + unit_ + " " + std::to_string(object_.where) + ": " + what);
     }
 
     std::uint32_t whole(const char* what) {

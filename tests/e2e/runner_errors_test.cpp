@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game_folder.h"
 #include "runner_process.h"
 #include "scenario.h"
@@ -39,6 +41,18 @@ TEST(RunnerErrors, EachFaultEndsTheRunWithOneLineNamingIt) {
         EXPECT_NE(lines[0].find(c.mentions), std::string::npos) << lines[0];
     }
     EXPECT_FALSE(folder.exists("log.htm")) << "no fault may get as far as starting the game";
+}
+
+// A screenshot whose file cannot take it once the game runs (a full disk).
+TEST(RunnerErrors, AScreenshotThatCannotBeWrittenIsNamedAndFailsTheRun) {
+    GameFolder folder;
+    folder.write("World/stage1.map", openSeaStage);
+    folder.write("good.txt", "0.10 key tap RETURN\n");
+    const ProcessResult result = runRunner({"good.txt", "--shot-at", "1:/dev/full"}, folder.path());
+    EXPECT_EQ(result.exitCode, 1);
+    const std::vector<std::string> lines = result.errLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "/dev/full: cannot write the image"), 1)
+        << result.err;
 }
 
 TEST(RunnerErrors, VersionNamesTheGamesVersion) {

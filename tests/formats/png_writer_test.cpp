@@ -70,7 +70,9 @@ TEST(PngWriter, EncodesRowsTopDownWithValidChunks) {
     stbi_image_free(decoded);
 }
 
-TEST(PngWriter, WritesTheEncodingToAFileAndReportsAnUnwritablePath) {
+// A writer of a format says nothing of its own: the caller, who knows what
+// the file was for, tells of it.
+TEST(PngWriter, WritesTheEncodingToAFileAndFailsQuietlyOnAnUnwritablePath) {
     const std::uint8_t pixel[4] = {1, 2, 3, 4};
     const std::string path = testing::TempDir() + "png_writer_test.png";
     ASSERT_TRUE(writePng(path, 1, 1, pixel));
@@ -82,8 +84,7 @@ TEST(PngWriter, WritesTheEncodingToAFileAndReportsAnUnwritablePath) {
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(writePng("/nonexistent-dir/x.png", 1, 1, pixel));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("/nonexistent-dir/x.png"),
-              std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -157,49 +157,59 @@ std::vector<std::string> layeringFaults(const fs::path& root) {
     return faults;
 }
 
-TEST(Layering, TheTreeKeepsToTheTable) {
-    const std::string root = sourceRoot();
-    ASSERT_TRUE(fs::exists(fs::path(root) / "src" / "formats")) << "no sources under " << root;
-    const std::vector<std::string> faults = layeringFaults(root);
-    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+// What docs/faults.md lets only one file of src/ do for all the others: throw
+// (a reader's refusal), catch (that refusal, and running out of memory while
+// reading a file) and write to standard error (the fault line).
+struct FaultRule {
+    std::regex code;
+    std::set<std::string> onlyIn;
+    const char* what;
+};
+
+const std::vector<FaultRule>& faultRules() {
+    static const std::vector<FaultRule> rules = {
+        {std::regex(R"(\bthrow\b)"), {"src/formats/format_fault.h"}, "throws"},
+        {std::regex(R"(\bcatch\s*\()"),
+         {"src/formats/format_fault.h", "src/platform/files/file_reader.cpp"},
+         "catches"},
+        {std::regex(R"(\b(stderr|cerr|perror)\b)"),
+         {"src/platform/files/report.cpp"},
+         "writes to standard error"},
+    };
+    return rules;
 }
 
-// A small tree with one file in it shows each kind of crossing being caught.
-TEST(Layering, EachKindOfCrossingIsReported) {
-    const struct {
-        const char* file;
-        const char* line;
-        const char* fault;  // part of the one expected report; empty for none
-    } cases[] = {
-        {"src/formats/reader.cpp", "#include \"platform/win32/clock.h\"",
-         "formats may not include platform/win32"},
-        {"src/formats/reader.cpp", "#include \"platform/xinput/controller.h\"",
-         "formats may not include platform/xinput"},
-        {"src/formats/reader.cpp", "#include \"game/tuning.h\"", "formats may not include game"},
-        {"src/platform/files/read.cpp", "#include \"platform/win32/clock.h\"",
-         "platform/files may not include platform/win32"},
-        {"src/platform/d3d9/device.cpp", "#include \"platform/dshow/video_player.h\"",
-         "platform/d3d9 may not include platform/dshow"},
-        {"src/render/draw.cpp", "#include \"ui/hud.h\"", "render may not include ui"},
-        {"src/game/world.cpp", "#include <SDL.h>", "only the platform includes this library"},
-        {"src/media/video.cpp", "  #  include <libavcodec/avcodec.h>",
-         "only the platform includes this library"},
-        {"src/sound/mixer.cpp", "", "folder sound has no row in the layering table"},
-        {"tools/runner/run.cpp", "#include <epoxy/gl.h>", "tools/runner/run.cpp:1"},
-        {"src/formats/reader.cpp", "#include \"formats/x_file.h\"", ""},
-        {"src/formats/reader.cpp", "#include \"math/vector3.h\"", ""},
-        {"src/formats/reader.cpp", "#include \"x_tokens.h\"", ""},
-        {"src/game/world.cpp", "#include \"platform/files/report.h\"", ""},
-        {"src/platform/xact/engine.cpp", "#include <FACT.h>", ""},
-        {"tools/gamedata/writer.cpp", "#include <jpeglib.h>", ""},
-    };
+std::vector<std::string> faultPolicyBreaches(const fs::path& root) {
+    std::vector<std::string> breaches;
+    forEachLine(root, "src", [&](const std::string& file, int number, const std::string& line) {
+        const std::string code = line.substr(0, line.find("//"));
+        for (const FaultRule& rule : faultRules()) {
+            if (!rule.onlyIn.contains(file) && std::regex_search(code, rule.code)) {
+                breaches.push_back(file + ":" + std::to_string(number) + ": " + rule.what + ": " +
+                                   line);
+            }
+        }
+    });
+    return breaches;
+}
+
+// Runs find on a tree of one file holding the one line, for each case, and
+// expects the one fault it names (or none).
+struct TreeCase {
+    const char* file;
+    const char* line;
+    const char* fault;  // part of the one expected report; empty for none
+};
+
+void expectEachCaseFound(const std::vector<TreeCase>& cases,
+                         const std::function<std::vector<std::string>(const fs::path&)>& find) {
     const fs::path root =
         fs::temp_directory_path() / ("keelar-layering-" + std::to_string(::getpid()));
-    for (const auto& c : cases) {
+    for (const TreeCase& c : cases) {
         fs::remove_all(root);
         fs::create_directories((root / c.file).parent_path());
         std::ofstream(root / c.file) << c.line << "\n";
-        const std::vector<std::string> faults = layeringFaults(root);
+        const std::vector<std::string> faults = find(root);
         if (*c.fault == '\0') {
             EXPECT_TRUE(faults.empty())
                 << c.file << " " << c.line << ": " << ::testing::PrintToString(faults);
@@ -210,6 +220,65 @@ TEST(Layering, EachKindOfCrossingIsReported) {
         }
     }
     fs::remove_all(root);
+}
+
+TEST(Layering, TheTreeKeepsToTheTable) {
+    const std::string root = sourceRoot();
+    ASSERT_TRUE(fs::exists(fs::path(root) / "src" / "formats")) << "no sources under " << root;
+    const std::vector<std::string> faults = layeringFaults(root);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
+
+// A small tree with one file in it shows each kind of crossing being caught.
+TEST(Layering, EachKindOfCrossingIsReported) {
+    expectEachCaseFound(
+        {
+            {"src/formats/reader.cpp", "#include \"platform/win32/clock.h\"",
+             "formats may not include platform/win32"},
+            {"src/formats/reader.cpp", "#include \"platform/xinput/controller.h\"",
+             "formats may not include platform/xinput"},
+            {"src/formats/reader.cpp", "#include \"game/tuning.h\"",
+             "formats may not include game"},
+            {"src/platform/files/read.cpp", "#include \"platform/win32/clock.h\"",
+             "platform/files may not include platform/win32"},
+            {"src/platform/d3d9/device.cpp", "#include \"platform/dshow/video_player.h\"",
+             "platform/d3d9 may not include platform/dshow"},
+            {"src/render/draw.cpp", "#include \"ui/hud.h\"", "render may not include ui"},
+            {"src/game/world.cpp", "#include <SDL.h>", "only the platform includes this library"},
+            {"src/media/video.cpp", "  #  include <libavcodec/avcodec.h>",
+             "only the platform includes this library"},
+            {"src/sound/mixer.cpp", "", "folder sound has no row in the layering table"},
+            {"tools/runner/run.cpp", "#include <epoxy/gl.h>", "tools/runner/run.cpp:1"},
+            {"src/formats/reader.cpp", "#include \"formats/x_file.h\"", ""},
+            {"src/formats/reader.cpp", "#include \"math/vector3.h\"", ""},
+            {"src/formats/reader.cpp", "#include \"x_tokens.h\"", ""},
+            {"src/game/world.cpp", "#include \"platform/files/report.h\"", ""},
+            {"src/platform/xact/engine.cpp", "#include <FACT.h>", ""},
+            {"tools/gamedata/writer.cpp", "#include <jpeglib.h>", ""},
+        },
+        layeringFaults);
+}
+
+TEST(FaultPolicy, TheTreeKeepsToIt) {
+    const std::vector<std::string> breaches = faultPolicyBreaches(sourceRoot());
+    EXPECT_TRUE(breaches.empty()) << ::testing::PrintToString(breaches);
+}
+
+TEST(FaultPolicy, EachBreachIsReported) {
+    expectEachCaseFound(
+        {
+            {"src/formats/dds.cpp", "    throw std::runtime_error(\"short\");", "throws"},
+            {"src/game/world.cpp", "} catch (...) {", "catches"},
+            {"src/render/model.cpp", "    std::fprintf(stderr, \"%s\\n\", name);",
+             "writes to standard error"},
+            {"src/ui/menu.cpp", "    std::cerr << name;", "writes to standard error"},
+            {"src/formats/format_fault.h", "    throw FormatFault{reason};", ""},
+            {"src/platform/files/report.cpp", "    std::fwrite(line, 1, size, stderr);", ""},
+            {"src/entities/weapon.cpp", "class Flamethrower : public Weapon {", ""},
+            {"src/media/sound.h", "// one line on stderr, then silence", ""},
+            {"tools/runner/main.cpp", "    std::fprintf(stderr, \"usage\\n\");", ""},
+        },
+        faultPolicyBreaches);
 }
 
 }  // namespace

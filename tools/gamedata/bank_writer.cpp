@@ -1,10 +1,10 @@
 #include "bank_writer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "output_file.h"
+#include "platform/files/report.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void put8(Bytes& out, std::uint32_t value) {
 
 void putName(Bytes& out, const std::string& name) {
     if (name.size() >= nameSize) {
-        std::fprintf(stderr, "keelar-gamedata: bank name '%s' is too long\n", name.c_str());
+        reportFault("keelar-gamedata", "bank name '" + name + "' is too long");
         std::abort();
     }
     Bytes field(nameSize, 0);

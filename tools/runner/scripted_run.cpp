@@ -33,7 +33,11 @@ bool writeScreenshot(Device* device, const std::string& path) {
     for (std::size_t alpha = 3; alpha < rgba.size(); alpha += 4) {
         rgba[alpha] = 255;
     }
-    return writePng(path, width, height, rgba.data());
+    if (!writePng(path, width, height, rgba.data())) {
+        reportFault(path, "cannot write the image");
+        return false;
+    }
+    return true;
 }
 
 bool anyDue(const std::vector<TimedOutput>& outputs, const std::vector<bool>& written,

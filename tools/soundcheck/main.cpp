@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/files/report.h"
 #include "sound_capture.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     if (!readCapture(argv[1], 2, 48000, capture, error) ||
         !readBankWave(argv[2], "Menu", menu, error) ||
         !readBankWave(argv[2], "Game", game, error)) {
-        std::fprintf(stderr, "keelar-soundcheck: %s\n", error.c_str());
+        reportFault("keelar-soundcheck", error);
         return 1;
     }
     // Louder than either theme ever is: something else plays over it.

@@ -1,15 +1,16 @@
 #include "music/score.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
+
+#include "platform/files/report.h"
 
 namespace {
 
 // A mistake in a theme's text is the programmer's: stop at once and say where.
 [[noreturn]] void badNote(const std::string& token) {
-    std::fprintf(stderr, "keelar-gamedata: bad note '%s' in a theme\n", token.c_str());
+    reportFault("keelar-gamedata", "bad note '" + token + "' in a theme");
     std::abort();
 }
 
