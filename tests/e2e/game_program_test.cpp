@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+
 #include "game_folder.h"
 #include "runner_process.h"
 #include "scenario.h"
@@ -103,6 +106,25 @@ TEST(GameProgram, WithNoDisplayToOpenItSaysSoAndEnds) {
     }
     EXPECT_FALSE(folder.exists("log.htm"));
     EXPECT_FALSE(folder.exists("lower/log.htm"));
+}
+
+// A hang-up or a quit from the terminal ends the game as a termination does:
+// through its window's close, its log closed, nothing leaked, exit code 0.
+TEST(GameProgram, HangUpQuitOrTerminationEndsTheGameWithItsLogClosed) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
+        GameFolder folder;
+        folder.write("World/stage1.map", openSeaStage);
+        // The test's own offscreen driver; no intro, so the menu runs at once.
+        ChildProgram game(KEELAR_PROGRAM_PATH, {}, folder.path());
+        ASSERT_TRUE(game.waitUntilItCatches({SIGTERM, SIGHUP, SIGQUIT}));
+        game.sendSignal(signal);
+        const ProcessResult result = game.finish();
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;
+        const std::string log = folder.read("log.htm");
+        EXPECT_TRUE(log.ends_with("</html>\n")) << log;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -101,8 +102,41 @@ std::string ChildProgram::outputSoFar() const {
 }
 
 void ChildProgram::kill() {
+    sendSignal(SIGKILL);
+}
+
+bool ChildProgram::waitUntilItCatches(const std::vector<int>& signals) const {
+    std::uint64_t wanted = 0;
+    for (const int signal : signals) {
+        wanted |= std::uint64_t(1) << (signal - 1);
+    }
+    // The kernel lists the signals a process catches; an ended one catches none.
+    const std::string status = "/proc/" + std::to_string(child_) + "/status";
+    for (;;) {
+        std::ifstream in(status);
+        std::string line;
+        std::uint64_t caught = 0;
+        bool alive = false;
+        while (std::getline(in, line)) {
+            if (line.starts_with("State:")) {
+                alive = line.find("zombie") == std::string::npos;
+            } else if (line.starts_with("SigCgt:")) {
+                caught = std::stoull(line.substr(7), nullptr, 16);
+            }
+        }
+        if (!alive) {
+            return false;
+        }
+        if ((caught & wanted) == wanted) {
+            return true;
+        }
+        usleep(10'000);
+    }
+}
+
+void ChildProgram::sendSignal(int signal) const {
     if (child_ > 0) {
-        ::kill(child_, SIGKILL);
+        ::kill(child_, signal);
     }
 }
 

@@ -39,6 +39,10 @@ class ChildProgram {
     std::string outputSoFar() const;
     // Ends it at once, as a crash or a pulled plug would.
     void kill();
+    // Waits until the program catches every one of signals, or has ended;
+    // true in the first case.
+    bool waitUntilItCatches(const std::vector<int>& signals) const;
+    void sendSignal(int signal) const;
 
   private:
     pid_t child_ = -1;

@@ -46,10 +46,10 @@ std::string missingDisplay() {
                    ? "the display that DISPLAY or WAYLAND_DISPLAY names cannot be reached"
                    : "neither DISPLAY nor WAYLAND_DISPLAY is set";
     }
+    // Loaded for good: the windows share it, and a Mesa unloaded at exit
+    // leaves the blocks it keeps for the process behind, unfreed.
     if (SDL_GL_LoadLibrary(nullptr) != 0) {
         return std::string("no OpenGL for it: ") + SDL_GetError();
     }
-    // Loaded again with the window; a check must not keep it.
-    SDL_GL_UnloadLibrary();
     return {};
 }

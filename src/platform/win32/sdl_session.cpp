@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <map>
 #include <string>
 
@@ -12,6 +13,41 @@
 #include "platform/xinput/controller_slots.h"
 
 namespace {
+
+volatile std::sig_atomic_t endSignalled = 0;
+
+extern "C" void noteEndSignal(int) {
+    endSignalled = 1;
+}
+
+// SDL turns SIGINT and SIGTERM into its quit event once it runs; a hang-up or
+// a quit from the terminal ends the game the same way, with its log closed,
+// rather than killing it. A signal someone chose to ignore (nohup) stays so.
+void watchEndSignals() {
+    static bool watching = false;
+    if (watching) {
+        return;
+    }
+    watching = true;
+    struct sigaction note {};
+    note.sa_handler = noteEndSignal;
+    sigemptyset(&note.sa_mask);
+    note.sa_flags = SA_RESTART;
+    for (const int signal : {SIGHUP, SIGQUIT}) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            sigaction(signal, &note, nullptr);
+        }
+    }
+}
+
+bool startedSdl(Uint32 flag) {
+    if (SDL_InitSubSystem(flag) != 0) {
+        return false;
+    }
+    watchEndSignals();
+    return true;
+}
 
 // Why a subsystem cannot start, or empty once it runs. A failure is kept and
 // not tried again: the game asks for controllers every frame.
@@ -26,7 +62,7 @@ std::string startSubsystem(Uint32 flag) {
     // Our window procedure decides what closing means; SDL must not add a quit
     // event of its own when the last window closes.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(flag) == 0) {
+    if (startedSdl(flag)) {
         return {};
     }
     const std::string why = SDL_GetError();
@@ -93,7 +129,7 @@ bool ensureSdlControllers() {
 
 void pumpPlatformEvents() {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
-        SDL_InitSubSystem(SDL_INIT_EVENTS);
+        startedSdl(SDL_INIT_EVENTS);
     }
     SDL_PumpEvents();
     SDL_Event event;
@@ -105,6 +141,10 @@ void pumpPlatformEvents() {
             (event.type == SDL_WINDOWEVENT && scriptedAtRealSpeed())) {
             routeEvent(event);
         }
+    }
+    if (endSignalled != 0) {
+        endSignalled = 0;
+        queueCloseForAllWindows();
     }
     if (scripted) {
         applyDueScriptEvents();
