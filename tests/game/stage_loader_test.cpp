@@ -207,6 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"TowerInGates", "[Gates]\n1 BasicTower 0 0 0 1 0 0\n\n", "unknown type word"},
         BadLineCase{"UnknownBoss", "[Bosses]\nKraken 0 0 0 0\n\n", "unknown type word"},
         BadLineCase{"UnknownPickup", "[Pickups]\nGold 0 0 0\n\n", "unknown type word"},
+        BadLineCase{"UnprintableWord", "[Pickups]\nGo\x1B[2Jld\xFF 0 0 0\n\n",
+                    "unknown type word \"Go\\x1B[2Jld\\xFF\""},
         BadLineCase{"FlagOutOfRange", "[Islands]\nisland01.x 0 0 -1 -1 1 1 2\n\n",
                     "persistent is not a whole number"},
         BadLineCase{"TooLong", "[Pickups]\nHealth 0 0 0 " + std::string(250, '9') + "\n\n",
