@@ -20,6 +20,28 @@ const char* const header[] = {
 
 const char* const stars = "*********************************";
 
+// Text as it must stand in the page: printable, with the characters that
+// would start markup written as references, so that no message can break
+// the page. In an attribute's quotes the quote is one of them; in text ">"
+// is only where it would close "]]".
+std::string pageText(std::string_view text, bool inQuotes = false) {
+    std::string out;
+    for (char c : printable(text)) {
+        if (c == '&') {
+            out += "&amp;";
+        } else if (c == '<') {
+            out += "&lt;";
+        } else if (c == '>' && out.ends_with("]]")) {
+            out += "&gt;";
+        } else if (c == '"' && inQuotes) {
+            out += "&quot;";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 DebugManager::DebugManager(const std::string& path, LocalClock clock)
@@ -60,12 +82,14 @@ void DebugManager::writeBanner(const char* title) {
 
 void DebugManager::endMessage() {
     std::string line;
+    // "__sys" lines are the page's own markup.
     if (class_ == "__sys") {
         line = message_.str();
     } else if (class_.empty()) {
-        line = "    <div>" + message_.str() + "</div>";
+        line = "    <div>" + pageText(message_.str()) + "</div>";
     } else {
-        line = "    <div class=\"" + class_ + "\">" + message_.str() + "</div>";
+        line = "    <div class=\"" + pageText(class_, true) + "\">" + pageText(message_.str()) +
+               "</div>";
     }
     line += '\n';
     if (std::string reason; file_.isOpen() && !file_.write(line, reason)) {

@@ -8,9 +8,10 @@
 #include "platform/win32/file_writer.h"
 
 // The run's log, an XHTML page: a header and start banner at construction, one
-// line per message, an end banner and the closing tags at destruction. A log
-// that cannot be written, or whose name is a link or anything but a regular
-// file, says so once on stderr and the run goes on without it.
+// line per message, an end banner and the closing tags at destruction. Every
+// message and class is written as page text, so that no message can break
+// the page. A log that cannot be written, or whose name is a link or anything
+// but a regular file, says so once on stderr and the run goes on without it.
 class DebugManager {
   public:
     // Fills the local time; false when it cannot be had.

@@ -198,7 +198,7 @@ TEST_F(ConsoleTest, LogWritesOneConsoleLine) {
     const auto lines = linesOf(folder / "log.htm");
     std::filesystem::remove_all(folder);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "    <div class=\"console\">Console> HELLO <b></div>");
+    EXPECT_EQ(lines.back(), "    <div class=\"console\">Console> HELLO &lt;b></div>");
     EXPECT_EQ(history(), (std::vector<std::string>{"LOG", "LOG HELLO <b>"}));
 }
 

@@ -1,5 +1,6 @@
 #include "debug/debug_manager.h"
 
+#include <expat.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,7 +85,7 @@ TEST_F(DebugManagerTest, LineFormsByClassFlushedAsWritten) {
     const std::vector<std::string> lines = readLines(path);
     ASSERT_EQ(lines.size(), 14u);
     EXPECT_EQ(lines[11], "    <div>text</div>");
-    EXPECT_EQ(lines[12], "    <div class=\"console\">Console> 12 <b>&</div>");
+    EXPECT_EQ(lines[12], "    <div class=\"console\">Console> 12 &lt;b>&amp;</div>");
     EXPECT_EQ(lines[13], "raw");
 }
 
@@ -150,5 +153,92 @@ TEST_F(DebugManagerTest, ALogItCannotMakeIsReportedOnceAndNothingIsWrittenThroug
         EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(path))) << "no log made in its place";
         fs::remove(target);
         fs::remove(path);
+    }
+}
+
+namespace {
+
+// The page as an XML parser reads it: the text of each div, or the parser's
+// complaint.
+struct ParsedPage {
+    std::string error;
+    std::vector<std::string> divs;
+    std::vector<std::string> classes;
+    bool inDiv = false;
+};
+
+ParsedPage parsePage(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ParsedPage page;
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetUserData(parser, &page);
+    XML_SetElementHandler(
+        parser,
+        [](void* data, const XML_Char* name, const XML_Char** attributes) {
+            auto& page = *static_cast<ParsedPage*>(data);
+            if (std::string(name) == "div") {
+                page.inDiv = true;
+                page.divs.emplace_back();
+                page.classes.emplace_back();
+                for (int i = 0; attributes[i] != nullptr; i += 2) {
+                    if (std::string(attributes[i]) == "class") {
+                        page.classes.back() = attributes[i + 1];
+                    }
+                }
+            }
+        },
+        [](void* data, const XML_Char*) { static_cast<ParsedPage*>(data)->inDiv = false; });
+    XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* s, int length) {
+        auto& page = *static_cast<ParsedPage*>(data);
+        if (page.inDiv) {
+            page.divs.back().append(s, std::size_t(length));
+        }
+    });
+    if (XML_Parse(parser, text.data(), int(text.size()), 1) == XML_STATUS_ERROR) {
+        page.error = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " at line " +
+                     std::to_string(XML_GetCurrentLineNumber(parser));
+    }
+    XML_ParserFree(parser);
+    return page;
+}
+
+}  // namespace
+
+// Whatever a message holds, the page stays well-formed XML and the message
+// reads back as written, but for what is no character, which reads as \xNN.
+TEST_F(DebugManagerTest, EveryMessageLeavesAPageAnXmlParserReads) {
+    const struct {
+        const char* name;
+        std::string cssClass;
+        std::string text;
+        std::string readBack;
+    } cases[] = {
+        {"markup", "console", "Console> <&> <b>bold</b> &amp; ]]> <!-- x --> <![CDATA[",
+         "Console> <&> <b>bold</b> &amp; ]]> <!-- x --> <![CDATA["},
+        {"quotes", "", "\"double\" and 'single'", "\"double\" and 'single'"},
+        {"a class with markup in it", "a\"b<c&d", "text", "text"},
+        {"control bytes", "", std::string("a\x01\x1B[2J\tb\n\x7F", 10) + '\0' + "z",
+         "a\\x01\\x1B[2J\\x09b\\x0A\\x7F\\x00z"},
+        {"invalid UTF-8", "", "bad \xFF\xC0\xAF \xED\xA0\x80 cut \xE2\x82",
+         "bad \\xFF\\xC0\\xAF \\xED\\xA0\\x80 cut \\xE2\\x82"},
+        {"well-formed UTF-8", "", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8F\xB4",
+         "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8F\xB4"},
+    };
+    {
+        DebugManager log(path, aprilFools);
+        for (const auto& c : cases) {
+            log.setClass(c.cssClass);
+            log.message() << c.text;
+            log.endMessage();
+        }
+    }
+    const ParsedPage page = parsePage(path);
+    ASSERT_EQ(page.error, "");
+    ASSERT_EQ(page.divs.size(), 6u + std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(page.divs[3 + i], cases[i].readBack);
+        EXPECT_EQ(page.classes[3 + i], cases[i].cssClass);
     }
 }
