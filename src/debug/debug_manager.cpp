@@ -42,13 +42,27 @@ std::string pageText(std::string_view text, bool inQuotes = false) {
     return out;
 }
 
+// Games started in one folder while its log is being written write theirs
+// beside it, up to this many logs in all.
+constexpr int logsOfOneFolder = 9;
+
+// log.htm, then log-2.htm, log-3.htm and on.
+std::string nthLogPath(const std::string& path, int n) {
+    if (n == 1) {
+        return path;
+    }
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.rfind('.');
+    const std::size_t at =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : path.size();
+    return path.substr(0, at) + "-" + std::to_string(n) + path.substr(at);
+}
+
 }  // namespace
 
 DebugManager::DebugManager(const std::string& path, LocalClock clock)
     : path_(path), clock_(std::move(clock)) {
-    if (std::string reason; !file_.open(path, reason)) {
-        giveUp(reason);
-    }
+    openOwnLog();
     setClass("__sys");
     for (const char* line : header) {
         message_ << line;
@@ -97,6 +111,30 @@ void DebugManager::endMessage() {
     }
     message_.str("");
     message_.clear();
+}
+
+void DebugManager::openOwnLog() {
+    std::string reason;
+    FileWriter::Refusal refusal = file_.open(path_, reason);
+    if (refusal == FileWriter::Refusal::CannotMake) {
+        giveUp(reason);
+    }
+    if (refusal != FileWriter::Refusal::HeldByAnother) {
+        return;
+    }
+    for (int n = 2; n <= logsOfOneFolder; ++n) {
+        const std::string own = nthLogPath(path_, n);
+        refusal = file_.open(own, reason);
+        if (refusal == FileWriter::Refusal::None) {
+            reportFault(path_, "another game is writing this log", "this game's log is " + own);
+            path_ = own;
+            return;
+        }
+        if (refusal == FileWriter::Refusal::CannotMake) {
+            break;
+        }
+    }
+    reportFault(path_, "another game is writing this log", "this game writes none");
 }
 
 // Once closed the file takes no more lines, so this is said once.

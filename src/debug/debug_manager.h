@@ -12,6 +12,8 @@
 // message and class is written as page text, so that no message can break
 // the page. A log that cannot be written, or whose name is a link or anything
 // but a regular file, says so once on stderr and the run goes on without it.
+// While another game writes the log, this one writes log-2.htm beside it, or
+// the first of log-3.htm to log-9.htm that no game writes, and says which.
 class DebugManager {
   public:
     // Fills the local time; false when it cannot be had.
@@ -32,6 +34,8 @@ class DebugManager {
     static std::string timeStamp(const LocalClock& clock);
 
   private:
+    // Under its own name, or beside the log another game is writing.
+    void openOwnLog();
     void writeBanner(const char* title);
     void giveUp(const std::string& reason);
 

@@ -242,3 +242,52 @@ TEST_F(DebugManagerTest, EveryMessageLeavesAPageAnXmlParserReads) {
         EXPECT_EQ(page.classes[3 + i], cases[i].cssClass);
     }
 }
+
+// A second game started in the folder keeps clear of the first's log, says
+// where its own goes, and once every name is taken writes none.
+TEST_F(DebugManagerTest, ALogAnotherGameIsWritingIsLeftWholeAndTheNextOneWritesBesideIt) {
+    namespace fs = std::filesystem;
+    const std::string base = path.substr(0, path.size() - 4);
+    const auto nth = [&base](int n) { return base + "-" + std::to_string(n) + ".htm"; };
+    std::vector<std::unique_ptr<DebugManager>> games;
+    games.push_back(std::make_unique<DebugManager>(path, aprilFools));
+    games[0]->message() << "first game";
+    games[0]->endMessage();
+    for (int n = 2; n <= 9; ++n) {
+        testing::internal::CaptureStderr();
+        games.push_back(std::make_unique<DebugManager>(path, aprilFools));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  path + ": another game is writing this log: this game's log is " + nth(n) + "\n");
+        games.back()->message() << "game " << n;
+        games.back()->endMessage();
+    }
+    testing::internal::CaptureStderr();
+    {
+        DebugManager tenth(path, aprilFools);
+        tenth.message() << "lost";
+        tenth.endMessage();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              path + ": another game is writing this log: this game writes none\n");
+    games[0]->message() << "first game again";
+    games[0]->endMessage();
+    games.clear();
+
+    const ParsedPage first = parsePage(path);
+    ASSERT_EQ(first.error, "");
+    EXPECT_EQ(first.divs[3], "first game");
+    EXPECT_EQ(first.divs[4], "first game again");
+    EXPECT_EQ(first.divs.size(), 8u);
+    for (int n = 2; n <= 9; ++n) {
+        const ParsedPage page = parsePage(nth(n));
+        EXPECT_EQ(page.error, "") << n;
+        ASSERT_EQ(page.divs.size(), 7u) << n;
+        EXPECT_EQ(page.divs[3], "game " + std::to_string(n));
+        fs::remove(nth(n));
+    }
+    EXPECT_FALSE(fs::exists(nth(10)));
+
+    // Once the first game is gone its name is free again.
+    { DebugManager again(path, aprilFools); }
+    EXPECT_EQ(readLines(path).size(), 16u);
+}

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "scenario.h"
 
@@ -46,6 +49,30 @@ TEST(Console, OpensTakesTheKeyboardWritesLogTestToTheLogAndCloses) {
 
     const std::string log = folder.read("log.htm");
     EXPECT_NE(log.find("Console> TEST"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+// Another game holds the folder's log: the runner leaves it whole and writes
+// its own beside it, saying where.
+TEST(Console, AGameStartedBesideAnotherWritesItsLogBesideTheOther) {
+    GameFolder folder;
+    folder.write("World/stage1.map", openSeaStage);
+    folder.write("log.htm", "the other game's log\n");
+    const int other = ::open((folder / "log.htm").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    const ProcessResult result = runScript(folder, std::string(startGameScript) + logTestScript,
+                                           {"--until", "3.0", "--no-draw"});
+    ::close(other);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("log.htm: another game is writing this log: this game's log is "),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(folder.read("log.htm"), "the other game's log\n");
+    EXPECT_NE(folder.read("log-2.htm").find("Console> TEST"), std::string::npos);
 }
 
 }  // namespace

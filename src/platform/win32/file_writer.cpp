@@ -1,13 +1,14 @@
 #include "platform/win32/file_writer.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-bool FileWriter::open(const std::string& path, std::string& reason) {
+FileWriter::Refusal FileWriter::open(const std::string& path, std::string& reason) {
     close();
     // Not truncated yet, and not waiting for a pipe's reader: what is not a
     // regular file is left as it was.
@@ -18,22 +19,29 @@ bool FileWriter::open(const std::string& path, std::string& reason) {
         reason = errno == ELOOP   ? "it is a symbolic link"
                  : errno == ENXIO ? "it is not a regular file"
                                   : std::strerror(errno);
-        return false;
+        return Refusal::CannotMake;
     }
     struct stat status {};
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
         reason = "it is not a regular file";
-        return false;
+        return Refusal::CannotMake;
+    }
+    // Locked before it is emptied, so that another writer's file stays whole.
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        reason = held ? "another program is writing it" : std::strerror(errno);
+        ::close(descriptor);
+        return held ? Refusal::HeldByAnother : Refusal::CannotMake;
     }
     if (ftruncate(descriptor, 0) != 0 ||
         fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
         reason = std::strerror(errno);
         ::close(descriptor);
-        return false;
+        return Refusal::CannotMake;
     }
     descriptor_ = descriptor;
-    return true;
+    return Refusal::None;
 }
 
 bool FileWriter::write(std::string_view text, std::string& reason) {

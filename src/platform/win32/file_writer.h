@@ -5,16 +5,20 @@
 
 // A file made anew for writing, as the log is. A file of that name is emptied
 // first; a symbolic link, a folder, a pipe or a device is refused instead, so
-// nothing is ever written through one. Every write goes straight to the file.
+// nothing is ever written through one. The file is held under an advisory
+// lock while it is open: one that another writer holds is left as it is.
+// Every write goes straight to the file.
 class FileWriter {
   public:
+    enum class Refusal { None, HeldByAnother, CannotMake };
+
     FileWriter() = default;
     ~FileWriter() { close(); }
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
 
-    // False with the reason when the file cannot be made.
-    bool open(const std::string& path, std::string& reason);
+    // Why the file was not opened, with the reason in words.
+    Refusal open(const std::string& path, std::string& reason);
     // False with the reason when not all of the text reached the file.
     bool write(std::string_view text, std::string& reason);
     void close();
