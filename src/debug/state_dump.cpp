@@ -12,7 +12,6 @@
 #include "entities/player.h"
 #include "game/game_world.h"
 #include "platform/files/report.h"
-#include "ui/hud.h"
 #include "ui/menu.h"
 
 namespace {
@@ -144,7 +143,7 @@ std::string stateDumpJson(const DumpSource& source) {
         json.null();
     }
     json.field("quitRequested", world != nullptr && world->isQuitRequested());
-    json.field("won", world != nullptr && world->hud().isWon());
+    json.field("won", world != nullptr && world->isWon());
     if (source.withConsole) {
         writeConsole(json, world ? world->console() : nullptr);
     }

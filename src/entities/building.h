@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/frame_timer.h"
 #include "entities/state_machine.h"
 #include "entities/static_entity.h"
 #include "entities/weapon_mount.h"

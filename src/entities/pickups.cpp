@@ -6,7 +6,6 @@
 #include "entities/weapon.h"
 #include "game/game_world.h"
 #include "game/tuning.h"
-#include "ui/hud.h"
 
 // Every pickup but the ammunition and the ram is used up before its effect;
 // those two stay when they cannot give anything, so they check first.
@@ -78,7 +77,7 @@ void StaminaPickup::giveTo(Player& p) {
 
 void TreasureChestPickup::giveTo(Player&) {
     deactivate();
-    world->hud().setWon(true);
+    world->win();
 }
 
 void RamPickup::giveTo(Player& p) {

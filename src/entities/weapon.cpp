@@ -2,10 +2,8 @@
 
 #include <numbers>
 
-#include "app/program_objects.h"
 #include "entities/bullet.h"
 #include "game/game_world.h"
-#include "media/sound_engine.h"
 
 namespace {
 
@@ -59,7 +57,7 @@ void Cannon::fire(const Vector3& position, const Vector3&, const Quaternion& dir
     if (!infiniteAmmo) {
         --ammo;
     }
-    soundEngine().playCue("Cannon");
+    world->playCue("Cannon");
     createProjectile(position, direction, ownerId)->setOrientation(direction);
     world->effects().shotFired(shotLook, position, direction.forward());
 }
@@ -77,7 +75,7 @@ void Shotgun::fire(const Vector3& position, const Vector3&, const Quaternion& di
     }
     reloadTimer.start();
     --ammo;
-    soundEngine().playCue("ShotGun");
+    world->playCue("ShotGun");
     constexpr float pi = std::numbers::pi_v<float>;
     for (int i = 0; i < 5; ++i) {
         const float angle = static_cast<float>(i) * pi / 16.0f - pi / 8.0f;
@@ -102,7 +100,7 @@ void Flamethrower::fire(const Vector3& position, const Vector3&, const Quaternio
     --ammo;
     if (reloadTimer.elapsed() > 0.2f) {
         reloadTimer.start();
-        soundEngine().playCue("Flamethrower");
+        world->playCue("Flamethrower");
     }
     const int step = world->random().next() % 11 - 5;
     const float angle = static_cast<float>(step) * 0.03141593f;

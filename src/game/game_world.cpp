@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/key_input.h"
+#include "app/program_objects.h"
 #include "debug/debug_console.h"
 #include "entities/obstacle.h"
 #include "entities/player.h"
@@ -15,6 +16,7 @@
 #include "game/tuning.h"
 #include "game/type_templates.h"
 #include "game/world_graphics.h"
+#include "media/sound_engine.h"
 #include "platform/files/report.h"
 #include "platform/win32/clock.h"
 #include "render/render_system.h"
@@ -141,6 +143,18 @@ void GameWorld::applyType(const std::string& name, StaticEntity* entity) {
         ++pools_.revision;
         applyTypeTemplate(*this, name, *entity);
     }
+}
+
+void GameWorld::playCue(const std::string& name) {
+    soundEngine().playCue(name);
+}
+
+void GameWorld::win() {
+    hud_->setWon(true);
+}
+
+bool GameWorld::isWon() const {
+    return hud_->isWon();
 }
 
 StaticEntity* GameWorld::findEntity(int id) const {

@@ -83,6 +83,11 @@ class GameWorld {
     Player* player1() const { return player1_; }
     Player* player2() const { return player2_; }
     Hud& hud() { return *hud_; }
+    // What the entities tell the players, through the world: a cue of the
+    // sound bank, and the win, which the HUD shows from then on.
+    void playCue(const std::string& name);
+    void win();
+    bool isWon() const;
     DebugConsole* console() { return console_.get(); }
     Camera& camera() { return camera_; }
     // What the entities show of their shots and ships: drawing only.

@@ -4,7 +4,6 @@
 #include "entities/pickups.h"
 #include "entities/weapon.h"
 #include "game/world_fixture.h"
-#include "ui/hud.h"
 
 struct PickupCase {
     const char* name;
@@ -100,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         PickupCase{"Stamina", StaminaPickupType, [](GameWorld&, Player& p) { p.setStamina(5); },
                    [](GameWorld&, Player& p) { EXPECT_FLOAT_EQ(p.getStamina(), 100); }, true},
         PickupCase{"TreasureChest", TreasureChestPickupType, nullptr,
-                   [](GameWorld& w, Player&) { EXPECT_TRUE(w.hud().isWon()); }, true},
+                   [](GameWorld& w, Player&) { EXPECT_TRUE(w.isWon()); }, true},
         PickupCase{"Ram", RamPickupType, nullptr,
                    [](GameWorld&, Player& p) { EXPECT_TRUE(p.getHasRam()); }, true},
         PickupCase{"RamAlreadyHeld", RamPickupType,

@@ -35,7 +35,8 @@ const std::string game = "app game entities ui media debug online ";
 // first: formats hold no platform code; the platform's services stand on the
 // file layer, the device on all of them and the video player on the device;
 // the game's subsystems, which call one another freely, reach the machine only
-// through the platform's headers.
+// through the platform's headers. The entities speak to the world alone: its
+// sound, its HUD and the application are the world's to call.
 struct FolderRule {
     FolderRule(std::string folder, const std::string& mayInclude)
         : folder(std::move(folder)), mayInclude(words(mayInclude)) {}
@@ -57,7 +58,7 @@ const std::vector<FolderRule> folderRules = {
     {"render", "util " + platform + "formats math"},
     {"app", game + "render util " + platform + "formats math"},
     {"game", game + "render util " + platform + "formats math"},
-    {"entities", game + "render util " + platform + "formats math"},
+    {"entities", "game render util " + platform + "formats math"},
     {"ui", game + "render util " + platform + "formats math"},
     {"media", game + "render util " + platform + "formats math"},
     {"debug", game + "render util " + platform + "formats math"},
@@ -244,6 +245,12 @@ TEST(Layering, EachKindOfCrossingIsReported) {
             {"src/platform/d3d9/device.cpp", "#include \"platform/dshow/video_player.h\"",
              "platform/d3d9 may not include platform/dshow"},
             {"src/render/draw.cpp", "#include \"ui/hud.h\"", "render may not include ui"},
+            {"src/entities/weapon.cpp", "#include \"media/sound_engine.h\"",
+             "entities may not include media"},
+            {"src/entities/pickups.cpp", "#include \"ui/hud.h\"", "entities may not include ui"},
+            {"src/entities/building.h", "#include \"app/frame_timer.h\"",
+             "entities may not include app"},
+            {"src/entities/ship.cpp", "#include \"game/game_world.h\"", ""},
             {"src/game/world.cpp", "#include <SDL.h>", "only the platform includes this library"},
             {"src/media/video.cpp", "  #  include <libavcodec/avcodec.h>",
              "only the platform includes this library"},

@@ -20,7 +20,6 @@
 #include "platform/files/report.h"
 #include "platform/win32/scripted_platform.h"
 #include "stage_survey.h"
-#include "ui/hud.h"
 
 namespace {
 
@@ -94,7 +93,7 @@ bool play(const PilotRun& run, KeyRecorder& keys) {
         app.updateFrame();
         app.endPass();
         if (GameWorld* world = app.gameWorld()) {
-            won = world->hud().isWon();
+            won = world->isWon();
             arrived = !run.stopAt.empty() && world->stageName() == run.stopAt;
         }
     }
