@@ -2,7 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <string>
 
+#include "entities/entity_type.h"
 #include "scenario.h"
 
 #if !defined(KEELAR_PILOT_PATH)
@@ -62,6 +66,36 @@ TEST_F(CampaignPlay, BothShipsPlayTheWholeCampaignToTheTreasureChest) {
     EXPECT_EQ(end["mode"].text, "ended");
     for (const JsonValue& player : end["players"].items) {
         EXPECT_GT(player["kills"].number, 0) << "player " << player["id"].number << " fought";
+    }
+
+    // A dump every second of the play: each boss of the campaign is seen
+    // fighting, which it does only with a player within its reach.
+    std::vector<std::string> args = {"campaign.txt", "--no-draw"};
+    const int seconds = static_cast<int>(end["clock"].number);
+    for (int t = 1; t <= seconds; ++t) {
+        args.push_back("--dump-at");
+        args.push_back(std::to_string(t) + ":second" + std::to_string(t) + ".json");
+    }
+    const ProcessResult everySecond = runRunner(args, folder.path());
+    ASSERT_EQ(everySecond.exitCode, 0) << everySecond.err;
+    std::map<std::string, std::set<std::string>> statesOf;
+    for (int t = 1; t <= seconds; ++t) {
+        const JsonValue dump = folder.dump("second" + std::to_string(t) + ".json");
+        for (const int type : {FortressType, PotshotType, IncinerateType}) {
+            for (const JsonValue* boss : entitiesOfType(dump, type)) {
+                statesOf[(*boss)["modelName"].text].insert((*boss)["state"].text);
+            }
+        }
+    }
+    // The fortress of the harbour and the sea fortress share a type code.
+    for (const char* model : {"basic_fortress.x", "cannon_boss.x", "fire_boss.x", "water_boss.x"}) {
+        const std::set<std::string>& states = statesOf[model];
+        const bool fought = states.count("Attack") + states.count("LaunchShip") +
+                                states.count("DropOil") + states.count("LaunchFireShip") +
+                                states.count("RaiseWhirlpool") >
+                            0;
+        EXPECT_TRUE(fought) << model << " was only ever seen in "
+                            << ::testing::PrintToString(states);
     }
 }
 

@@ -153,3 +153,19 @@ TEST_F(CollisionTest, BossInsideAnIslandIsPushedOutInTheFirstPass) {
     world->runCollisions();
     EXPECT_EQ(boss.getPosition(), (Vector3{50 + 80, 0, 5})) << "out through the near east side";
 }
+
+// The loader takes an island whose box corners come the other way round in
+// order, so the island still stops a ship sailing at it: the order is held
+// by what the collision pass does with it, not only by the warning.
+TEST_F(CollisionTest, AnIslandWrittenWithItsCornersBackwardsStopsAShip) {
+    start(playersOnly(0, 400, 200, 600) + "[Islands]\nisland01.x 0 0 160 200 -160 -200 0\n\n");
+    constexpr float dt = 1.0f / 60.0f;
+    for (int frame = 0; frame < 300; ++frame) {
+        p1().control(ThrustAction, 5.025f);
+        world->update(dt);
+        const Vector3& at = p1().getPosition();
+        ASSERT_FALSE(std::fabs(at.x) < 160 && std::fabs(at.z) < 200)
+            << "in the island at " << at.x << ", " << at.z << " after " << frame << " frames";
+    }
+    EXPECT_GT(p1().getPosition().z, 200.0f) << "held off its south shore";
+}

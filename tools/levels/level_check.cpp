@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "boss_reach.h"
 #include "entities/entity_type.h"
 #include "entities/gate.h"
 #include "entities/player.h"
@@ -53,10 +54,14 @@ class CampaignChecker {
             checkText();
             const FaultReport report = [this](const std::string& f) { fault(f); };
             checkWays(*world_, carried, report);
+            // What the ships hold as they come in; the crates of this stage
+            // they must still fetch.
+            const Openers held = openers_;
             openers_.key = openers_.key || !activeOfType(*world_, KeyPickupType).empty();
             openers_.ram = openers_.ram || !activeOfType(*world_, RamPickupType).empty();
             checkGuards(*world_, carried, openers_, report);
             checkAfloat(*world_, report);
+            checkBossReach(*world_, carried, held, report);
             Transition* exit = firstExit();
             if (exit == nullptr) {
                 break;

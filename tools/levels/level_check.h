@@ -7,7 +7,8 @@
 // a game world of its own on the game folder's World/ files, and checks every
 // stage: its words and gate numbers, its transition's file, its islands'
 // boxes against their models' shores, that its walls and gates leave no way
-// to the exit but through the gates, and that each gate's guards all matter.
+// to the exit but through the gates, that each gate's guards all matter, and
+// that the way on passes within every boss's reach.
 struct LevelFault {
     std::string stage;
     std::string what;

@@ -67,7 +67,8 @@ bool SeaGrid::isBorder(Cell c) const {
     return c.column == 0 || c.row == 0 || c.column == columns_ - 1 || c.row == rows_ - 1;
 }
 
-SeaGrid::Reach SeaGrid::search(const std::vector<SeaPoint>& starts) const {
+SeaGrid::Reach SeaGrid::search(const std::vector<SeaPoint>& starts,
+                               std::vector<Cell>* reached) const {
     std::vector<bool> seen(cells_.size(), false);
     std::deque<Cell> frontier;
     for (const SeaPoint& p : starts) {
@@ -81,6 +82,9 @@ SeaGrid::Reach SeaGrid::search(const std::vector<SeaPoint>& starts) const {
     while (!frontier.empty()) {
         const Cell c = frontier.front();
         frontier.pop_front();
+        if (reached != nullptr) {
+            reached->push_back(c);
+        }
         reach.border = reach.border || isBorder(c);
         if (isGoal(c)) {
             reach.goal = true;

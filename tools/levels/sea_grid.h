@@ -43,12 +43,13 @@ class SeaGrid {
 
     // Where a ship can get to from the open cells under the start points,
     // stepping to any of the eight neighbours. Goals end a way: the search
-    // reaches them but goes no further.
+    // reaches them but goes no further. Every cell reached goes to `reached`
+    // when one is given.
     struct Reach {
         bool goal = false;
         bool border = false;
     };
-    Reach search(const std::vector<SeaPoint>& starts) const;
+    Reach search(const std::vector<SeaPoint>& starts, std::vector<Cell>* reached = nullptr) const;
 
     // The shortest way from the cell under `from` to a cell whose centre lies
     // within `reach` of `to`, start first; empty when there is none. A step

@@ -39,9 +39,10 @@ void Navigator::survey(const GameWorld& world, const std::set<int>& carriedGates
     SeaGrid open = stageGrid(world, area, plan);
     for (SeaGrid* grid : {&now, &open}) {
         blockCircles(*grid, world, HazardType, clearance);
-        blockCircles(*grid, world, FortressType, clearance);
-        blockCircles(*grid, world, PotshotType, clearance);
     }
+    // A boss in a berth fills it: the way on past it is there once it sinks.
+    blockCircles(now, world, FortressType, clearance);
+    blockCircles(now, world, PotshotType, clearance);
     now_.emplace(std::move(now));
     gatesOpen_.emplace(std::move(open));
     closedGates_.clear();

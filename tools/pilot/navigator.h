@@ -35,12 +35,13 @@ class Navigator {
     // The first closed gate a way to the point would pass if this stage's
     // gates stood open; null when none bars it.
     const Gate* barringGate(SeaPoint from, SeaPoint to, float reach) const;
+    // Open water all the way along the straight line between the points.
+    bool inSight(SeaPoint a, SeaPoint b) const;
 
   private:
     std::vector<SeaGrid::Cell> way(const SeaGrid& grid, SeaPoint from, SeaPoint to,
                                    float reach) const;
     SeaPoint openStart(const SeaGrid& grid, SeaPoint from) const;
-    bool inSight(SeaPoint a, SeaPoint b) const;
 
     std::optional<SeaGrid> now_;
     std::optional<SeaGrid> gatesOpen_;

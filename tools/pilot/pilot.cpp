@@ -56,13 +56,19 @@ HelmOrder Pilot::attack(Player& ship, int which, const StaticEntity& target) {
         order.steerTo = steerFor(which, at, t, radius);
         return order;
     }
-    // Round the target with it on the starboard beam, closing or opening the
-    // distance towards the circle.
+    // Round the target with it on the beam, closing or opening the distance
+    // towards the circle; where land or a gate lies ahead, round it the other
+    // way.
     const float sx = (t.x - at.x) / d;
     const float sz = (t.z - at.z) / d;
     const float k = std::clamp((d - radius) / 80.0f, -1.0f, 1.0f);
-    const SeaPoint ahead{at.x + (sz + sx * k) * 60.0f, at.z + (-sx + sz * k) * 60.0f};
-    order.steerTo = ahead;
+    const auto ahead = [&](float way) {
+        return SeaPoint{at.x + (way * sz + sx * k) * 60.0f, at.z + (-way * sx + sz * k) * 60.0f};
+    };
+    if (!navigator_.inSight(at, ahead(circling_[which]))) {
+        circling_[which] = -circling_[which];
+    }
+    order.steerTo = ahead(circling_[which]);
     return order;
 }
 
@@ -71,8 +77,10 @@ HelmOrder Pilot::atGate(Player& ship, int which) {
     const SeaPoint at = pointOf(ship);
     const SeaPoint gate = objective_.at;
     if (which == objective_.actor) {
-        order.steerTo = gate;
-        order.boost = objective_.aim == Aim::Ram && distance(at, gate) < 140.0f;
+        // Round the islands while far off, then straight at it.
+        const float toGate = distance(at, gate);
+        order.steerTo = toGate > gateApproach ? steerFor(which, at, gate, gateApproach) : gate;
+        order.boost = objective_.aim == Aim::Ram && toGate < 140.0f;
         return order;
     }
     // The other ship waits off the gate, on its own side of it.

@@ -65,4 +65,6 @@ class Pilot {
     bool routesStale_[2] = {true, true};
     // A health crate a hurt ship turns aside for.
     std::optional<SeaPoint> detours_[2];
+    // Which way each ship rounds its target: 1 with it to starboard, -1 to port.
+    float circling_[2] = {1.0f, 1.0f};
 };

@@ -19,6 +19,9 @@ inline constexpr float broadsideReach = 195.0f;
 inline constexpr float lowHealth = 180.0f;
 // Ways end this close to a crate; the ship sails the rest straight at it.
 inline constexpr float pickupReach = 50.0f;
+// Ways to a gate to ram or unlock end this close; the ship sails the rest
+// straight at it.
+inline constexpr float gateApproach = 120.0f;
 // How far from the other ship a ship may go: within the leash, with room.
 inline constexpr float leashReach = tuning::leashDistance - 50.0f;
 
@@ -47,8 +50,9 @@ inline float healthOf(const StaticEntity& e) {
 inline float circlingRadius(const StaticEntity& target) {
     switch (target.getType()) {
         case FortressType:
-            // The sea fortress pulls in ships within 200 of it.
-            return dynamic_cast<const Overboard*>(&target) != nullptr ? 235.0f : 190.0f;
+            // Within the sea fortress's reach of 200, the second ship too (45
+            // further out); its berth leaves no room to stand off.
+            return dynamic_cast<const Overboard*>(&target) != nullptr ? 140.0f : 190.0f;
         case IncinerateType:
             return 170.0f;
         default:
