@@ -16,8 +16,27 @@ constexpr std::uint8_t complexSound = 0x01;
 constexpr std::uint8_t curveFlags = 0x0E;
 constexpr std::uint8_t effectFlag = 0x10;
 constexpr std::uint8_t cueOfOneSound = 0x04;
-constexpr std::uint32_t playWaveEvent = 1;
 constexpr std::uint8_t eventSeparator = 0xFF;
+
+// The event types the engine knows.
+enum EventType : std::uint32_t {
+    stopEvent = 0,
+    playWaveEvent = 1,
+    playWaveTrackVariationEvent = 3,
+    playWaveEffectVariationEvent = 4,
+    playWaveTrackEffectVariationEvent = 6,
+    pitchEvent = 7,
+    volumeEvent = 8,
+    markerEvent = 9,
+    pitchRepeatingEvent = 16,
+    volumeRepeatingEvent = 17,
+    markerRepeatingEvent = 18,
+};
+
+// Pitch, volume, frequency and filter ranges of an effect variation.
+constexpr std::uint32_t effectVariationSize = 2 + 2 + 1 + 1 + 4 * 4 + 2;
+constexpr std::uint8_t rampSetting = 0x01;
+constexpr std::uint8_t setValueEquations = 0x0C;
 
 struct Header {
     std::uint16_t version = 0;
@@ -29,6 +48,8 @@ struct Header {
     std::uint32_t simpleCuesAt = 0;
     std::uint32_t complexCuesAt = 0;
     std::uint32_t cueNamesAt = 0;
+    std::uint32_t variationsAt = 0;
+    std::uint32_t transitionsAt = 0;
     std::uint32_t waveBankNamesAt = 0;
     std::uint32_t hashAt = 0;
     std::uint32_t nameIndexAt = 0;
@@ -78,8 +99,8 @@ Header readHeader(BankCursor& cursor) {
     h.complexCuesAt = cursor.u32("the header");
     h.cueNamesAt = cursor.u32("the header");
     cursor.skip(4, "the header");
-    cursor.skip(4 + 4,
-                "the header");  // variation and transition tables: cues using them are refused
+    h.variationsAt = cursor.u32("the header");
+    h.transitionsAt = cursor.u32("the header");
     h.waveBankNamesAt = cursor.u32("the header");
     h.hashAt = cursor.u32("the header");
     h.nameIndexAt = cursor.u32("the header");
@@ -90,27 +111,95 @@ Header readHeader(BankCursor& cursor) {
     return h;
 }
 
-SoundBankTrack readPlayWave(BankCursor& cursor, const std::string& label) {
+// The waves of a track variation: its count, its order, four bytes the engine
+// skips, then a wave and a weight range each.
+void readTrackVariation(BankCursor& cursor, std::uint8_t loopCount,
+                        std::vector<SoundBankTrack>& waves, const std::string& label) {
     const char* what = "a sound's events";
-    if (cursor.u8(what) != 1) {
-        refuseFormat(label + " does not play exactly one event");
+    const std::uint16_t count = cursor.u16(what);
+    cursor.skip(2 + 4, what);
+    if (count == 0) {
+        refuseFormat(label + "'s track variation plays no wave");
     }
-    const std::uint32_t info = cursor.u32(what);
+    for (std::uint16_t i = 0; i < count; ++i) {
+        SoundBankTrack wave;
+        wave.wave = cursor.u16(what);
+        wave.waveBank = cursor.u8(what);
+        const std::uint8_t least = cursor.u8(what);
+        const std::uint8_t most = cursor.u8(what);
+        if (most < least) {
+            refuseFormat(label +
+                         "'s track variation has a weight range that ends before it starts");
+        }
+        wave.loopCount = loopCount;
+        waves.push_back(wave);
+    }
+}
+
+// One event as the engine reads it; the waves it may play join waves.
+void readEvent(BankCursor& cursor, std::vector<SoundBankTrack>& waves, const std::string& label) {
+    const char* what = "a sound's events";
+    const std::uint32_t type = cursor.u32(what) & 0x1F;
     cursor.skip(2, what);  // random offset
     if (cursor.u8(what) != eventSeparator) {
-        refuseFormat(label + "'s event lacks its separator");
+        refuseFormat(label + " lacks its separator");
     }
-    if ((info & 0x1F) != playWaveEvent) {
-        refuseFormat(label + "'s event is of type " + std::to_string(info & 0x1F) +
-                     ", not one that plays a wave");
+    switch (type) {
+        case stopEvent:
+            cursor.skip(1, what);
+            return;
+        case playWaveEvent:
+        case playWaveEffectVariationEvent: {
+            SoundBankTrack wave;
+            cursor.skip(1, what);  // wave flags
+            wave.wave = cursor.u16(what);
+            wave.waveBank = cursor.u8(what);
+            wave.loopCount = cursor.u8(what);
+            cursor.skip(2 + 2, what);  // position, angle
+            if (type == playWaveEffectVariationEvent) {
+                cursor.skip(effectVariationSize, what);
+            }
+            waves.push_back(wave);
+            return;
+        }
+        case playWaveTrackVariationEvent:
+        case playWaveTrackEffectVariationEvent: {
+            cursor.skip(1, what);  // wave flags
+            const std::uint8_t loopCount = cursor.u8(what);
+            cursor.skip(2 + 2, what);  // position, angle
+            if (type == playWaveTrackEffectVariationEvent) {
+                cursor.skip(effectVariationSize, what);
+            }
+            readTrackVariation(cursor, loopCount, waves, label);
+            return;
+        }
+        case pitchEvent:
+        case volumeEvent:
+        case pitchRepeatingEvent:
+        case volumeRepeatingEvent: {
+            if (cursor.u8(what) & rampSetting) {
+                cursor.skip(4 + 4 + 4 + 2, what);  // start, slope, change of slope, length
+                return;
+            }
+            if (!(cursor.u8(what) & setValueEquations)) {
+                refuseFormat(label + " sets its value by no equation the engine knows");
+            }
+            cursor.skip(4 + 4 + 5, what);  // two values, five bytes the engine skips
+            if (type == pitchRepeatingEvent || type == volumeRepeatingEvent) {
+                cursor.skip(2 + 2, what);  // repeats, frequency
+            }
+            return;
+        }
+        case markerEvent:
+            cursor.skip(4, what);
+            return;
+        case markerRepeatingEvent:
+            cursor.skip(4 + 2 + 2, what);
+            return;
+        default:
+            refuseFormat(label + " is of type " + std::to_string(type) +
+                         ", which the engine does not know");
     }
-    SoundBankTrack track;
-    cursor.skip(1, what);  // wave flags
-    track.wave = cursor.u16(what);
-    track.waveBank = cursor.u8(what);
-    track.loopCount = cursor.u8(what);
-    cursor.skip(2 + 2, what);  // position, angle
-    return track;
 }
 
 SoundBankSound readSound(BankCursor& cursor, std::size_t index, std::uint16_t version) {
@@ -148,7 +237,10 @@ SoundBankSound readSound(BankCursor& cursor, std::size_t index, std::uint16_t ve
     for (std::uint8_t t = 0; t < tracks; ++t) {
         const std::string trackLabel = label + " track " + std::to_string(t);
         expectAt(cursor, eventsAt[t], trackLabel + "'s events");
-        sound.tracks.push_back(readPlayWave(cursor, trackLabel));
+        const std::uint8_t events = cursor.u8(what);
+        for (std::uint8_t e = 0; e < events; ++e) {
+            readEvent(cursor, sound.tracks, trackLabel + " event " + std::to_string(e));
+        }
     }
     return sound;
 }
@@ -162,17 +254,49 @@ std::size_t soundAt(std::uint32_t offset, const std::vector<std::uint32_t>& soun
     return static_cast<std::size_t>(found - soundOffsets.begin());
 }
 
+// A cue's variation table: its entries, each a sound to choose from.
+void readVariation(BankCursor& cursor, const std::vector<std::uint32_t>& soundOffsets,
+                   SoundBankCue& cue, const std::string& label) {
+    const char* what = "the variation tables";
+    const std::uint16_t count = cursor.u16(what);
+    const std::uint16_t entryType = (cursor.u16(what) >> 3) & 0x07;
+    cursor.skip(2 + 2, what);  // unknown, the interactive variable
+    if (count == 0) {
+        refuseFormat(label + "'s variation table has no entries");
+    }
+    for (std::uint16_t i = 0; i < count; ++i) {
+        if (entryType == 0 || entryType == 4) {
+            // The engine leaves such a wave behind once it has played, pointing to
+            // its freed cue, and follows that pointer when the wave bank goes.
+            refuseFormat(label +
+                         "'s variation table plays waves without sounds, which the "
+                         "installed engine cannot free safely");
+        } else if (entryType == 1) {
+            cue.variationSounds.push_back(soundAt(cursor.u32(what), soundOffsets, label));
+            cursor.skip(1 + 1, what);  // weights
+        } else if (entryType == 3) {
+            refuseFormat(label + " is interactive, which needs the variables of global settings");
+        } else {
+            refuseFormat(label + "'s variation table has entries of type " +
+                         std::to_string(entryType) + ", which the engine does not know");
+        }
+    }
+}
+
 void readCues(BankCursor& cursor, const Header& h, const std::vector<std::uint32_t>& soundOffsets,
               SoundBankFile& out) {
+    std::vector<std::pair<std::size_t, std::uint32_t>> variations;  // cue, its table's offset
+    std::size_t transitionTables = 0;
     if (h.simpleCues > 0) {
         expectAt(cursor, h.simpleCuesAt, "the simple cue table");
         for (std::uint16_t i = 0; i < h.simpleCues; ++i) {
             const std::string label = "cue " + std::to_string(out.cues.size());
             if (!(cursor.u8("the simple cue table") & cueOfOneSound)) {
-                refuseFormat(label + " plays a variation table");
+                refuseFormat(label + " is a simple cue with a variation table");
             }
-            out.cues.push_back(
-                {"", soundAt(cursor.u32("the simple cue table"), soundOffsets, label)});
+            SoundBankCue cue;
+            cue.sound = soundAt(cursor.u32("the simple cue table"), soundOffsets, label);
+            out.cues.push_back(cue);
         }
     }
     if (h.complexCues > 0) {
@@ -184,15 +308,39 @@ void readCues(BankCursor& cursor, const Header& h, const std::vector<std::uint32
             const std::uint32_t code = cursor.u32(what);
             const std::uint32_t transitions = cursor.u32(what);
             cursor.skip(1 + 2, what);  // instance limit, fade in
-            const std::uint16_t fadeOut = cursor.u16(what);
+            SoundBankCue cue;
+            cue.fadeOutMilliseconds = cursor.u16(what);
             cursor.skip(1, what);  // limit behaviour
-            if (!oneSound) {
-                refuseFormat(label + " plays a variation table");
+            if (oneSound) {
+                cue.sound = soundAt(code, soundOffsets, label);
+            } else {
+                cue.variation = true;
+                variations.emplace_back(out.cues.size(), code);
             }
             if (transitions != 0 && transitions != none) {
-                refuseFormat(label + " has a transition table");
+                ++transitionTables;
             }
-            out.cues.push_back({"", soundAt(code, soundOffsets, label), fadeOut});
+            out.cues.push_back(cue);
+        }
+    }
+    if (!variations.empty()) {
+        // One table for each cue that plays one, where the cues point.
+        expectAt(cursor, h.variationsAt, "the variation tables");
+        for (const auto& [index, code] : variations) {
+            const std::string label = "cue " + std::to_string(index);
+            if (cursor.position() != code) {
+                refuseFormat(label + " points to its variation table at " + std::to_string(code) +
+                             ", not at " + std::to_string(cursor.position()));
+            }
+            readVariation(cursor, soundOffsets, out.cues[index], label);
+        }
+    }
+    if (transitionTables > 0) {
+        expectAt(cursor, h.transitionsAt, "the transition tables");
+        for (std::size_t t = 0; t < transitionTables; ++t) {
+            const std::uint32_t count = cursor.u32("the transition tables");
+            // A sound, source and destination marker ranges, fades, flags.
+            cursor.skip(std::uint64_t(count) * (4 + 4 * 4 + 2 + 2 + 2), "the transition tables");
         }
     }
     if (h.hashAt != none) {
@@ -253,8 +401,36 @@ bool readSoundBankFile(const std::uint8_t* bytes, std::size_t size, SoundBankFil
     return true;
 }
 
+std::vector<SoundBankTrack> wavesOfCue(const SoundBankFile& sounds, std::size_t cue) {
+    const SoundBankCue& c = sounds.cues[cue];
+    if (!c.variation) {
+        return sounds.sounds[c.sound].tracks;
+    }
+    std::vector<SoundBankTrack> waves;
+    for (const std::size_t sound : c.variationSounds) {
+        const auto& tracks = sounds.sounds[sound].tracks;
+        waves.insert(waves.end(), tracks.begin(), tracks.end());
+    }
+    return waves;
+}
+
 bool soundBankFits(const SoundBankFile& sounds, const std::vector<WaveBankFile>& loaded,
                    unsigned categoryCount, std::string& error) {
+    const auto fits = [&](const SoundBankTrack& track, const std::string& label) {
+        const std::string& bankName = sounds.waveBanks[track.waveBank];
+        const auto bank = std::find_if(loaded.begin(), loaded.end(),
+                                       [&](const WaveBankFile& w) { return w.name == bankName; });
+        if (bank == loaded.end()) {
+            error = label + " plays from wave bank '" + bankName + "', which is not loaded";
+            return false;
+        }
+        if (track.wave >= bank->entries.size()) {
+            error = label + " plays wave " + std::to_string(track.wave) + " of '" + bankName +
+                    "', which has " + std::to_string(bank->entries.size());
+            return false;
+        }
+        return true;
+    };
     for (std::size_t i = 0; i < sounds.sounds.size(); ++i) {
         const SoundBankSound& sound = sounds.sounds[i];
         const std::string label = "sound " + std::to_string(i);
@@ -264,17 +440,7 @@ bool soundBankFits(const SoundBankFile& sounds, const std::vector<WaveBankFile>&
             return false;
         }
         for (const SoundBankTrack& track : sound.tracks) {
-            const std::string& bankName = sounds.waveBanks[track.waveBank];
-            const auto bank =
-                std::find_if(loaded.begin(), loaded.end(),
-                             [&](const WaveBankFile& w) { return w.name == bankName; });
-            if (bank == loaded.end()) {
-                error = label + " plays from wave bank '" + bankName + "', which is not loaded";
-                return false;
-            }
-            if (track.wave >= bank->entries.size()) {
-                error = label + " plays wave " + std::to_string(track.wave) + " of '" + bankName +
-                        "', which has " + std::to_string(bank->entries.size());
+            if (!fits(track, label)) {
                 return false;
             }
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 
 #include "output_file.h"
 #include "platform/files/report.h"
@@ -127,15 +128,136 @@ std::vector<std::uint8_t> encodeWaveBank(const std::string& bankName,
     return out;
 }
 
+namespace {
+
+// A sound of one or more tracks, each playing one wave from time 0.
+Bytes soundOf(const BankCue& cue, std::uint32_t at) {
+    std::vector<std::uint16_t> waves = {cue.wave};
+    waves.insert(waves.end(), cue.moreTracks.begin(), cue.moreTracks.end());
+    const auto tracks = static_cast<std::uint32_t>(waves.size());
+    constexpr std::uint32_t trackSize = 9;    // volume, events, filter, frequency
+    constexpr std::uint32_t eventsSize = 17;  // one play-wave event
+    Bytes out;
+    put8(out, complexSound);
+    put16(out, cue.music ? musicCategory : defaultCategory);
+    put8(out, unityVolume);
+    put16(out, 0);  // pitch
+    put8(out, 0);   // priority
+    put16(out, 10 + tracks * (trackSize + eventsSize));
+    put8(out, tracks);
+    for (std::uint32_t t = 0; t < tracks; ++t) {
+        put8(out, unityVolume);
+        put32(out, at + 10 + tracks * trackSize + t * eventsSize);
+        put16(out, 0);  // no filter
+        put16(out, 0);
+    }
+    for (const std::uint16_t wave : waves) {
+        put8(out, 1);               // events
+        put32(out, playWaveEvent);  // at time 0
+        put16(out, 0);              // no random offset
+        put8(out, eventSeparator);
+        put8(out, 0);  // wave flags
+        put16(out, wave);
+        put8(out, 0);  // the bank's first wave bank
+        put8(out, cue.music ? loopForever : 0);
+        put16(out, 0);  // position
+        put16(out, 0);  // angle
+    }
+    return out;
+}
+
+// Sounds to choose from by equal weights.
+Bytes variationOf(const std::vector<std::uint32_t>& soundsAt) {
+    constexpr std::uint16_t entriesOfSounds = 1 << 3;
+    Bytes out;
+    put16(out, static_cast<std::uint32_t>(soundsAt.size()));
+    put16(out, entriesOfSounds);
+    put16(out, 0);
+    put16(out, 0xFFFF);  // no variable
+    for (const std::uint32_t at : soundsAt) {
+        put32(out, at);
+        put8(out, 0);    // weights from 0
+        put8(out, 255);  // to 255
+    }
+    return out;
+}
+
+// One transition, into the cue's own sound, at any marker.
+Bytes transitionOf(std::uint32_t soundAt) {
+    Bytes out;
+    put32(out, 1);
+    put32(out, soundAt);
+    put32(out, 0);  // from any marker of the source
+    put32(out, none);
+    put32(out, 0);  // to any of the destination
+    put32(out, none);
+    put16(out, 0);  // no fades
+    put16(out, 0);
+    put16(out, 0);
+    return out;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> encodeSoundBank(const std::string& bankName,
                                           const std::string& waveBankName,
-                                          const std::vector<BankCue>& cues) {
+                                          const std::vector<BankCue>& cues, bool withHashTable) {
     const auto count = static_cast<std::uint32_t>(cues.size());
-    constexpr std::uint32_t soundSize = 36;  // header 10, one track 9, one event 17
     const std::uint32_t waveBankNamesOffset = soundBankHeaderSize;
     const std::uint32_t soundsOffset = waveBankNamesOffset + nameSize;
-    const std::uint32_t cuesOffset = soundsOffset + count * soundSize;
-    const std::uint32_t cueNamesOffset = cuesOffset + count * complexCueSize;
+    Bytes sounds;
+    const auto addSound = [&](const BankCue& cue) {
+        const auto at = soundsOffset + static_cast<std::uint32_t>(sounds.size());
+        const Bytes sound = soundOf(cue, at);
+        sounds.insert(sounds.end(), sound.begin(), sound.end());
+        return at;
+    };
+    std::vector<std::uint32_t> soundAt;
+    for (const BankCue& cue : cues) {
+        soundAt.push_back(addSound(cue));
+    }
+    // A variation's choices are sounds of their own, after the cues' own.
+    std::vector<std::vector<std::uint32_t>> choicesAt;
+    for (const BankCue& cue : cues) {
+        choicesAt.emplace_back();
+        for (const std::uint16_t wave : cue.variation) {
+            BankCue choice = cue;
+            choice.wave = wave;
+            choice.moreTracks.clear();
+            choicesAt.back().push_back(addSound(choice));
+        }
+    }
+    const auto soundCount = static_cast<std::uint32_t>(
+        soundAt.size() +
+        std::accumulate(choicesAt.begin(), choicesAt.end(), std::size_t(0),
+                        [](std::size_t n, const auto& c) { return n + c.size(); }));
+    const std::uint32_t cuesOffset = soundsOffset + static_cast<std::uint32_t>(sounds.size());
+    const std::uint32_t variationsOffset = cuesOffset + count * complexCueSize;
+    Bytes variations;
+    std::vector<std::uint32_t> variationAt(count, none);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (!cues[i].variation.empty()) {
+            variationAt[i] = variationsOffset + static_cast<std::uint32_t>(variations.size());
+            const Bytes table = variationOf(choicesAt[i]);
+            variations.insert(variations.end(), table.begin(), table.end());
+        }
+    }
+    const std::uint32_t transitionsOffset =
+        variationsOffset + static_cast<std::uint32_t>(variations.size());
+    Bytes transitions;
+    std::vector<std::uint32_t> transitionAt(count, none);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (cues[i].transition) {
+            transitionAt[i] = transitionsOffset + static_cast<std::uint32_t>(transitions.size());
+            const Bytes table = transitionOf(soundAt[i]);
+            transitions.insert(transitions.end(), table.begin(), table.end());
+        }
+    }
+    const std::uint32_t hashOffset =
+        transitionsOffset + static_cast<std::uint32_t>(transitions.size());
+    const std::uint32_t hashEntries = withHashTable ? count : 0;
+    const std::uint32_t nameIndexOffset = hashOffset + 2 * hashEntries;
+    const std::uint32_t cueNamesOffset = nameIndexOffset + (withHashTable ? 6 * count : 0);
     std::uint32_t cueNamesLength = 0;
     for (const BankCue& cue : cues) {
         cueNamesLength += static_cast<std::uint32_t>(cue.name.size() + 1);
@@ -152,56 +274,47 @@ std::vector<std::uint8_t> encodeSoundBank(const std::string& bankName,
     put16(out, 0);      // simple cues
     put16(out, count);  // complex cues, which fade out
     put16(out, 0);
-    put16(out, 0);      // cue hash entries: there is no hash table
-    put8(out, 1);       // wave banks
-    put16(out, count);  // sounds, one for each cue
+    put16(out, hashEntries);
+    put8(out, 1);  // wave banks
+    put16(out, soundCount);
     put16(out, cueNamesLength);
     put16(out, 0);
     put32(out, none);  // simple cues
     put32(out, cuesOffset);
     put32(out, cueNamesOffset);
     put32(out, none);
-    put32(out, none);  // variation tables
-    put32(out, none);  // transition tables
+    put32(out, variations.empty() ? none : variationsOffset);
+    put32(out, transitions.empty() ? none : transitionsOffset);
     put32(out, waveBankNamesOffset);
-    put32(out, none);  // cue hash table
-    put32(out, none);  // cue name index
+    put32(out, withHashTable ? hashOffset : none);
+    put32(out, withHashTable ? nameIndexOffset : none);
     put32(out, soundsOffset);
     putName(out, bankName);
     putName(out, waveBankName);
-
-    for (const BankCue& cue : cues) {
-        const auto trackEvents = static_cast<std::uint32_t>(out.size()) + 10 + 9;
-        put8(out, complexSound);
-        put16(out, cue.music ? musicCategory : defaultCategory);
-        put8(out, unityVolume);
-        put16(out, 0);  // pitch
-        put8(out, 0);   // priority
-        put16(out, soundSize);
-        put8(out, 1);  // tracks
-        put8(out, unityVolume);
-        put32(out, trackEvents);
-        put16(out, 0);  // no filter
-        put16(out, 0);
-        put8(out, 1);               // events
-        put32(out, playWaveEvent);  // at time 0
-        put16(out, 0);              // no random offset
-        put8(out, eventSeparator);
-        put8(out, 0);  // wave flags
-        put16(out, cue.wave);
-        put8(out, 0);  // the bank's first wave bank
-        put8(out, cue.music ? loopForever : 0);
-        put16(out, 0);  // position
-        put16(out, 0);  // angle
-    }
+    out.insert(out.end(), sounds.begin(), sounds.end());
     for (std::uint32_t i = 0; i < count; ++i) {
-        put8(out, cueOfOneSound);
-        put32(out, soundsOffset + i * soundSize);
-        put32(out, none);  // no transition table
+        const bool varies = variationAt[i] != none;
+        put8(out, varies ? 0 : cueOfOneSound);
+        put32(out, varies ? variationAt[i] : soundAt[i]);
+        put32(out, transitionAt[i]);
         put8(out, mostInstances);
         put16(out, 0);  // no fade in
         put16(out, cues[i].fadeOutMilliseconds);
         put8(out, 0);  // past the limit, fail
+    }
+    out.insert(out.end(), variations.begin(), variations.end());
+    out.insert(out.end(), transitions.begin(), transitions.end());
+    std::uint32_t nameAt = cueNamesOffset;
+    if (withHashTable) {
+        // One bucket a cue, each holding its cue; the index gives each name and no next.
+        for (std::uint32_t i = 0; i < count; ++i) {
+            put16(out, i);
+        }
+        for (const BankCue& cue : cues) {
+            put32(out, nameAt);
+            put16(out, 0xFFFF);
+            nameAt += static_cast<std::uint32_t>(cue.name.size() + 1);
+        }
     }
     for (const BankCue& cue : cues) {
         out.insert(out.end(), cue.name.begin(), cue.name.end());

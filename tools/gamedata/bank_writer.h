@@ -5,8 +5,9 @@
 #include <vector>
 
 // Writes the audio engine's two bank files: a wave bank of 16-bit PCM waves held
-// in memory, and a sound bank whose cues each play one sound of one track that
-// plays one wave of that wave bank, and fade out when stopped.
+// in memory, and a sound bank whose cues each play a sound of one track (or
+// more) that plays one wave of that wave bank, or a variation table of waves,
+// and fade out when stopped.
 
 struct BankWave {
     std::string name;
@@ -25,8 +26,13 @@ struct BankCue {
     bool music = false;      // music loops without end in the engine's music category;
                              // effects play once in its default category
     std::uint16_t fadeOutMilliseconds = 0;  // once stopped
+    std::vector<std::uint16_t> moreTracks;  // further tracks, each playing one of these
+    std::vector<std::uint16_t> variation;   // else a sound of one of these waves, at random
+    bool transition = false;                // a transition table into its own sound
 };
 
+// withHashTable adds the table by which cue names are looked up.
 std::vector<std::uint8_t> encodeSoundBank(const std::string& bankName,
                                           const std::string& waveBankName,
-                                          const std::vector<BankCue>& cues);
+                                          const std::vector<BankCue>& cues,
+                                          bool withHashTable = false);

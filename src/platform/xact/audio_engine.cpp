@@ -123,8 +123,8 @@ AudioResult FactWaveBank::destroy() {
 }
 
 bool FactSoundBank::wavesLive(std::uint16_t cue) const {
-    const SoundBankSound& sound = layout_.sounds[layout_.cues[cue].sound];
-    return std::all_of(sound.tracks.begin(), sound.tracks.end(), [&](const SoundBankTrack& t) {
+    const std::vector<SoundBankTrack> waves = wavesOfCue(layout_, cue);
+    return std::all_of(waves.begin(), waves.end(), [&](const SoundBankTrack& t) {
         return engine_.holds(layout_.waveBanks[t.waveBank]);
     });
 }

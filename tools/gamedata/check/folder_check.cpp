@@ -352,12 +352,15 @@ class Checker {
                 fault(names.soundBank, "has no cue \"" + cue + "\"");
                 return;
             }
-            const SoundBankSound& sound = sounds.sounds[found->sound];
-            const SoundBankTrack& track = sound.tracks[0];
-            const WaveBankEntry& wave = waves.entries[track.wave];
-            if (sound.tracks.size() != 1 || wave.name != cue) {
+            const std::vector<SoundBankTrack> played =
+                wavesOfCue(sounds, std::size_t(found - sounds.cues.begin()));
+            if (played.size() != 1 || waves.entries[played[0].wave].name != cue) {
                 fault(names.soundBank, "cue \"" + cue + "\" does not play its own wave alone");
-            } else if (loops && (track.loopCount != 255 || wave.loopFrames != wave.frames)) {
+                return;
+            }
+            const SoundBankTrack& track = played[0];
+            const WaveBankEntry& wave = waves.entries[track.wave];
+            if (loops && (track.loopCount != 255 || wave.loopFrames != wave.frames)) {
                 fault(names.soundBank, "cue \"" + cue + "\" does not loop over its whole wave");
             } else if (!loops && track.loopCount != 0) {
                 fault(names.soundBank, "cue \"" + cue + "\" does not play once");
