@@ -29,6 +29,20 @@ class DiskOutput {
     DiskOutput& operator=(const DiskOutput&) = delete;
 };
 
+// Runs the script on open sea with the generated banks, the sound going to
+// run.raw in the folder.
+ProcessResult runWithBanks(const GameFolder& folder, const std::string& script,
+                           const std::vector<std::string>& args) {
+    folder.write("World/stage1.map", openSeaStage);
+    fs::create_directories(folder / "Audio");
+    for (const char* bank : {"Keelar.xwb", "Keelar.xsb"}) {
+        fs::copy_file(fs::path(KEELAR_GAME_PATH) / "Audio" / bank,
+                      folder / ("Audio/" + std::string(bank)));
+    }
+    DiskOutput output(folder / "run.raw");
+    return runScript(folder, script, args);
+}
+
 // A menu long enough to be heard, then the game; both players fire broadsides
 // and player 1 the special weapon a little after it starts.
 constexpr const char* menuThenBattle =
@@ -44,17 +58,7 @@ constexpr const char* menuThenBattle =
 
 TEST(SoundRun, TheMenuThemeThenTheGameThemeThenTheShots) {
     GameFolder folder;
-    folder.write("World/stage1.map", openSeaStage);
-    fs::create_directories(folder / "Audio");
-    for (const char* bank : {"Keelar.xwb", "Keelar.xsb"}) {
-        fs::copy_file(fs::path(KEELAR_GAME_PATH) / "Audio" / bank,
-                      folder / ("Audio/" + std::string(bank)));
-    }
-    ProcessResult result;
-    {
-        DiskOutput output(folder / "run.raw");
-        result = runScript(folder, menuThenBattle, {"--until", "8"});
-    }
+    ProcessResult result = runWithBanks(folder, menuThenBattle, {"--until", "8"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
 
     Sound run, menu, game;
@@ -121,17 +125,7 @@ constexpr const char* menuThenEveryGun =
 // gives way to the game theme without a step the music does not take itself.
 TEST(SoundRun, EveryGunAtEveryReloadStaysInsideFullScaleAndTheThemesChangeSmoothly) {
     GameFolder folder;
-    folder.write("World/stage1.map", openSeaStage);
-    fs::create_directories(folder / "Audio");
-    for (const char* bank : {"Keelar.xwb", "Keelar.xsb"}) {
-        fs::copy_file(fs::path(KEELAR_GAME_PATH) / "Audio" / bank,
-                      folder / ("Audio/" + std::string(bank)));
-    }
-    ProcessResult result;
-    {
-        DiskOutput output(folder / "run.raw");
-        result = runScript(folder, menuThenEveryGun, {"--until", "25", "--no-draw"});
-    }
+    ProcessResult result = runWithBanks(folder, menuThenEveryGun, {"--until", "25", "--no-draw"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     Sound run, menu, game;
     std::string error;

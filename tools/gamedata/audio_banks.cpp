@@ -36,7 +36,12 @@ AudioBanks gameAudioBanks() {
     for (std::uint16_t i = 0; i < waves.size(); ++i) {
         const std::string& name = waves[i].name;
         const bool music = name == names.musicCues[0] || name == names.musicCues[1];
-        cues.push_back({name, i, music, music ? musicFadeOut : effectFadeOut});
+        BankCue cue;
+        cue.name = name;
+        cue.wave = i;
+        cue.music = music;
+        cue.fadeOutMilliseconds = music ? musicFadeOut : effectFadeOut;
+        cues.push_back(cue);
     }
     return {encodeWaveBank("Keelar", waves), encodeSoundBank("Keelar", "Keelar", cues)};
 }
