@@ -172,6 +172,28 @@ TEST_F(DevicePixels, AlphaTestedMaskCutsTheFillToItsShape) {
     EXPECT_EQ(pixel(60, 24), blue);
 }
 
+TEST_F(DevicePixels, TheScissorCutsDrawsAndClearsToItsRectangle) {
+    device_->setScissorRect({8, 4, 24, 20});
+    device_->setRenderState(RenderState::ScissorTestEnable, 1);
+    drawQuad(0, 0, 64, 48, 0xFFFF0000);
+    EXPECT_EQ(pixel(8, 4), red);
+    EXPECT_EQ(pixel(23, 19), red);
+    EXPECT_EQ(pixel(7, 10), black);
+    EXPECT_EQ(pixel(24, 10), black);
+    EXPECT_EQ(pixel(10, 3), black);
+    EXPECT_EQ(pixel(10, 20), black);
+
+    device_->setScissorRect({0, 30, 64, 48});
+    device_->clear(clearTarget, 0xFF0000FF, 1.0f, 0);
+    redraw();
+    EXPECT_EQ(pixel(10, 10), red) << "a clear keeps to the scissor too";
+    EXPECT_EQ(pixel(10, 40), blue);
+
+    device_->setRenderState(RenderState::ScissorTestEnable, 0);
+    drawQuad(0, 0, 64, 48, 0xFFFF0000);
+    EXPECT_EQ(pixel(40, 40), red);
+}
+
 TEST_F(DevicePixels, WireframeDrawsOnlyTheEdges) {
     device_->setRenderState(RenderState::FillMode, fill::Wireframe);
     drawQuad(10, 10, 50, 40, 0xFFFF0000);

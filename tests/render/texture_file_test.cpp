@@ -210,8 +210,9 @@ TEST_F(TextureFiles, FinerLayoutsAndPremultipliedBlocksShowTheirColours) {
 }
 
 // The device blends an opaque texture as if unblended, so a texture called
-// opaque must have full alpha in every texel the device samples.
-TEST_F(TextureFiles, OnlyTexturesWithFullAlphaEverywhereAreOpaque) {
+// opaque must have full alpha in every texel the device samples; overlays cut
+// their quads to the drawn area, so no texel with any alpha may lie outside it.
+TEST_F(TextureFiles, OpaqueOnlyWithFullAlphaEverywhereAndDrawnWhereAnyAlphaIs) {
     std::vector<std::uint8_t> oneTranslucentTexel = solidDds(4, 4, 0xFF20C040);
     oneTranslucentTexel[128 + 4 * 9 + 3] = 0xFE;
     std::vector<std::uint8_t> threeColourBlock = oneBlockDds("DXT1", 0, 0);
@@ -223,29 +224,38 @@ TEST_F(TextureFiles, OnlyTexturesWithFullAlphaEverywhereAreOpaque) {
     std::memcpy(&smallerLevelsTranslucent[8], &flags, 4);
     std::memcpy(&smallerLevelsTranslucent[28], &levels, 4);
     smallerLevelsTranslucent.insert(smallerLevelsTranslucent.end(), (2 + 1) * 4, 0x10);
+    // Clear but for texels (2, 1) and (4, 3) of a 6 by 5 picture, one barely seen.
+    std::vector<std::uint8_t> framed = solidDds(6, 5, 0x00FFFFFF);
+    framed[128 + 4 * (1 * 6 + 2) + 3] = 0xFF;
+    framed[128 + 4 * (3 * 6 + 4) + 3] = 0x01;
+    const TexelRect whole4x4{0, 0, 4, 4};
     const struct {
         const char* name;
         std::vector<std::uint8_t> file;
         bool opaque;
+        TexelRect drawn;
     } cases[] = {
-        {"plain.dds", solidDds(4, 4, 0xFF20C040), true},
-        {"translucent.dds", oneTranslucentTexel, false},
-        {"mips.dds", smallerLevelsTranslucent, true},
-        {"dxt1.dds", oneBlockDds("DXT1", 0xF800, 0), true},
-        {"dxt1three.dds", threeColourBlock, true},
-        {"dxt1hole.dds", transparentBlackTexel, false},
-        {"dxt5.dds", oneBlockDds("DXT5", 0x001F, 0xFF), true},
-        {"dxt5half.dds", oneBlockDds("DXT5", 0x001F, 0x80), false},
-        {"float.dds", numberedDds(4, 4, 116, bytesOf<float>({0.5f, 0, 1, 1})), false},
-        {"photo.jpg", solidJpeg(8, 8, 200, 100, 50), true},
-        {"opaque.png", solidPicture(Kind::Png, 5, 3, {10, 200, 30, 255}), true},
-        {"half.png", solidPicture(Kind::Png, 5, 3, {10, 200, 30, 128}), false},
+        {"plain.dds", solidDds(4, 4, 0xFF20C040), true, whole4x4},
+        {"translucent.dds", oneTranslucentTexel, false, whole4x4},
+        {"mips.dds", smallerLevelsTranslucent, true, {0, 0, 4, 2}},
+        {"dxt1.dds", oneBlockDds("DXT1", 0xF800, 0), true, whole4x4},
+        {"dxt1three.dds", threeColourBlock, true, whole4x4},
+        {"dxt1hole.dds", transparentBlackTexel, false, whole4x4},
+        {"dxt5.dds", oneBlockDds("DXT5", 0x001F, 0xFF), true, whole4x4},
+        {"dxt5half.dds", oneBlockDds("DXT5", 0x001F, 0x80), false, whole4x4},
+        {"float.dds", numberedDds(4, 4, 116, bytesOf<float>({0.5f, 0, 1, 1})), false, whole4x4},
+        {"framed.dds", framed, false, {2, 1, 5, 4}},
+        {"clear.dds", solidDds(4, 4, 0x0020C040), false, {}},
+        {"photo.jpg", solidJpeg(8, 8, 200, 100, 50), true, {0, 0, 8, 8}},
+        {"opaque.png", solidPicture(Kind::Png, 5, 3, {10, 200, 30, 255}), true, {0, 0, 5, 3}},
+        {"half.png", solidPicture(Kind::Png, 5, 3, {10, 200, 30, 128}), false, {0, 0, 5, 3}},
     };
     for (const auto& c : cases) {
         writeFile(path(c.name), c.file);
         std::unique_ptr<Texture> texture;
         ASSERT_EQ(createTextureFromFile(*device_, path(c.name), texture), deviceOk) << c.name;
         EXPECT_EQ(texture->isOpaque(), c.opaque) << c.name;
+        EXPECT_EQ(texture->drawnArea(), c.drawn) << c.name;
     }
 }
 

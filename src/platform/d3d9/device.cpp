@@ -148,6 +148,7 @@ bool Device::initialise() {
     for (auto& transform : s.transforms) {
         setIdentity(transform);
     }
+    s.scissor = {0, 0, width, height};
     s.material.diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
     for (Light& light : s.lights) {
         light.diffuse = {1.0f, 1.0f, 1.0f, 0.0f};
@@ -208,6 +209,7 @@ DeviceResult Device::clear(std::uint32_t flags, std::uint32_t argbColour, float 
         mask |= GL_STENCIL_BUFFER_BIT;
     }
     if (mask != 0) {
+        applyScissor(s);
         glClear(mask);
         s.target.drew();
     }
@@ -234,6 +236,8 @@ DeviceResult Device::present() {
     if (!isLive()) {
         return deviceNotAvailable;
     }
+    // The copy to the window shows the whole frame, whatever the scissor.
+    state_->gl.enable(GlShadow::Capability::ScissorTest, false);
     state_->target.present(window_);
     if (state_->pace) {
         state_->pacer.pace();
@@ -328,6 +332,14 @@ DeviceResult Device::setTextureStageState(std::uint32_t stage, TextureStageState
     return deviceOk;
 }
 
+DeviceResult Device::setScissorRect(const ScissorRect& rect) {
+    if (rect.left > rect.right || rect.top > rect.bottom) {
+        return deviceInvalidCall;
+    }
+    state_->scissor = rect;
+    return deviceOk;
+}
+
 DrawState Device::captureDrawState() const {
     const State& s = *state_;
     DrawState saved;
@@ -338,6 +350,7 @@ DrawState Device::captureDrawState() const {
     saved.streamOffset = s.streamOffset;
     saved.streamStride = s.streamStride;
     saved.fvf = s.fvf;
+    saved.scissor = s.scissor;
     return saved;
 }
 
@@ -350,6 +363,7 @@ void Device::restoreDrawState(const DrawState& saved) {
     s.streamOffset = saved.streamOffset;
     s.streamStride = saved.streamStride;
     s.fvf = saved.fvf;
+    s.scissor = saved.scissor;
 }
 
 DeviceResult Device::setStreamSource(std::uint32_t stream, VertexBuffer* buffer,

@@ -63,9 +63,10 @@ enum class RenderState {
     Lighting,
     Ambient,  // ARGB of the global ambient light
     NormalizeNormals,
-    ColorWriteEnable,  // bit 0 red, 1 green, 2 blue, 3 alpha
+    ColorWriteEnable,   // bit 0 red, 1 green, 2 blue, 3 alpha
+    ScissorTestEnable,  // draws and clears touch only the scissor rectangle
 };
-inline constexpr int renderStateCount = static_cast<int>(RenderState::ColorWriteEnable) + 1;
+inline constexpr int renderStateCount = static_cast<int>(RenderState::ScissorTestEnable) + 1;
 
 // Values of the render states, numbered as the game's code computes them.
 namespace cull {
@@ -175,6 +176,33 @@ inline constexpr std::uint32_t SelectTexture = 2;
 inline constexpr std::uint32_t Modulate = 4;
 }  // namespace textureOp
 
+// Texels from left and top up to, not including, right and bottom.
+struct TexelRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool empty() const { return left >= right || top >= bottom; }
+    bool operator==(const TexelRect&) const = default;
+};
+
+// What the alpha of a texture's top level says of how it draws.
+struct TexelAlpha {
+    bool opaque = false;  // every texel has full alpha
+    // The least rectangle holding every texel whose alpha is not 0: blended
+    // by its alpha, the texture draws nothing outside it.
+    TexelRect drawn;
+};
+
+// Pixels from left and top up to, not including, right and bottom.
+struct ScissorRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool operator==(const ScissorRect&) const = default;
+};
+
 class Texture;
 class VertexBuffer;
 class IndexBuffer;
@@ -188,6 +216,7 @@ struct DrawState {
     std::uint32_t streamOffset = 0;
     std::uint32_t streamStride = 0;
     std::uint32_t fvf = 0;
+    ScissorRect scissor;
 };
 
 struct PresentParameters {
@@ -216,19 +245,20 @@ class Texture {
     int width() const { return width_; }
     int height() const { return height_; }
     int levels() const { return levels_; }
-    // Every texel of the top level, the one the device samples, has full alpha.
-    bool isOpaque() const { return opaque_; }
+    // Of the top level, the one the device samples.
+    bool isOpaque() const { return alpha_.opaque; }
+    const TexelRect& drawnArea() const { return alpha_.drawn; }
 
   private:
     friend class Device;
     friend class TextureUploader;
-    Texture(std::uint32_t name, int width, int height, int levels, bool opaque);
+    Texture(std::uint32_t name, int width, int height, int levels, const TexelAlpha& alpha);
     std::uint32_t name_;
     std::uint64_t generation_;  // of the device whose context owns the name
     int width_;
     int height_;
     int levels_;
-    bool opaque_;
+    TexelAlpha alpha_;
 };
 
 // What vertex and index buffers share: their bytes live in memory and the
@@ -360,6 +390,8 @@ class Device {
     DeviceResult setTextureStageState(std::uint32_t stage, TextureStageState state,
                                       std::uint32_t value);
 
+    // The whole back buffer until set.
+    DeviceResult setScissorRect(const ScissorRect& rect);
     DrawState captureDrawState() const;
     void restoreDrawState(const DrawState& saved);
 

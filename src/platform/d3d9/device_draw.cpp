@@ -195,6 +195,20 @@ void applyStencil(Device::State& s) {
     gl.colorMask(get(s, RenderState::ColorWriteEnable));
 }
 
+}  // namespace
+
+void applyScissor(Device::State& s) {
+    const bool test = get(s, RenderState::ScissorTestEnable) != 0;
+    s.gl.enable(Capability::ScissorTest, test);
+    if (test) {
+        const ScissorRect& r = s.scissor;
+        const int bottomRow = std::min(s.target.glRow(r.top), s.target.glRow(r.bottom));
+        s.gl.scissor(r.left, bottomRow, r.right - r.left, r.bottom - r.top);
+    }
+}
+
+namespace {
+
 void selectProgram(Device::State& s, bool textured) {
     ProgramBuild build;
     build.alphaTest = get(s, RenderState::AlphaTestEnable) ? AlphaTest::On : AlphaTest::Off;
@@ -321,6 +335,7 @@ void Device::applyDrawState() {
     applyCulling(s);
     applyBlending(s, textured);
     applyStencil(s);
+    applyScissor(s);
     applyTransforms(s);
     applyLighting(s);
     applyTextureStage(s, textured ? s.texture->name_ : 0);

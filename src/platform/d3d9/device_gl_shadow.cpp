@@ -21,6 +21,8 @@ constexpr GLenum capabilityName(GlShadow::Capability capability) {
             return GL_CULL_FACE;
         case GlShadow::Capability::Blend:
             return GL_BLEND;
+        case GlShadow::Capability::ScissorTest:
+            return GL_SCISSOR_TEST;
         default:
             return GL_STENCIL_TEST;
     }
@@ -74,6 +76,10 @@ void GlShadow::stencilMask(GLuint mask) {
 void GlShadow::colorMask(std::uint32_t bits) {
     sendIfChanged(colorMask_, bits & 0xF,
                   [&] { glColorMask(bit(bits, 0), bit(bits, 1), bit(bits, 2), bit(bits, 3)); });
+}
+
+void GlShadow::scissor(GLint x, GLint y, GLsizei width, GLsizei height) {
+    sendIfChanged(scissor_, {x, y, width, height}, [&] { glScissor(x, y, width, height); });
 }
 
 void GlShadow::useProgram(GLuint program) {

@@ -13,7 +13,7 @@
 // tells it what it disturbed.
 class GlShadow {
   public:
-    enum class Capability { DepthTest, CullFace, Blend, StencilTest, Count };
+    enum class Capability { DepthTest, CullFace, Blend, StencilTest, ScissorTest, Count };
 
     // How many programs' uniform values it keeps track of at once.
     static constexpr int programSlots = ProgramBuild::count;
@@ -44,6 +44,7 @@ class GlShadow {
     void stencilOp(GLenum fail, GLenum depthFail, GLenum pass);
     void stencilMask(GLuint mask);
     void colorMask(std::uint32_t redGreenBlueAlphaBits);
+    void scissor(GLint x, GLint y, GLsizei width, GLsizei height);
     // Each program keeps the uniform values it was last sent.
     void useProgram(GLuint program);
     void bindTexture(GLuint name);
@@ -83,6 +84,7 @@ class GlShadow {
     std::optional<std::array<GLenum, 3>> stencilOp_;
     std::optional<GLuint> stencilMask_;
     std::optional<std::uint32_t> colorMask_;
+    std::optional<std::array<GLint, 4>> scissor_;
     std::optional<GLuint> program_;
     std::optional<GLuint> texture_;
     std::optional<GLuint> elements_;

@@ -23,6 +23,10 @@ inline std::uint32_t& stateOf(std::array<std::uint32_t, renderStateCount>& state
     return states[static_cast<int>(state)];
 }
 
+// Sends the scissor test and rectangle as the render states have them; draws
+// and clears both go through it.
+void applyScissor(Device::State& s);
+
 struct Device::State {
     std::uint64_t generation = 0;
     BackBufferTarget target;
@@ -39,6 +43,7 @@ struct Device::State {
     Material material;
     Texture* texture = nullptr;
     std::uint32_t alphaOp = textureOp::SelectTexture;
+    ScissorRect scissor;
 
     // What the program is sent is worked out again only after one of these
     // changes, or the program does: the view, projection and lights usually

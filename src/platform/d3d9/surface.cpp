@@ -42,6 +42,8 @@ void DeviceContext::drawImage(const std::uint8_t* rgba, int width, int height, i
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.imageTexture,
                            0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.target.framebuffer());
+    // Painting through the context knows nothing of the device's scissor.
+    s.gl.enable(GlShadow::Capability::ScissorTest, false);
     // The image's top row comes first.
     glBlitFramebuffer(0, 0, width, height, left, s.target.glRow(top), right, s.target.glRow(bottom),
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);

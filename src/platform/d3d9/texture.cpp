@@ -47,13 +47,13 @@ bool driverTakesBlocks() {
 
 }  // namespace
 
-Texture::Texture(std::uint32_t name, int width, int height, int levels, bool opaque)
+Texture::Texture(std::uint32_t name, int width, int height, int levels, const TexelAlpha& alpha)
     : name_(name),
       generation_(liveDeviceGeneration()),
       width_(width),
       height_(height),
       levels_(levels),
-      opaque_(opaque) {}
+      alpha_(alpha) {}
 
 Texture::~Texture() {
     forgetResource(this);
@@ -67,7 +67,7 @@ Texture::~Texture() {
 }
 
 DeviceResult TextureUploader::fromRgba(Device& device, int width, int height,
-                                       const std::uint8_t* rgba, bool opaque,
+                                       const std::uint8_t* rgba, const TexelAlpha& alpha,
                                        std::unique_ptr<Texture>& out) {
     if (!device.isLive()) {
         return deviceNotAvailable;
@@ -78,12 +78,12 @@ DeviceResult TextureUploader::fromRgba(Device& device, int width, int height,
     }
     const GLuint name = beginTexture(1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    out.reset(new Texture(name, width, height, 1, opaque));
+    out.reset(new Texture(name, width, height, 1, alpha));
     return deviceOk;
 }
 
-DeviceResult TextureUploader::fromDds(Device& device, const DdsImage& image, bool opaque,
-                                      std::unique_ptr<Texture>& out) {
+DeviceResult TextureUploader::fromDds(Device& device, const DdsImage& image,
+                                      const TexelAlpha& alpha, std::unique_ptr<Texture>& out) {
     if (!device.isLive()) {
         return deviceNotAvailable;
     }
@@ -110,13 +110,15 @@ DeviceResult TextureUploader::fromDds(Device& device, const DdsImage& image, boo
                          rgba.data());
         }
     }
-    out.reset(new Texture(name, image.width, image.height, levels, opaque));
+    out.reset(new Texture(name, image.width, image.height, levels, alpha));
     return deviceOk;
 }
 
 DeviceResult Device::createTextureRgba(int width, int height, const std::uint8_t* rgba,
                                        std::unique_ptr<Texture>& out) {
-    const bool opaque = width > 0 && height > 0 && rgba != nullptr &&
-                        rgbaIsOpaque({rgba, std::size_t(width) * std::size_t(height) * 4});
-    return TextureUploader::fromRgba(*this, width, height, rgba, opaque, out);
+    const TexelAlpha alpha =
+        width > 0 && height > 0 && rgba != nullptr
+            ? alphaOf({rgba, std::size_t(width) * std::size_t(height) * 4}, width, height)
+            : TexelAlpha{};
+    return TextureUploader::fromRgba(*this, width, height, rgba, alpha, out);
 }

@@ -17,15 +17,15 @@ struct DecodedTexture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
-    // Every texel of the top level, the one the device samples, has full alpha.
-    bool opaque = false;
+    // Of the top level, the one the device samples.
+    TexelAlpha alpha;
     // Empty when decoding succeeded; otherwise the fault and its reason.
     std::string fault;
     std::string why;
 };
 
-// Whether every pixel of top-down RGBA rows has alpha 255.
-bool rgbaIsOpaque(std::span<const std::uint8_t> rgba);
+// What the alphas of top-down RGBA rows say.
+TexelAlpha alphaOf(std::span<const std::uint8_t> rgba, int width, int height);
 
 // DDS, JPEG, PNG, BMP or TGA, known by its content.
 DecodedTexture decodeTextureFile(std::span<const std::uint8_t> bytes);

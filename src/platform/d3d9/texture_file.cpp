@@ -1,5 +1,7 @@
 #include "platform/d3d9/texture_decode.h"
 
+#include <algorithm>
+
 #include "formats/dds.h"
 #include "formats/picture.h"
 #include "platform/d3d9/device.h"
@@ -42,31 +44,50 @@ void decodeSingleLevel(DecodedTexture& texture) {
     texture.dds = {};
 }
 
-// Layouts finer than 8 bits a channel are not looked into.
-bool topLevelIsOpaque(const DecodedTexture& texture) {
+// Layouts finer than 8 bits a channel are not looked into: they may draw
+// anywhere.
+TexelAlpha topLevelAlpha(const DecodedTexture& texture) {
     if (!texture.fault.empty()) {
-        return false;
+        return {};
     }
     if (!texture.isDds) {
-        return rgbaIsOpaque(texture.rgba);
+        return alphaOf(texture.rgba, texture.width, texture.height);
     }
     const DdsImage& dds = texture.dds;
-    return !dds.levels.empty() && ddsTexels(dds.format) == DdsTexels::Rgba8 &&
-           rgbaIsOpaque(decodeDdsLevel(dds.format, dds.levels[0]));
+    if (dds.levels.empty()) {
+        return {};
+    }
+    if (ddsTexels(dds.format) != DdsTexels::Rgba8) {
+        return {false, {0, 0, dds.width, dds.height}};
+    }
+    return alphaOf(decodeDdsLevel(dds.format, dds.levels[0]), dds.width, dds.height);
 }
 
 }  // namespace
 
-bool rgbaIsOpaque(std::span<const std::uint8_t> rgba) {
-    if (rgba.empty()) {
-        return false;
+TexelAlpha alphaOf(std::span<const std::uint8_t> rgba, int width, int height) {
+    TexelAlpha alpha;
+    if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * std::size_t(height) * 4) {
+        return alpha;
     }
-    for (std::size_t i = 3; i < rgba.size(); i += 4) {
-        if (rgba[i] != 255) {
-            return false;
+    alpha.opaque = true;
+    TexelRect& drawn = alpha.drawn;
+    drawn = {width, height, 0, 0};
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = rgba.data() + std::size_t(y) * std::size_t(width) * 4;
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t a = row[4 * x + 3];
+            alpha.opaque = alpha.opaque && a == 255;
+            if (a != 0) {
+                drawn = {std::min(drawn.left, x), std::min(drawn.top, y),
+                         std::max(drawn.right, x + 1), std::max(drawn.bottom, y + 1)};
+            }
         }
     }
-    return true;
+    if (drawn.empty()) {
+        drawn = {};
+    }
+    return alpha;
 }
 
 DeviceResult createTextureFromFile(Device& device, const std::string& path,
@@ -107,7 +128,7 @@ DecodedTexture decodeTextureFile(std::span<const std::uint8_t> bytes) {
     } else {
         out.fault = "not a DDS, JPEG, PNG, BMP or TGA texture";
     }
-    out.opaque = topLevelIsOpaque(out);
+    out.alpha = topLevelAlpha(out);
     return out;
 }
 
@@ -121,9 +142,9 @@ DeviceResult uploadDecodedTexture(Device& device, const std::string& path,
     }
     return uploaded(path, decoded.width, decoded.height,
                     decoded.isDds
-                        ? TextureUploader::fromDds(device, decoded.dds, decoded.opaque, out)
+                        ? TextureUploader::fromDds(device, decoded.dds, decoded.alpha, out)
                         : TextureUploader::fromRgba(device, decoded.width, decoded.height,
-                                                    decoded.rgba.data(), decoded.opaque, out));
+                                                    decoded.rgba.data(), decoded.alpha, out));
 }
 
 DeviceResult createTextureFromFileInMemory(Device& device, const std::string& path,
