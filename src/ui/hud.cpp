@@ -128,6 +128,7 @@ Hud::Hud(std::uint16_t width, std::uint16_t height, Device* device)
     for (std::size_t i = 0; i < quads.size(); ++i) {
         diffuse_[i] = quads[i].diffuse;
     }
+    quads_.assign(quads.begin(), quads.end());
     vertexBuffer_ = createQuadBuffer(*device, quads);
     marks_ = std::make_unique<HudMarks>(*device);
     loadOverlayTextures(*device, hudTextures);
@@ -192,8 +193,8 @@ void Hud::draw(Device& device, const HudPlayerStatus& player1, const HudPlayerSt
     device.setRenderState(RenderState::AlphaBlendEnable, 1);
     device.setTextureStageState(0, TextureStageState::AlphaOp, textureOp::Modulate);
     bindOverlayTexture(device, bottleOutline);
-    drawScreenQuad(device, bottleQuad);
-    drawScreenQuad(device, bottleQuad + 1);
+    drawShown(device, bottleQuad);
+    drawShown(device, bottleQuad + 1);
     device.setTextureStageState(0, TextureStageState::AlphaOp, textureOp::SelectTexture);
     device.endScene();
     device.setRenderState(RenderState::AlphaBlendEnable, 0);
@@ -234,28 +235,28 @@ void Hud::writeFrame(const HudPlayerStatus& player1, const HudPlayerStatus& play
 void Hud::drawIcons(Device& device, const HudPlayerStatus& player1,
                     const HudPlayerStatus& player2) {
     bindOverlayTexture(device, weaponIcons_[0]);
-    drawScreenQuad(device, weaponIconQuad);
+    drawShown(device, weaponIconQuad);
     bindOverlayTexture(device, weaponIcons_[1]);
-    drawScreenQuad(device, weaponIconQuad + 1);
+    drawShown(device, weaponIconQuad + 1);
 
     bindOverlayTexture(device, skullIcon);
-    drawScreenQuad(device, skullQuad);
-    drawScreenQuad(device, skullQuad + 1);
+    drawShown(device, skullQuad);
+    drawShown(device, skullQuad + 1);
 
     bindOverlayTexture(device, ramIcon);
     if (player1.hasRam) {
-        drawScreenQuad(device, ramQuad);
+        drawShown(device, ramQuad);
     }
     if (player2.hasRam) {
-        drawScreenQuad(device, ramQuad + 1);
+        drawShown(device, ramQuad + 1);
     }
 
     bindOverlayTexture(device, keyIcon);
     if (player1.hasKey) {
-        drawScreenQuad(device, keyQuad);
+        drawShown(device, keyQuad);
     }
     if (player2.hasKey) {
-        drawScreenQuad(device, keyQuad + 1);
+        drawShown(device, keyQuad + 1);
     }
 }
 
@@ -267,8 +268,11 @@ void Hud::drawFill(Device& device, const char* maskTexture, int firstFillQuad) {
     device.setRenderState(RenderState::StencilFunc, compare::Always);
     device.setRenderState(RenderState::StencilPass, stencilOp::Replace);
     bindOverlayTexture(device, maskTexture);
-    drawScreenQuad(device, bottleQuad);
-    drawScreenQuad(device, bottleQuad + 1);
+    // The fill and the stencil to clear lie within the chambers the mask shows.
+    const ScissorRect chambers[2] = {shownArea(quads_[bottleQuad], device.texture(0)),
+                                     shownArea(quads_[bottleQuad + 1], device.texture(0))};
+    drawScreenQuad(device, bottleQuad, chambers[0]);
+    drawScreenQuad(device, bottleQuad + 1, chambers[1]);
 
     device.setRenderState(RenderState::ColorWriteEnable, 0xF);
     device.setRenderState(RenderState::AlphaTestEnable, 0);
@@ -277,10 +281,12 @@ void Hud::drawFill(Device& device, const char* maskTexture, int firstFillQuad) {
     bindOverlayTexture(device, nullptr);
     // Opaque at full strength; blended only to fade.
     device.setRenderState(RenderState::AlphaBlendEnable, 1);
-    drawScreenQuad(device, firstFillQuad);
-    drawScreenQuad(device, firstFillQuad + 1);
+    drawScreenQuad(device, firstFillQuad, chambers[0]);
+    drawScreenQuad(device, firstFillQuad + 1, chambers[1]);
     device.setRenderState(RenderState::AlphaBlendEnable, 0);
-    device.clear(clearStencil, 0, 1.0f, 0);
+    for (const ScissorRect& chamber : chambers) {
+        clearStencilWithin(device, chamber);
+    }
 }
 
 void Hud::drawNumbers(const HudPlayerStatus& player1, const HudPlayerStatus& player2) {
@@ -346,12 +352,16 @@ void Hud::drawWayMarks(Device& device, const HudScene& scene) {
     device.endScene();
 }
 
+void Hud::drawShown(Device& device, int quad) {
+    drawShownQuad(device, quad, quads_[quad]);
+}
+
 void Hud::drawWinScreen(Device& device) {
     device.beginScene();
     device.setRenderState(RenderState::AlphaBlendEnable, 1);
     bindQuadBuffer(device, vertexBuffer_.get());
     bindOverlayTexture(device, winScreen);
-    drawScreenQuad(device, winScreenQuad);
+    drawShown(device, winScreenQuad);
     device.endScene();
     device.setRenderState(RenderState::AlphaBlendEnable, 0);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "game/hud_scene.h"
 #include "ui/screen_quad.h"
@@ -61,6 +62,8 @@ class Hud {
     void drawCountdown(float seconds, float centreX, float strength);
     void drawWayMarks(Device& device, const HudScene& scene);
     void drawWinScreen(Device& device);
+    // Where its picture shows, of the texture bound to stage 0.
+    void drawShown(Device& device, int quad);
 
     std::unique_ptr<Font> font_;
     std::unique_ptr<Font> countdownFont_;
@@ -68,6 +71,8 @@ class Hud {
     std::uint16_t height_ = 0;
     bool won_ = false;
     std::unique_ptr<VertexBuffer> vertexBuffer_;
+    // As built into the buffer; the fills' top edges move in the buffer only.
+    std::vector<ScreenQuad> quads_;
     std::unique_ptr<HudMarks> marks_;
     ScreenRect halves_[2] = {};
     // 1 at full strength; each half eases towards its target a little each frame.

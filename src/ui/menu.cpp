@@ -437,14 +437,14 @@ void Menu::drawScreen(Device& device) {
     const Screen& screen = *screen_;
     const bool alternate = screen.alternateBackground && selected_ != 0;
     bindOverlayTexture(device, alternate ? screen.alternateBackground : screen.background);
-    drawScreenQuad(device, backgroundQuad);
+    drawShownQuad(device, backgroundQuad, menuQuads[backgroundQuad]);
     bindOverlayTexture(device, screen.title);
-    drawScreenQuad(device, titleQuad);
+    drawShownQuad(device, titleQuad, menuQuads[titleQuad]);
     for (std::size_t i = 0; i < screen.items.size(); ++i) {
         const MenuItem& item = screen.items[i];
         const bool highlighted = static_cast<std::size_t>(selected_) == i;
         bindOverlayTexture(device, highlighted ? item.highlighted : item.normal);
-        drawScreenQuad(device, item.quad);
+        drawShownQuad(device, item.quad, menuQuads[item.quad]);
     }
     if (screen.drawExtras) {
         (this->*screen.drawExtras)(device);
@@ -454,7 +454,7 @@ void Menu::drawScreen(Device& device) {
 
 void Menu::drawPlayerPictures(Device& device) {
     bindOverlayTexture(device, player1Ready_ ? "player1ready.dds" : "player1.dds");
-    drawScreenQuad(device, player1Quad);
+    drawShownQuad(device, player1Quad, menuQuads[player1Quad]);
     bindOverlayTexture(device, player2Ready_ ? "player2ready.dds" : "player2.dds");
-    drawScreenQuad(device, player2Quad);
+    drawShownQuad(device, player2Quad, menuQuads[player2Quad]);
 }

@@ -1,5 +1,9 @@
 #include "ui/screen_quad.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "platform/d3d9/device.h"
 
 ScreenRect mirroredAcross(const ScreenRect& rect, float screenWidth) {
@@ -42,4 +46,63 @@ void bindQuadBuffer(Device& device, VertexBuffer* buffer) {
 void drawScreenQuad(Device& device, int quadIndex) {
     device.drawPrimitive(PrimitiveType::TriangleStrip, static_cast<std::uint32_t>(quadIndex) * 4,
                          2);
+}
+
+namespace {
+
+// Pixel i of a span from low to high samples texel floor((i - low) / (high -
+// low) * texels), counted from the high end when reversed: the pixels that
+// can sample texels first to end.
+std::pair<int, int> pixelsOfTexels(float low, float high, int texels, int first, int end,
+                                   bool reversed) {
+    const float perTexel = (high - low) / float(texels);
+    const float from = reversed ? high - float(end) * perTexel : low + float(first) * perTexel;
+    const float to = reversed ? high - float(first) * perTexel : low + float(end) * perTexel;
+    return {std::max(0, int(std::floor(from)) - 1), int(std::floor(to)) + 2};
+}
+
+}  // namespace
+
+ScissorRect shownArea(const ScreenQuad& quad, const Texture* texture) {
+    const ScreenRect& r = quad.rect;
+    TexelRect texels{0, 0, 1, 1};
+    int width = 1;
+    int height = 1;
+    if (texture != nullptr) {
+        texels = texture->drawnArea();
+        width = texture->width();
+        height = texture->height();
+    }
+    if (texels.empty() || width <= 0 || height <= 0) {
+        return {};
+    }
+    const auto [left, right] =
+        pixelsOfTexels(r.left, r.right, width, texels.left, texels.right, quad.mirrored);
+    const auto [top, bottom] =
+        pixelsOfTexels(r.top, r.bottom, height, texels.top, texels.bottom, false);
+    return {left, top, right, bottom};
+}
+
+void drawScreenQuad(Device& device, int quadIndex, const ScissorRect& area) {
+    if (area.left >= area.right || area.top >= area.bottom) {
+        return;
+    }
+    device.setScissorRect(area);
+    device.setRenderState(RenderState::ScissorTestEnable, 1);
+    drawScreenQuad(device, quadIndex);
+    device.setRenderState(RenderState::ScissorTestEnable, 0);
+}
+
+void drawShownQuad(Device& device, int quadIndex, const ScreenQuad& quad) {
+    drawScreenQuad(device, quadIndex, shownArea(quad, device.texture(0)));
+}
+
+void clearStencilWithin(Device& device, const ScissorRect& area) {
+    if (area.left >= area.right || area.top >= area.bottom) {
+        return;
+    }
+    device.setScissorRect(area);
+    device.setRenderState(RenderState::ScissorTestEnable, 1);
+    device.clear(clearStencil, 0, 1.0f, 0);
+    device.setRenderState(RenderState::ScissorTestEnable, 0);
 }
