@@ -13,6 +13,7 @@ TEST(RunnerErrors, EachFaultEndsTheRunWithOneLineNamingIt) {
     folder.write("World/stage1.map", openSeaStage);
     folder.write("good.txt", "0.10 key tap RETURN\n");
     folder.write("bad.txt", "0.10 key tap RETURN\n0.20 key squash Q\n");
+    folder.write("far.txt", "0.10 key tap RETURN\n1e308 key tap ESCAPE\n");
     struct Case {
         std::vector<std::string> args;
         std::string mentions;
@@ -31,6 +32,21 @@ TEST(RunnerErrors, EachFaultEndsTheRunWithOneLineNamingIt) {
         {{"good.txt", "--step", "0"}, "--step", 2},
         {{"good.txt", "--warp"}, "--warp", 2},
         {{"good.txt", "-x"}, "unknown option '-x'", 2},
+        // The virtual clock holds a billion seconds, and a run ends in at most
+        // a billion passes: nothing beyond is taken, so every run ends.
+        {{"good.txt", "--step", "1e12"},
+         "--step wants a positive number of seconds from 1e-9 to 1e9",
+         2},
+        {{"good.txt", "--step", "1e-300"}, "not '1e-300'", 2},
+        {{"good.txt", "--until", "9.3e9"}, "--until wants a number of seconds from 0 to 1e9", 2},
+        {{"good.txt", "--until=1e308"}, "not '1e308'", 2},
+        {{"good.txt", "--shot-at", "1e308:late.png"}, "SECONDS from 0 to 1e9", 2},
+        {{"far.txt"},
+         "far.txt: line 2: an event at 1e+308 s, beyond the 1e9 s the virtual clock holds",
+         2},
+        {{"good.txt", "--step", "1e-9", "--until", "10"},
+         "a step of 1e-09 s takes 1e+10 passes to reach 10 s, more than the 1e9 a run may take",
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());

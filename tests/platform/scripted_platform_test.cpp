@@ -245,10 +245,32 @@ TEST_F(ScriptedPlatformTest, NothingStaysHeldPastTheEndOfTheScript) {
 }
 
 TEST_F(ScriptedPlatformTest, AStepThatWouldStopTheClockIsRefused) {
-    for (const double bad : {0.0, -0.5, std::nan(""), HUGE_VAL}) {
+    for (const double bad : {0.0, -0.5, std::nan(""), HUGE_VAL, 1e-300, 0.9e-9}) {
         EXPECT_FALSE(enterScriptedMode(InputScript{}, bad)) << bad;
         EXPECT_FALSE(inScriptedMode());
     }
+}
+
+// Its 64-bit nanoseconds end near 9.2e9 s: past that the clock would wrap.
+TEST_F(ScriptedPlatformTest, TimesBeyondTheClocksLimitAreRefused) {
+    const struct {
+        double step;
+        double end;
+        const char* script;
+    } cases[] = {
+        {1e12, 10.0, ""},
+        {1.0 / 60.0, 9.3e9, ""},
+        {1.0 / 60.0, 1e308, ""},
+        {1.0 / 60.0, std::nan(""), ""},
+        {1.0 / 60.0, 10.0, "1e308 key tap A\n"},
+        {1.0 / 60.0, -1.0, "999999999.5 key tap A\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.step << " " << c.end << " " << c.script);
+        EXPECT_FALSE(enterScriptedMode(parse(c.script), c.step, c.end));
+        EXPECT_FALSE(inScriptedMode());
+    }
+    EXPECT_TRUE(enterScriptedMode(parse("1e9 key tap A\n"), 1e9, 1e9));
 }
 
 TEST_F(ScriptedPlatformTest, TheMachinesOwnKeysAreIgnoredButAnInterruptStillQuits) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <sstream>
 
 #include "app/application.h"
 #include "app/build_facts.h"
@@ -63,6 +64,41 @@ std::unique_ptr<OnlineGame> startOnline(const RunnerOptions& options, const Game
     return game;
 }
 
+// Days of play at 60 passes a second, hours of the fastest run.
+constexpr double passLimit = 1e9;
+
+std::string inSeconds(double seconds) {
+    std::ostringstream text;
+    text << seconds << " s";
+    return text.str();
+}
+
+// A run the virtual clock can end: every time within what it holds, reached in
+// a number of passes a run can get through.
+bool checkRunLength(const RunnerOptions& options, const InputScript& script, double until) {
+    const std::string beyond = ", beyond the 1e9 s the virtual clock holds";
+    for (const ScriptEvent& event : script.events) {
+        if (!(event.time <= scriptedClockLimitSeconds)) {
+            reportFault(options.scriptPath, "line " + std::to_string(event.line),
+                        "an event at " + inSeconds(event.time) + beyond);
+            return false;
+        }
+    }
+    if (!(until <= scriptedClockLimitSeconds)) {
+        reportFault(options.scriptPath, "the run would end at " + inSeconds(until) + beyond);
+        return false;
+    }
+    if (until / options.step > passLimit) {
+        std::ostringstream passes;
+        passes << until / options.step;
+        reportFault("keelar-run", "a step of " + inSeconds(options.step) + " takes " +
+                                      passes.str() + " passes to reach " + inSeconds(until) +
+                                      ", more than the 1e9 a run may take");
+        return false;
+    }
+    return true;
+}
+
 void printTimedemo(const ScriptedRun& run, double until) {
     std::cout << "timedemo: " << run.passes() << " passes, " << until
               << " s on the virtual clock in " << run.realSeconds() << " s\n"
@@ -97,6 +133,11 @@ int runKeelar(const std::vector<std::string>& args) {
     if (!loadScript(options.scriptPath, script)) {
         return 1;
     }
+    const ScriptOptions& given = script.options;
+    const double until = options.until.value_or(given.until.value_or(script.lastEventTime() + 1.0));
+    if (!checkRunLength(options, script, until)) {
+        return 2;
+    }
     if (const auto unwritable = firstUnwritableOutput(options)) {
         reportFault(unwritable->path, unwritable->problem);
         return 1;
@@ -109,9 +150,10 @@ int runKeelar(const std::vector<std::string>& args) {
     }
     chooseHeadlessDrivers();
     pinGraphicsDriversForLeakChecks();
-    const ScriptOptions& given = script.options;
-    const double until = options.until.value_or(given.until.value_or(script.lastEventTime() + 1.0));
-    enterScriptedMode(script, options.step, until);
+    if (!enterScriptedMode(script, options.step, until)) {
+        reportFault("keelar-run", "the virtual clock cannot run this script");
+        return 2;
+    }
     constructProgramObjects(folders.log);
 
     // Unseeded, the game draws what the C library's unseeded rand() drew.

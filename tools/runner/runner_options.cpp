@@ -1,6 +1,7 @@
 #include "runner_options.h"
 
 #include "app/command_line_options.h"
+#include "platform/win32/scripted_platform.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,11 +11,15 @@
 
 namespace {
 
-// from_chars is locale-independent, unlike strtod.
+static_assert(scriptedClockLimitSeconds == 1e9 && scriptedTickSeconds == 1e-9,
+              "the messages below name the clock's limit and tick");
+
+// A time the virtual clock holds. from_chars is locale-independent, unlike
+// strtod.
 bool parseSeconds(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     auto [last, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && last == end && std::isfinite(out) && out >= 0.0;
+    return ec == std::errc() && last == end && out >= 0.0 && out <= scriptedClockLimitSeconds;
 }
 
 bool parseSeed(const std::string& text, unsigned& out) {
@@ -37,13 +42,13 @@ bool parseTimedOutput(const std::string& text, TimedOutput& out) {
 ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
     ParsedOptions result;
     RunnerOptions& options = result.options;
-    // A step of no time would never end a run.
-    auto seconds = [](auto& out, const char* name, bool positive) {
-        return [&out, name, positive](const std::string& value) {
+    // A step shorter than the clock's tick would never end a run.
+    auto seconds = [](auto& out, const char* name, bool step) {
+        return [&out, name, step](const std::string& value) {
             double parsed = 0.0;
-            if (!parseSeconds(value, parsed) || (positive && parsed <= 0.0)) {
-                const char* wants =
-                    positive ? "a positive number of seconds" : "a number of seconds";
+            if (!parseSeconds(value, parsed) || (step && parsed < scriptedTickSeconds)) {
+                const char* wants = step ? "a positive number of seconds from 1e-9 to 1e9"
+                                         : "a number of seconds from 0 to 1e9";
                 return std::string(name) + " wants " + wants + ", not '" + value + "'";
             }
             out = parsed;
@@ -54,7 +59,8 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
         return [&outputs, name](const std::string& value) {
             TimedOutput output;
             if (!parseTimedOutput(value, output)) {
-                return std::string(name) + " wants SECONDS:FILE, not '" + value + "'";
+                return std::string(name) + " wants SECONDS:FILE, SECONDS from 0 to 1e9, not '" +
+                       value + "'";
             }
             outputs.push_back(output);
             return std::string();
@@ -192,9 +198,12 @@ and dumps due during it are written by the first pass after it.
 Paths are taken relative to the folder the runner was started in. Dumps and
 screenshots asked for a time the run does not reach (it ended first) are
 written when it ends; a screenshot with no window left to take it from fails.
+The virtual clock holds times up to 1e9 seconds and steps of at least 1e-9;
+every time (options, script events, the run's end) must lie within that, and
+a run may take at most 1e9 passes, so that every run ends.
 The exit code is 0 after a clean run, 1 when the script, the game folder, the
-window or an output fails, 2 for a command line it cannot use; each fault is
-one line on standard error.
+window or an output fails, 2 for a command line or a run length it cannot
+use; each fault is one line on standard error.
 
 Script lines (one event each; '#' starts a comment):
   0.50 key down RETURN     key down/up/tap NAME: A..Z 0..9 SPACE RETURN ESCAPE

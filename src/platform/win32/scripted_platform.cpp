@@ -138,9 +138,13 @@ void releaseEverything() {
 
 }  // namespace
 
+static_assert(scriptedTickSeconds * scriptedTicksPerSecond == 1.0);
+
 bool enterScriptedMode(const InputScript& script, double stepSeconds, double endSeconds,
                        bool atRealSpeed) {
-    if (!std::isfinite(stepSeconds) || !(stepSeconds > 0.0) || std::isnan(endSeconds)) {
+    const double end = endSeconds < 0.0 ? script.lastEventTime() + 1.0 : endSeconds;
+    if (!(stepSeconds >= scriptedTickSeconds && stepSeconds <= scriptedClockLimitSeconds) ||
+        !(end <= scriptedClockLimitSeconds) || script.lastEventTime() > scriptedClockLimitSeconds) {
         return false;
     }
     session = Session{};
@@ -149,7 +153,7 @@ bool enterScriptedMode(const InputScript& script, double stepSeconds, double end
     session.stepSeconds = stepSeconds;
     session.step = std::max<std::int64_t>(1, toTicks(stepSeconds));
     session.pollStep = std::min(session.step, toTicks(scriptedPollStepSeconds));
-    session.end = toTicks(endSeconds < 0.0 ? script.lastEventTime() + 1.0 : endSeconds);
+    session.end = toTicks(end);
     for (const ScriptEvent& e : script.events) {
         const std::int64_t at = toTicks(e.time);
         session.events.push_back(TimedEvent{at, e});

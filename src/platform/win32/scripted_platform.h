@@ -23,8 +23,15 @@
 inline constexpr int scriptedFreePollsPerPass = 1024;
 inline constexpr double scriptedPollStepSeconds = 0.001;
 
+// The clock counts nanoseconds in 64 bits, which run out near 9.2e9 s. Times
+// keep to a billion seconds, some thirty years, which leaves room for the
+// machine's hour of uptime and the waits' polls; a step is one tick at least.
+inline constexpr double scriptedClockLimitSeconds = 1e9;
+inline constexpr double scriptedTickSeconds = 1e-9;
+
 // endSeconds below 0 means the script's last event plus one second. Refuses a
-// step that is not a positive number of seconds, since the clock would stand still.
+// step below one tick, since the clock would stand still, and a step, an event
+// or an end beyond the clock's limit.
 // At real speed (a replay shown in a window) presenting is paced by the
 // machine's clock and the window's own events (closing it, say) get through.
 bool enterScriptedMode(const InputScript& script, double stepSeconds, double endSeconds = -1.0,
