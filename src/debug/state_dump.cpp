@@ -1,9 +1,5 @@
 #include "debug/state_dump.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
 #include "debug/debug_console.h"
 #include "debug/json_writer.h"
 #include "entities/building.h"
@@ -12,6 +8,7 @@
 #include "entities/player.h"
 #include "game/game_world.h"
 #include "platform/files/report.h"
+#include "platform/files/whole_file.h"
 #include "ui/menu.h"
 
 namespace {
@@ -173,13 +170,9 @@ std::string stateDumpJson(const DumpSource& source) {
 }
 
 bool writeTextFile(const std::string& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) {
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        file.close();
-    }
-    if (!file) {
-        reportFault(path, "cannot write the file", std::strerror(errno));
+    std::string reason;
+    if (!replaceFile(path, text, reason)) {
+        reportFault(path, "cannot write the file", reason);
         return false;
     }
     return true;

@@ -21,5 +21,6 @@ struct DumpSource {
 // The dump as one JSON object; the same state always gives the same bytes.
 std::string stateDumpJson(const DumpSource& source);
 
-// False, with one line on stderr naming the file, when it cannot be written.
+// Writes the whole file or leaves what was there (replaceFile); false, with one
+// line on stderr naming the file, when it cannot be written.
 bool writeTextFile(const std::string& path, const std::string& text);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "scenario.h"
 
 namespace {
@@ -72,6 +74,37 @@ TEST(RunEnd, AWindowThatCannotBeMadeFailsTheRun) {
         EXPECT_NE(result.err.find("Error: Window Creation Error"), std::string::npos) << result.err;
         EXPECT_FALSE(folder.exists("shot.png"));
         EXPECT_FALSE(folder.exists("end.json"));
+    }
+}
+
+// Outputs are written whole or not at all: a disk that fills while they are
+// written (here a limit on the size of the files the run may write, whose
+// signal is ignored, as a full disk sends none) leaves what was there before
+// and no part of the new file. The run's standard error goes through a pipe,
+// which the limit does not cut short.
+TEST(RunEnd, AnOutputThatCannotBeWrittenWholeLeavesTheOldFileAndNoPart) {
+    GameFolder folder;
+    folder.write("World/stage1.map", openSeaStage);
+    folder.write("script.txt", startGameScript);
+    folder.write("end.json", "the last run's dump\n");
+    folder.write("shot.png", "the last run's shot\n");
+    const ProcessResult result =
+        runProgram("/bin/bash",
+                   {"-c",
+                    "set -o pipefail; trap '' XFSZ; "
+                    "prlimit --fsize=200 -- \"$@\" 2>&1 >/dev/null | cat >&2",
+                    "bash", KEELAR_RUN_PATH, "script.txt", "--until", "1", "--shot-at",
+                    "1:shot.png", "--dump", "end.json"},
+                   folder.path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(folder.read("end.json"), "the last run's dump\n");
+    EXPECT_EQ(folder.read("shot.png"), "the last run's shot\n");
+    for (const char* output : {"end.json: cannot write the file: File too large",
+                               "shot.png: cannot write the image: File too large"}) {
+        EXPECT_NE(result.err.find(output), std::string::npos) << output << "\n" << result.err;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".part")) << entry.path();
     }
 }
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -14,6 +16,10 @@ TEST(RunnerErrors, EachFaultEndsTheRunWithOneLineNamingIt) {
     folder.write("good.txt", "0.10 key tap RETURN\n");
     folder.write("bad.txt", "0.10 key tap RETURN\n0.20 key squash Q\n");
     folder.write("far.txt", "0.10 key tap RETURN\n1e308 key tap ESCAPE\n");
+    // Outputs that would block, overwrite the script or write through a link.
+    ASSERT_EQ(mkfifo((folder / "pipe.json").c_str(), 0600), 0);
+    ASSERT_EQ(link((folder / "good.txt").c_str(), (folder / "same.txt").c_str()), 0);
+    ASSERT_EQ(symlink("good.txt", (folder / "link.json").c_str()), 0);
     struct Case {
         std::vector<std::string> args;
         std::string mentions;
@@ -32,6 +38,10 @@ TEST(RunnerErrors, EachFaultEndsTheRunWithOneLineNamingIt) {
         {{"good.txt", "--step", "0"}, "--step", 2},
         {{"good.txt", "--warp"}, "--warp", 2},
         {{"good.txt", "-x"}, "unknown option '-x'", 2},
+        {{"good.txt", "--dump", "good.txt"}, "good.txt: is the input script", 1},
+        {{"good.txt", "--dump-at", "1:same.txt"}, "same.txt: is the input script", 1},
+        {{"good.txt", "--dump", "pipe.json"}, "pipe.json: is not a regular file", 1},
+        {{"good.txt", "--dump", "link.json"}, "link.json: is a symbolic link, not a file", 1},
         // The virtual clock holds a billion seconds, and a run ends in at most
         // a billion passes: nothing beyond is taken, so every run ends.
         {{"good.txt", "--step", "1e12"},
@@ -40,7 +50,6 @@ TEST(RunnerErrors, EachFaultEndsTheRunWithOneLineNamingIt) {
         {{"good.txt", "--step", "1e-300"}, "not '1e-300'", 2},
         {{"good.txt", "--until", "9.3e9"}, "--until wants a number of seconds from 0 to 1e9", 2},
         {{"good.txt", "--until=1e308"}, "not '1e308'", 2},
-        {{"good.txt", "--shot-at", "1e308:late.png"}, "SECONDS from 0 to 1e9", 2},
         {{"far.txt"},
          "far.txt: line 2: an event at 1e+308 s, beyond the 1e9 s the virtual clock holds",
          2},
@@ -57,9 +66,12 @@ TEST(RunnerErrors, EachFaultEndsTheRunWithOneLineNamingIt) {
         EXPECT_NE(lines[0].find(c.mentions), std::string::npos) << lines[0];
     }
     EXPECT_FALSE(folder.exists("log.htm")) << "no fault may get as far as starting the game";
+    EXPECT_EQ(folder.read("good.txt"), "0.10 key tap RETURN\n");
 }
 
-// A screenshot whose file cannot take it once the game runs (a full disk).
+// A screenshot whose file cannot take it: a device, which an output would
+// replace, is refused before the run starts (a full disk while the game runs
+// is RunEnd.AnOutputThatCannotBeWrittenWholeLeavesTheOldFileAndNoPart).
 TEST(RunnerErrors, AScreenshotThatCannotBeWrittenIsNamedAndFailsTheRun) {
     GameFolder folder;
     folder.write("World/stage1.map", openSeaStage);
@@ -67,7 +79,7 @@ TEST(RunnerErrors, AScreenshotThatCannotBeWrittenIsNamedAndFailsTheRun) {
     const ProcessResult result = runRunner({"good.txt", "--shot-at", "1:/dev/full"}, folder.path());
     EXPECT_EQ(result.exitCode, 1);
     const std::vector<std::string> lines = result.errLines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "/dev/full: cannot write the image"), 1)
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "/dev/full: is not a regular file"), 1)
         << result.err;
 }
 

@@ -9,8 +9,18 @@ namespace fs = std::filesystem;
 std::string outputPathProblem(const std::string& path) {
     std::error_code error;
     const fs::path file(path);
-    if (fs::is_directory(file, error)) {
-        return "is a folder, not a file";
+    // What is there already is replaced by a regular file (replaceFile), so a
+    // pipe or a device would never see the output, nor a link's target.
+    switch (fs::symlink_status(file, error).type()) {
+        case fs::file_type::not_found:
+        case fs::file_type::regular:
+            break;
+        case fs::file_type::directory:
+            return "is a folder, not a file";
+        case fs::file_type::symlink:
+            return "is a symbolic link, not a file";
+        default:
+            return "is not a regular file";
     }
     fs::path folder = file.parent_path();
     if (folder.empty()) {
@@ -66,6 +76,10 @@ std::optional<UnwritableOutput> firstUnwritableOutput(const RunnerOptions& optio
     for (const std::string& path : paths) {
         if (std::string problem = outputPathProblem(path); !problem.empty()) {
             return UnwritableOutput{path, std::move(problem)};
+        }
+        std::error_code error;
+        if (path == options.scriptPath || fs::equivalent(path, options.scriptPath, error)) {
+            return UnwritableOutput{path, "is the input script"};
         }
     }
     return std::nullopt;

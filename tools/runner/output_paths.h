@@ -17,5 +17,6 @@ struct UnwritableOutput {
     std::string path;
     std::string problem;
 };
-// The first output path that cannot be written, if any.
+// The first output path that cannot be written, or that names the input
+// script, if any.
 std::optional<UnwritableOutput> firstUnwritableOutput(const RunnerOptions& options);

@@ -14,12 +14,11 @@ namespace {
 static_assert(scriptedClockLimitSeconds == 1e9 && scriptedTickSeconds == 1e-9,
               "the messages below name the clock's limit and tick");
 
-// A time the virtual clock holds. from_chars is locale-independent, unlike
-// strtod.
-bool parseSeconds(const std::string& text, double& out) {
+// from_chars is locale-independent, unlike strtod.
+bool parseSeconds(const std::string& text, double& out, double most) {
     const char* end = text.data() + text.size();
     auto [last, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && last == end && out >= 0.0 && out <= scriptedClockLimitSeconds;
+    return ec == std::errc() && last == end && out >= 0.0 && out <= most;
 }
 
 bool parseSeed(const std::string& text, unsigned& out) {
@@ -34,7 +33,8 @@ bool parseTimedOutput(const std::string& text, TimedOutput& out) {
         return false;
     }
     out.path = text.substr(colon + 1);
-    return parseSeconds(text.substr(0, colon), out.seconds);
+    // However late: what the run does not reach is written when it ends.
+    return parseSeconds(text.substr(0, colon), out.seconds, std::numeric_limits<double>::max());
 }
 
 }  // namespace
@@ -46,7 +46,8 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
     auto seconds = [](auto& out, const char* name, bool step) {
         return [&out, name, step](const std::string& value) {
             double parsed = 0.0;
-            if (!parseSeconds(value, parsed) || (step && parsed < scriptedTickSeconds)) {
+            if (!parseSeconds(value, parsed, scriptedClockLimitSeconds) ||
+                (step && parsed < scriptedTickSeconds)) {
                 const char* wants = step ? "a positive number of seconds from 1e-9 to 1e9"
                                          : "a number of seconds from 0 to 1e9";
                 return std::string(name) + " wants " + wants + ", not '" + value + "'";
@@ -59,8 +60,7 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
         return [&outputs, name](const std::string& value) {
             TimedOutput output;
             if (!parseTimedOutput(value, output)) {
-                return std::string(name) + " wants SECONDS:FILE, SECONDS from 0 to 1e9, not '" +
-                       value + "'";
+                return std::string(name) + " wants SECONDS:FILE, not '" + value + "'";
             }
             outputs.push_back(output);
             return std::string();
@@ -198,6 +198,8 @@ and dumps due during it are written by the first pass after it.
 Paths are taken relative to the folder the runner was started in. Dumps and
 screenshots asked for a time the run does not reach (it ended first) are
 written when it ends; a screenshot with no window left to take it from fails.
+An output is written whole or not at all, and one named by something that is
+not a regular file, or by the script, is refused.
 The virtual clock holds times up to 1e9 seconds and steps of at least 1e-9;
 every time (options, script events, the run's end) must lie within that, and
 a run may take at most 1e9 passes, so that every run ends.

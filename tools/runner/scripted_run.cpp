@@ -8,6 +8,7 @@
 #include "formats/png_writer.h"
 #include "platform/d3d9/device.h"
 #include "platform/files/report.h"
+#include "platform/files/whole_file.h"
 #include "platform/win32/scripted_platform.h"
 
 namespace {
@@ -33,8 +34,11 @@ bool writeScreenshot(Device* device, const std::string& path) {
     for (std::size_t alpha = 3; alpha < rgba.size(); alpha += 4) {
         rgba[alpha] = 255;
     }
-    if (!writePng(path, width, height, rgba.data())) {
-        reportFault(path, "cannot write the image");
+    const std::vector<std::uint8_t> png = encodePng(width, height, rgba.data());
+    std::string reason = "the picture cannot be encoded";
+    if (png.empty() ||
+        !replaceFile(path, {reinterpret_cast<const char*>(png.data()), png.size()}, reason)) {
+        reportFault(path, "cannot write the image", reason);
         return false;
     }
     return true;

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/whole_file.h"
+
 FileWriter::Refusal FileWriter::open(const std::string& path, std::string& reason) {
     close();
     // Not truncated yet, and not waiting for a pipe's reader: what is not a
@@ -49,18 +51,7 @@ bool FileWriter::write(std::string_view text, std::string& reason) {
         reason = "the file is not open";
         return false;
     }
-    while (!text.empty()) {
-        const ssize_t written = ::write(descriptor_, text.data(), text.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            reason = written < 0 ? std::strerror(errno) : "nothing was written";
-            return false;
-        }
-        text.remove_prefix(std::size_t(written));
-    }
-    return true;
+    return writeAll(descriptor_, text, reason);
 }
 
 void FileWriter::close() {
