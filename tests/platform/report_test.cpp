@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 TEST(Printable, EscapesWhatIsNoPrintableCharacterAndKeepsTheRest) {
     const struct {
@@ -38,4 +39,22 @@ TEST(ReportFault, EachPartOfTheLineIsPrintable) {
     reportFault("World/\x1B]0;title\x07.map", "line\nrejected", "field \"\xFF\"");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "World/\\x1B]0;title\\x07.map: line\\x0Arejected: field \"\\xFF\"\n");
+}
+
+TEST(ReportFault, KeptFaultsHoldTheLinesWhileTheyLive) {
+    testing::internal::CaptureStderr();
+    {
+        KeptFaults outer;
+        reportFault("a.map", "first");
+        {
+            KeptFaults inner;
+            reportFault("b.map", "second", "why\x01");
+            EXPECT_EQ(inner.take(), (std::vector<std::string>{"b.map: second: why\\x01"}));
+            EXPECT_TRUE(inner.take().empty());
+        }
+        reportFault("c.map", "third");
+        EXPECT_EQ(outer.take(), (std::vector<std::string>{"a.map: first", "c.map: third"}));
+    }
+    reportFault("d.map", "fourth");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "d.map: fourth\n");
 }

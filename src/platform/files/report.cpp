@@ -2,8 +2,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
+#include <utility>
 
 namespace {
+
+std::mutex keptMutex;
+KeptFaults* keeping = nullptr;
 
 // The length of the well-formed UTF-8 sequence of a printable character at
 // the start of text, or 0.
@@ -58,7 +63,30 @@ void reportFault(std::string_view subject, std::string_view what, std::string_vi
     if (!why.empty()) {
         line.append(": ").append(printable(why));
     }
+    {
+        const std::lock_guard<std::mutex> lock(keptMutex);
+        if (keeping != nullptr) {
+            keeping->keep(std::move(line));
+            return;
+        }
+    }
     line.push_back('\n');
     // One write, so lines from two threads never interleave.
     std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+KeptFaults::KeptFaults() {
+    const std::lock_guard<std::mutex> lock(keptMutex);
+    outer_ = keeping;
+    keeping = this;
+}
+
+KeptFaults::~KeptFaults() {
+    const std::lock_guard<std::mutex> lock(keptMutex);
+    keeping = outer_;
+}
+
+std::vector<std::string> KeptFaults::take() {
+    const std::lock_guard<std::mutex> lock(keptMutex);
+    return std::exchange(lines_, {});
 }
