@@ -59,11 +59,12 @@ add_custom_target(gamedata ALL
   VERBATIM)
 
 if(KEELAR_TESTS)
-  add_executable(keelar-gamedata-check ${KEELAR_GAMEDATA_DIR}/check/check_main.cpp
-                                       ${KEELAR_GAMEDATA_DIR}/check/folder_check.cpp)
-  target_link_libraries(keelar-gamedata-check PRIVATE keelar_gamedata_names keelar_formats
-                                                      keelar_platform_files keelar_platform_dshow
-                                                      PkgConfig::JPEG)
+  # The check reads every file as the game does, and its stages with the level rules.
+  add_library(keelar_gamedata_check STATIC ${KEELAR_GAMEDATA_DIR}/check/folder_check.cpp)
+  target_include_directories(keelar_gamedata_check PUBLIC ${KEELAR_GAMEDATA_DIR})
+  target_link_libraries(keelar_gamedata_check PUBLIC keelar_gamedata_names keelar_levels)
+  add_executable(keelar-gamedata-check ${KEELAR_GAMEDATA_DIR}/check/check_main.cpp)
+  target_link_libraries(keelar-gamedata-check PRIVATE keelar_gamedata_check)
 
   enable_testing()
   set(KEELAR_GAMEDATA_TEST_DIR ${CMAKE_BINARY_DIR}/gamedata-test)
@@ -74,8 +75,15 @@ if(KEELAR_TESTS)
   add_test(NAME gamedata_generate COMMAND keelar-gamedata ${KEELAR_GAMEDATA_TEST_DIR})
   set_tests_properties(gamedata_generate PROPERTIES FIXTURES_REQUIRED gamedata_clean
                                                     FIXTURES_SETUP gamedata)
-  add_test(NAME gamedata_complete COMMAND keelar-gamedata-check ${KEELAR_GAMEDATA_TEST_DIR})
-  set_tests_properties(gamedata_complete PROPERTIES FIXTURES_REQUIRED gamedata)
+  # What was generated beside the hand-written data, as the game folder holds them.
+  set(KEELAR_GAMEDATA_FULL_DIR ${CMAKE_BINARY_DIR}/gamedata-full)
+  add_test(NAME gamedata_lay_out
+           COMMAND ${CMAKE_COMMAND} -E copy_directory ${KEELAR_GAMEDATA_TEST_DIR}
+                   ${CMAKE_SOURCE_DIR}/data ${KEELAR_GAMEDATA_FULL_DIR})
+  set_tests_properties(gamedata_lay_out PROPERTIES FIXTURES_REQUIRED gamedata
+                                                   FIXTURES_SETUP gamedata_full)
+  add_test(NAME gamedata_complete COMMAND keelar-gamedata-check ${KEELAR_GAMEDATA_FULL_DIR})
+  set_tests_properties(gamedata_complete PROPERTIES FIXTURES_REQUIRED gamedata_full)
   # The build's own run of the generator made the game folder: a second run writes
   # the same bytes.
   foreach(bank Keelar.xwb Keelar.xsb)
@@ -91,9 +99,10 @@ if(KEELAR_TESTS)
                        PASS_REGULAR_EXPRESSION "Models/sea_bed.x: missing")
   add_test(NAME gamedata_check_names_damaged_files
            COMMAND ${CMAKE_COMMAND} -DCHECKER=$<TARGET_FILE:keelar-gamedata-check>
-                   -DSOURCE=${KEELAR_GAMEDATA_TEST_DIR} -DWORK=${CMAKE_BINARY_DIR}/gamedata-damaged
+                   -DSOURCE=${KEELAR_GAMEDATA_FULL_DIR} -DWORK=${CMAKE_BINARY_DIR}/gamedata-damaged
                    -P ${KEELAR_GAMEDATA_DIR}/check/damaged_folder_test.cmake)
-  set_tests_properties(gamedata_check_names_damaged_files PROPERTIES FIXTURES_REQUIRED gamedata)
+  set_tests_properties(gamedata_check_names_damaged_files PROPERTIES
+                       FIXTURES_REQUIRED gamedata_full)
   # Whether two generations agree needs no sanitizer, under which a third
   # generation would take the better part of half a minute.
   if(NOT KEELAR_SANITIZE)

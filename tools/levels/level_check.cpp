@@ -13,6 +13,7 @@
 #include "entities/player.h"
 #include "game/game_world.h"
 #include "island_outline.h"
+#include "platform/files/file_names.h"
 #include "platform/files/file_reader.h"
 #include "platform/files/game_files.h"
 #include "stage_rules.h"
@@ -128,6 +129,11 @@ class CampaignChecker {
 
     void checkShore(const StageText::Island& island) {
         const std::string where = "line " + std::to_string(island.line) + ": " + island.model;
+        // The game opens no model outside its folder; nor does the check.
+        if (!isInsideGameFolder(island.model)) {
+            fault(where + ": model name leaves the models folder");
+            return;
+        }
         std::string error;
         const std::optional<SeaRect> shore =
             waterlineOutline(modelsFolder_ + "/" + island.model, error);

@@ -126,7 +126,11 @@ class Reader {
         }
     }
 
-    void seafloor(const std::string&) { single(); }
+    void seafloor(const std::string&) {
+        if (const Line* line = single()) {
+            out_.seaFloors.push_back({line->number, line->text});
+        }
+    }
 
     void players(const std::string& header) {
         for (int i = 0; i < 2; ++i) {

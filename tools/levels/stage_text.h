@@ -30,6 +30,12 @@ struct StageText {
         std::string file;
     };
     std::vector<Exit> exits;
+    // The model a [Seafloor] line names.
+    struct Model {
+        int line = 0;
+        std::string name;
+    };
+    std::vector<Model> seaFloors;
 };
 
 // The file is found and read as the game finds and reads stages; one that

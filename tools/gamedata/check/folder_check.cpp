@@ -1,54 +1,28 @@
 #include "check/folder_check.h"
 
 #include <algorithm>
-#include <csetjmp>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
 
-#include <jpeglib.h>
-
 #include "asset_names.h"
 #include "formats/dds.h"
 #include "formats/ico.h"
-#include "formats/picture.h"
 #include "formats/sound_bank_file.h"
 #include "formats/wave_bank_file.h"
 #include "formats/x_reader.h"
+#include "level_check.h"
+#include "platform/d3d9/texture_decode.h"
 #include "platform/dshow/picture_reader.h"
 #include "platform/dshow/sound_reader.h"
+#include "platform/files/file_names.h"
 #include "platform/files/file_reader.h"
 #include "platform/files/game_files.h"
+#include "platform/files/report.h"
+#include "stage_text.h"
 
 namespace {
-
-// libjpeg reports a bad stream by calling error_exit, which must not return.
-struct JpegErrors {
-    jpeg_error_mgr manager;
-    std::jmp_buf back;
-};
-
-void leaveOnJpegError(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->back, 1);
-}
-
-bool jpegReadable(const std::vector<std::uint8_t>& bytes, std::string& error) {
-    jpeg_decompress_struct info{};
-    JpegErrors errors{};
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = leaveOnJpegError;
-    jpeg_create_decompress(&info);
-    bool ok = false;
-    if (setjmp(errors.back) == 0) {
-        jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-        ok = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && info.image_width > 0;
-    }
-    jpeg_destroy_decompress(&info);
-    if (!ok) {
-        error = "not a readable JPEG";
-    }
-    return ok;
-}
 
 // The video as the game plays it: every picture decodes, and the sound track
 // is there and not silent.
@@ -90,8 +64,9 @@ class Checker {
   public:
     // The folder is the game's only root while the check runs, so each file
     // is found as the game would find it there.
-    explicit Checker(const std::string& folder) : previousRoots_(gameRoots()) {
-        setGameRoots({folder});
+    explicit Checker(const std::string& folder)
+        : folder_(std::filesystem::absolute(folder).string()), previousRoots_(gameRoots()) {
+        setGameRoots({folder_});
     }
     ~Checker() { setGameRoots(previousRoots_); }
 
@@ -115,6 +90,7 @@ class Checker {
         }
         checkChambers();
         checkSoundBanks();
+        checkStages();
         return faults_;
     }
 
@@ -134,8 +110,14 @@ class Checker {
         return std::nullopt;
     }
 
+    // The first time a file is asked for; each is checked once.
+    bool firstTime(const std::string& file) { return checked_.insert(file).second; }
+
     void checkModel(const std::string& name) {
         const std::string file = modelPath(name);
+        if (!firstTime(file)) {
+            return;
+        }
         const auto bytes = read(file, FileKind::Model);
         if (!bytes) {
             return;
@@ -250,33 +232,23 @@ class Checker {
         }
     }
 
+    // As the texture manager takes it: a name inside the game folder, a
+    // file of a texture's size, decoded as the game decodes it.
     void checkTexture(const std::string& file) {
-        if (!checked_.insert(file).second) {
+        if (!firstTime(file)) {
             return;
         }
-        const auto read = this->read(file, FileKind::Texture);
-        if (!read) {
+        if (!isInsideGameFolder(file)) {
+            fault(file, "texture name leaves the game folder");
             return;
         }
-        const std::vector<std::uint8_t>& bytes = *read;
-        std::string error;
-        // Textures are known by their content, as the game reads them.
-        if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
-            if (!jpegReadable(bytes, error)) {
-                fault(file, error);
-            }
+        const auto bytes = read(file, FileKind::Texture);
+        if (!bytes) {
             return;
         }
-        if (pictureKind(bytes) != PictureKind::Unknown) {
-            Picture picture;
-            if (!decodePicture(bytes, picture, error)) {
-                fault(file, error);
-            }
-            return;
-        }
-        DdsImage image;
-        if (!readDds(bytes.data(), bytes.size(), image, error)) {
-            fault(file, error);
+        const DecodedTexture decoded = decodeTextureFile(*bytes);
+        if (!decoded.fault.empty()) {
+            fault(file, decoded.why.empty() ? decoded.fault : decoded.fault + ": " + decoded.why);
         }
     }
 
@@ -374,6 +346,54 @@ class Checker {
         }
     }
 
+    // The campaign as the level check follows it from "stage1.map", in a
+    // game world of its own; where the level rules find nothing, whatever the
+    // game itself says while it loads the stages counts, so that no stage the
+    // game refuses or mends passes. Then the models each stage names.
+    void checkStages() {
+        // The level check plays inside the folder.
+        if (std::error_code error; !std::filesystem::is_directory(folder_, error)) {
+            fault("World/stage1.map", "missing");
+            return;
+        }
+        KeptFaults said;
+        const CampaignCheck campaign = checkCampaign(folder_, folder_ + "/Models");
+        for (const LevelFault& f : campaign.faults) {
+            fault("World/" + f.stage, f.what);
+        }
+        if (campaign.faults.empty()) {
+            for (std::string line : said.take()) {
+                // Named as the check names files: within the folder.
+                if (line.starts_with(folder_ + "/")) {
+                    line.erase(0, folder_.size() + 1);
+                }
+                const std::size_t colon = line.find(": ");
+                fault(line.substr(0, colon),
+                      colon == std::string::npos ? "" : line.substr(colon + 2));
+            }
+        }
+        for (const std::string& stage : campaign.stages) {
+            const StageText text = readStageText("World/" + stage);
+            for (const StageText::Island& island : text.islands) {
+                // The level check tells of a name that leaves the folder.
+                if (isInsideGameFolder(island.model)) {
+                    checkModel(island.model);
+                    checkModel(vegetationName(island.model));
+                }
+            }
+            for (const StageText::Model& floor : text.seaFloors) {
+                if (isInsideGameFolder(floor.name)) {
+                    checkModel(floor.name);
+                } else {
+                    fault("World/" + stage, "line " + std::to_string(floor.line) + ": " +
+                                                floor.name +
+                                                ": model name leaves the models folder");
+                }
+            }
+        }
+    }
+
+    std::string folder_;
     std::vector<std::string> previousRoots_;
     std::set<std::string> checked_;
     std::vector<GameFolderFault> faults_;
