@@ -6,6 +6,13 @@
 #include "entities/player.h"
 #include "entities/targeting.h"
 #include "game/game_world.h"
+#include "game/tuning.h"
+
+namespace {
+
+constexpr float radiansPerDegree = 0.017453292f;
+
+}  // namespace
 
 const Building::State Fortress::searchState{asBuildingHandler<&Fortress::search>(), "Search"};
 const Building::State Fortress::attackState{asBuildingHandler<&Fortress::attack>(), "Attack"};
@@ -39,15 +46,15 @@ void Fortress::attack(float) {
     if (target == nullptr) {
         return;
     }
-    aimAndFire(0, *target);
-    if (launchTimer.elapsed() > 7.0f) {
+    aimAndFire(mainGun, *target);
+    if (launchTimer.elapsed() > tuning::fortressLaunchInterval) {
         launchTimer.start();
         machine.enter(launchShipState);
     }
 }
 
 void Fortress::launchShip(float) {
-    const Vector3 bow = position + orientation.forward() * 60.0f;
+    const Vector3 bow = position + orientation.forward() * tuning::bossLaunchDistance;
     world->spawn(EnemyType, "BasicShipS", bow);
     machine.enter(attackState);
 }
@@ -77,19 +84,20 @@ void Potshot::attack(float) {
     if (target == nullptr) {
         return;
     }
-    aimAndFire(7, *target);
-    if (volleyTimer.elapsed() > 2.0f) {
+    aimAndFire(aimedTurret, *target);
+    if (volleyTimer.elapsed() > tuning::potshotVolleyInterval) {
         volleyTimer.start();
-        for (std::size_t index : {0, 1, 2, 12, 13, 14}) {
+        for (std::size_t index : volleyGuns) {
             fireMount(index);
         }
     }
-    if (broadsideTimer.elapsed() > 5.0f) {
+    if (broadsideTimer.elapsed() > tuning::potshotBroadsideInterval) {
         broadsideTimer.start();
-        fireMount(6);
-        fireMount(8);
+        for (std::size_t index : broadsideShotguns) {
+            fireMount(index);
+        }
     }
-    if (barrageTimer.elapsed() > 10.0f) {
+    if (barrageTimer.elapsed() > tuning::potshotBarrageInterval) {
         barrageTimer.start();
         for (std::size_t index = 0; index < mounts.size(); ++index) {
             fireMount(index);
@@ -115,8 +123,8 @@ void Overboard::reset() {
 
 void Overboard::update(float dt) {
     if (!(health > 0.0f)) {
-        if (position.y > -50.0f) {
-            position.y -= dt * 30.0f;
+        if (position.y > tuning::overboardSunkDepth) {
+            position.y -= dt * tuning::overboardSinkSpeed;
         } else {
             // The chest is only for a player who is in play to take it.
             if (creditKill(*world, lastAttackerId) != nullptr) {
@@ -133,7 +141,7 @@ void Overboard::update(float dt) {
 void Overboard::collide(StaticEntity* other) {
     if (other->getType() == PlayerType) {
         auto* player = static_cast<Player*>(other);
-        player->setHealth(player->getHealth() - 40.0f);
+        player->setHealth(player->getHealth() - tuning::overboardContactDamage);
     }
 }
 
@@ -158,25 +166,27 @@ void Overboard::attack(float) {
     }
     Player* p1 = world->player1();
     if (p1 != nullptr && !p1->isInactive()) {
-        pull(p1, 7.0f);
+        pull(p1, tuning::overboardPullOnPlayer1);
     }
     Player* p2 = world->player2();
-    if (p2 != nullptr && !p2->isInactive() && p2->getHealth() > 1.0f) {
-        pull(p2, 5.0f);
+    if (p2 != nullptr && !p2->isInactive() && p2->getHealth() > tuning::overboardReleaseHealth) {
+        pull(p2, tuning::overboardPullOnPlayer2);
     }
-    if (whirlpoolTimer.elapsed() > 2.0f) {
+    if (whirlpoolTimer.elapsed() > tuning::overboardWhirlpoolInterval) {
         whirlpoolTimer.start();
         machine.enter(raiseWhirlpoolState);
     }
-    if (gunTimer.elapsed() > 1.0f) {
+    if (gunTimer.elapsed() > tuning::overboardGunInterval) {
         gunTimer.start();
-        aimAndFire(1, *target);
+        aimAndFire(aimedGun, *target);
     }
 }
 
 void Overboard::raiseWhirlpool(float) {
-    const int distance = world->random().next() % 200 + 100;
-    const float angle = static_cast<float>(world->random().next() % 360) * 0.017453292f;
+    const int distance =
+        world->random().next() % (tuning::overboardWhirlpoolFar - tuning::overboardWhirlpoolNear) +
+        tuning::overboardWhirlpoolNear;
+    const float angle = static_cast<float>(world->random().next() % 360) * radiansPerDegree;
     const Vector3 place =
         position + Quaternion(Vector3::UNIT_Y, angle).forward() * static_cast<float>(distance);
     spawnBossHazard(*world, "Whirlpool", place);

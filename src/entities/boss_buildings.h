@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "entities/building.h"
 #include "game/game_clock.h"
 
@@ -8,7 +11,8 @@ class Player;
 // The boss timers are never started before their first test, so each reads
 // as long expired and fires on the first Attack frame.
 
-// Aims and fires its main gun; launches an enemy ship every 7 s of combat.
+// Aims and fires its main gun; launches an enemy ship every few seconds of
+// combat.
 class Fortress : public Building {
   public:
     explicit Fortress(GameWorld* world);
@@ -27,11 +31,16 @@ class Fortress : public Building {
     GameTimer launchTimer;
 };
 
-// Keeps one turret on the target and fires fixed groups on 2, 5 and 10 s rhythms.
+// Keeps one turret on the target and fires fixed groups on three rhythms.
 class Potshot : public Building {
   public:
     explicit Potshot(GameWorld* world);
     void reset() override;
+
+    // Which of the template's mounts each rhythm fires; the barrage fires all.
+    static constexpr std::size_t aimedTurret = 7;
+    static constexpr std::array<std::size_t, 6> volleyGuns = {0, 1, 2, 12, 13, 14};
+    static constexpr std::array<std::size_t, 2> broadsideShotguns = {6, 8};
 
   private:
     void search(float dt);
@@ -53,6 +62,9 @@ class Overboard : public Building {
     void reset() override;
     void update(float dt) override;
     void collide(StaticEntity* other) override;
+
+    // The mount it aims at its target.
+    static constexpr std::size_t aimedGun = 1;
 
   private:
     void search(float dt);

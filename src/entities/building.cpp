@@ -67,7 +67,7 @@ void Building::towerAttack(float) {
     if (static_cast<double>(target->getPosition().x) - position.x > 0.0) {
         heading = 2.0 * std::numbers::pi_v<float> - heading;
     }
-    if (WeaponMount* gun = mount(0)) {
+    if (WeaponMount* gun = mount(mainGun)) {
         gun->setRotation(Quaternion(Vector3::UNIT_Y, static_cast<float>(heading)));
         gun->fireFromStatic(*this);
     }

@@ -36,6 +36,9 @@ class Building : public StaticEntity {
     }
     const char* stateName() const { return machine.currentName(); }
 
+    // The mount a tower turns and fires, and the Fortress aims.
+    static constexpr std::size_t mainGun = 0;
+
   protected:
     // The target while it is in range; otherwise null, with lostState entered.
     StaticEntity* keepTargetOr(const State& lostState);

@@ -6,6 +6,7 @@
 #include "entities/entity_type.h"
 #include "entities/ship.h"
 #include "game/game_world.h"
+#include "game/tuning.h"
 
 Bullet::Bullet(GameWorld* world) : DynamicEntity(world) {
     type = BulletType;
@@ -77,7 +78,9 @@ void Bullet::collide(StaticEntity* other) {
     }
     auto* target = static_cast<Ship*>(other);
     if (otherType == PlayerType) {
-        const float loss = shooter->getType() == PlayerType ? std::trunc(damage * 0.5f) : damage;
+        const float loss = shooter->getType() == PlayerType
+                               ? std::trunc(damage * tuning::friendlyFireShare)
+                               : damage;
         target->setHealth(target->getHealth() - loss);
         return;
     }

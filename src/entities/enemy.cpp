@@ -11,9 +11,7 @@
 
 namespace {
 
-// Single-precision angles used in double-precision arithmetic.
-constexpr double piOver16 = 0.19634955f;
-constexpr double piOver8 = 0.3926991f;
+// Single-precision pi used in double-precision arithmetic.
 constexpr double pi = 3.1415927f;
 
 template <auto Handler>
@@ -54,7 +52,7 @@ void Enemy::update(float dt) {
 void Enemy::dropCrate() {
     int chance = 1;
     if (randomDrop) {
-        chance = world->random().next() % 2;
+        chance = world->random().next() % tuning::randomDropOdds;
     }
     const PickupKind* crate = findPickupKind(dropType);
     if (chance == 0 || crate == nullptr || !crate->shipsDrop) {
@@ -93,7 +91,7 @@ bool Enemy::chaseTarget(const State& lostState) {
         machine.enter(lostState);
         return false;
     }
-    WeaponMount* gun = mount(0);
+    WeaponMount* gun = mount(bowGun);
     if (gun == nullptr) {
         return true;
     }
@@ -111,7 +109,7 @@ bool Enemy::chaseTarget(const State& lostState) {
     if (axis.y < 0.0f) {
         angle = 2.0 * pi - angle;
     }
-    if (angle - piOver16 < piOver8) {
+    if (angle - tuning::enemyFireArcStart < tuning::enemyFireArcWidth) {
         gun->fireFromShip(*this);
     }
     if (std::fabs(rudder) < tuning::rudderLimit) {
@@ -149,24 +147,24 @@ void Incinerate::bossAttack(float) {
     if (!chaseTarget(bossSearchState)) {
         return;
     }
-    if (oilTimer.elapsed() > 5.0f) {
+    if (oilTimer.elapsed() > tuning::incinerateOilInterval) {
         oilTimer.start();
         machine.enter(dropOilState);
     }
-    if (fireShipTimer.elapsed() > 20.0f) {
+    if (fireShipTimer.elapsed() > tuning::incinerateFireShipInterval) {
         fireShipTimer.start();
         machine.enter(launchFireShipState);
     }
 }
 
 void Incinerate::launchFireShip(float) {
-    const Vector3 bow = position + bankedOrientation().forward() * 60.0f;
+    const Vector3 bow = position + bankedOrientation().forward() * tuning::bossLaunchDistance;
     world->spawn(EnemyType, "FireShipA", bow);
     machine.enter(bossAttackState);
 }
 
 void Incinerate::dropOil(float) {
-    const Vector3 stern = position + bankedOrientation().forward() * -60.0f;
+    const Vector3 stern = position + bankedOrientation().forward() * -tuning::bossLaunchDistance;
     spawnBossHazard(*world, "OilPatch", stern);
     machine.enter(bossAttackState);
 }

@@ -28,6 +28,9 @@ class Enemy : public Ship {
     int getTargetId() const { return targetId; }
     const char* stateName() const { return machine.currentName(); }
 
+    // The mount it fires at its target.
+    static constexpr std::size_t bowGun = 0;
+
   protected:
     void search(float dt);
     void attack(float dt);

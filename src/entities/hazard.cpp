@@ -32,8 +32,8 @@ void Hazard::collide(StaticEntity* other) {
         return;
     }
     auto* player = static_cast<Player*>(other);
-    player->setHealth(player->getHealth() - 1.0f);
-    player->setVelocity(player->getVelocity() * 0.4f);
+    player->setHealth(player->getHealth() - tuning::hazardDamage);
+    player->setVelocity(player->getVelocity() * tuning::hazardDrag);
 }
 
 void spawnBossHazard(GameWorld& world, const std::string& typeName, const Vector3& position) {

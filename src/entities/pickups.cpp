@@ -39,8 +39,9 @@ void ShotgunPickup::giveTo(Player& p) {
 
 void FlameCannonPickup::giveTo(Player& p) {
     giveSpecialWeapon(p, tuning::flameCannonRounds, [this] {
-        auto cannon =
-            std::make_unique<Cannon>(world, false, 135.0f, 250.0f, 1.0f, "flaming_cannon.X");
+        auto cannon = std::make_unique<Cannon>(world, false, tuning::flameCannonDamage,
+                                               tuning::flameCannonSpeed,
+                                               tuning::flameCannonLifetime, "flaming_cannon.X");
         cannon->setShotLook(ShotLook::FireBall);
         return cannon;
     });

@@ -77,15 +77,15 @@ void Player::fire(int group) {
     std::size_t count = 0;
     switch (group) {
         case StarboardGroup:
-            first = 0;
-            count = 3;
+            first = FirstStarboardMount;
+            count = broadsideMounts;
             break;
         case PortGroup:
-            first = 3;
-            count = 3;
+            first = FirstPortMount;
+            count = broadsideMounts;
             break;
         case SpecialGroup:
-            first = 6;
+            first = SpecialMount;
             count = 1;
             break;
         default:

@@ -1,9 +1,21 @@
 #pragma once
 
+#include <cstddef>
+
 #include "entities/ship.h"
 
 enum ControlAction : int { ThrustAction = 0, RudderAction = 1, BoostAction = 2 };
 enum FireGroup : int { StarboardGroup = 0, PortGroup = 1, SpecialGroup = 2 };
+
+// A player's mounts in the order its template adds them: the starboard
+// broadside's cannons, the port broadside's, then the special weapon's mount.
+enum PlayerMount : std::size_t {
+    FirstStarboardMount = 0,
+    FirstPortMount = 3,
+    SpecialMount = 6,
+    PlayerMountCount = 7,
+};
+inline constexpr std::size_t broadsideMounts = FirstPortMount - FirstStarboardMount;
 
 // A ship steered by a person: stamina for boosting and ramming, a key, the
 // ram, a kill count, and a return ten seconds after sinking.
@@ -29,7 +41,7 @@ class Player : public Ship {
     bool isRamming() const { return ramming; }
     float getRespawnTimer() const { return respawnTimer; }
     void clearRespawn(bool clear);
-    WeaponMount* specialMount() const { return mount(6); }
+    WeaponMount* specialMount() const { return mount(SpecialMount); }
 
   private:
     bool ramming = false;

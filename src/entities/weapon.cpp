@@ -1,9 +1,8 @@
 #include "entities/weapon.h"
 
-#include <numbers>
-
 #include "entities/bullet.h"
 #include "game/game_world.h"
+#include "game/tuning.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ Bullet* Weapon::createProjectile(const Vector3& position, const Quaternion& dire
 Cannon::Cannon(GameWorld* world, bool infinite, float damage, float speed, float lifetime,
                const char* model)
     : Weapon(world, infinite, damage, speed, lifetime, model) {
-    reloadTime = 0.5f;
+    reloadTime = tuning::gunReload;
     kind = CannonKind;
 }
 
@@ -62,8 +61,10 @@ void Cannon::fire(const Vector3& position, const Vector3&, const Quaternion& dir
     world->effects().shotFired(shotLook, position, direction.forward());
 }
 
-Shotgun::Shotgun(GameWorld* world) : Weapon(world, false, 25.0f, 350.0f, 2.0f, "shotgun_shell.X") {
-    reloadTime = 0.5f;
+Shotgun::Shotgun(GameWorld* world)
+    : Weapon(world, false, tuning::shotgunDamage, tuning::shotgunSpeed, tuning::shotgunLifetime,
+             "shotgun_shell.X") {
+    reloadTime = tuning::gunReload;
     kind = ShotgunKind;
     shotLook = ShotLook::Pellet;
 }
@@ -76,16 +77,17 @@ void Shotgun::fire(const Vector3& position, const Vector3&, const Quaternion& di
     reloadTimer.start();
     --ammo;
     world->playCue("ShotGun");
-    constexpr float pi = std::numbers::pi_v<float>;
-    for (int i = 0; i < 5; ++i) {
-        const float angle = static_cast<float>(i) * pi / 16.0f - pi / 8.0f;
+    for (int i = 0; i < tuning::shotgunPellets; ++i) {
+        const float angle =
+            static_cast<float>(i) * tuning::shotgunPelletSpacing - tuning::shotgunHalfFan;
         createProjectile(position, Quaternion(Vector3::UNIT_Y, angle) * direction, ownerId);
     }
     world->effects().shotFired(shotLook, position, direction.forward());
 }
 
 Flamethrower::Flamethrower(GameWorld* world, bool infinite)
-    : Weapon(world, infinite, 2.0f, 200.0f, 0.7f, "flames.X") {
+    : Weapon(world, infinite, tuning::flameDamage, tuning::flameSpeed, tuning::flameLifetime,
+             "flames.X") {
     reloadTime = 0.0f;
     kind = FlamethrowerKind;
     shotLook = ShotLook::Flame;
@@ -98,12 +100,13 @@ void Flamethrower::fire(const Vector3& position, const Vector3&, const Quaternio
         return;
     }
     --ammo;
-    if (reloadTimer.elapsed() > 0.2f) {
+    if (reloadTimer.elapsed() > tuning::flameCueInterval) {
         reloadTimer.start();
         world->playCue("Flamethrower");
     }
-    const int step = world->random().next() % 11 - 5;
-    const float angle = static_cast<float>(step) * 0.03141593f;
+    const int step =
+        world->random().next() % (2 * tuning::flameSpreadSteps + 1) - tuning::flameSpreadSteps;
+    const float angle = static_cast<float>(step) * tuning::flameSpreadStep;
     createProjectile(position, Quaternion(Vector3::UNIT_Y, angle) * direction, ownerId)
         ->setOrientation(direction);
 }

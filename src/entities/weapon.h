@@ -47,7 +47,8 @@ class Weapon {
     GameWorld* world;
     int kind = NoWeapon;
     GameTimer reloadTimer;
-    float reloadTime = 0.5f;
+    // Each weapon sets its own.
+    float reloadTime = 0.0f;
     float damage;
     float projectileSpeed;
     float projectileLifetime;

@@ -1,10 +1,13 @@
 #include "game/type_templates.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
 
+#include "entities/boss_buildings.h"
 #include "entities/building.h"
 #include "entities/enemy.h"
 #include "entities/entity_type.h"
@@ -132,6 +135,19 @@ constexpr MountRecipe overboardMounts[] = {
     {{2.354f, 6.835f, -46.566f}, straight, C(15, 200, 1)},
 };
 
+// The bosses fire these mounts by index.
+constexpr bool isCannon(const MountRecipe& m) {
+    return m.weapon.kind == WeaponRecipe::InfiniteCannon;
+}
+static_assert(isCannon(potshotMounts[Potshot::aimedTurret]));
+static_assert(std::ranges::all_of(Potshot::volleyGuns,
+                                  [](std::size_t i) { return isCannon(potshotMounts[i]); }));
+static_assert(std::ranges::all_of(Potshot::broadsideShotguns, [](std::size_t i) {
+    return potshotMounts[i].weapon.kind == WeaponRecipe::Shotgun;
+}));
+static_assert(isCannon(overboardMounts[Overboard::aimedGun]));
+static_assert(isCannon(fortressMounts[Building::mainGun]));
+
 struct BuildingTemplate {
     std::string_view name;
     const char* model;
@@ -162,6 +178,10 @@ constexpr MountRecipe playerMounts[] = {
     {{-9.606f, 7.385f, 7.115f}, port, C(30, 250, 0.8f)},
     {{0.0f, 10.576f, -23.078f}, 0.0f, noWeapon},
 };
+static_assert(std::size(playerMounts) == PlayerMountCount);
+static_assert(playerMounts[FirstStarboardMount].rotation == starboard);
+static_assert(playerMounts[FirstPortMount].rotation == port);
+static_assert(playerMounts[SpecialMount].weapon.kind == WeaponRecipe::None);
 
 struct PlayerTemplate {
     std::string_view name;

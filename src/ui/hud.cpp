@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "entities/weapon.h"
 #include "game/tuning.h"
 #include "platform/d3d9/device.h"
 #include "render/d3d_font.h"
@@ -86,11 +87,12 @@ std::array<ScreenQuad, quadCount> hudQuads(std::uint16_t width, std::uint16_t he
 
 const char* weaponIcon(int weaponKind) {
     switch (weaponKind) {
-        case 1:
+        // The only cannon a special mount holds is the flaming one.
+        case CannonKind:
             return flamingCannonIcon;
-        case 2:
+        case ShotgunKind:
             return shotgunIcon;
-        case 4:
+        case FlamethrowerKind:
             return flamethrowerIcon;
         default:
             return nullptr;

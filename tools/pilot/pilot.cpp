@@ -94,8 +94,8 @@ HelmOrder Pilot::atGate(Player& ship, int which) {
 void Pilot::fireAtWill(Player& ship, const Player& other, HelmOrder& order) const {
     const SeaPoint at = pointOf(ship);
     const Quaternion banked = ship.bankedOrientation();
-    const Vector3 starboard = (ship.mount(0)->getRotation() * banked).forward();
-    const Vector3 port = (ship.mount(3)->getRotation() * banked).forward();
+    const Vector3 starboard = (ship.mount(FirstStarboardMount)->getRotation() * banked).forward();
+    const Vector3 port = (ship.mount(FirstPortMount)->getRotation() * banked).forward();
     const Vector3 ahead = banked.forward();
     const Weapon* special = ship.specialMount() ? ship.specialMount()->getWeapon() : nullptr;
     const SeaPoint friendAt = pointOf(other);
