@@ -1,6 +1,7 @@
 #include "render/model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -98,6 +99,7 @@ void Model::release() {
     textures_.clear();
     texturesFetched_ = false;
     bounds_ = {};
+    meshBounds_.clear();
 }
 
 bool Model::load(const ModelManager& manager, Device* device) {
@@ -150,35 +152,49 @@ void Model::listFrames(Frame* chain, int parent) {
     }
 }
 
+namespace {
+
+// About the middle of the points' box, reaching the farthest of them.
+BoundingSphere sphereAround(const std::vector<Vector3>& points) {
+    if (points.empty()) {
+        return {};
+    }
+    Vector3 low = points.front();
+    Vector3 high = low;
+    for (const Vector3& p : points) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    BoundingSphere sphere{(low + high) * 0.5f, 0.0f};
+    float squared = 0.0f;
+    for (const Vector3& p : points) {
+        squared = std::max(squared, squaredDistance(p, sphere.centre));
+    }
+    sphere.radius = std::sqrt(squared);
+    return sphere;
+}
+
+}  // namespace
+
 void Model::measureBounds() {
-    Vector3 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                std::numeric_limits<float>::max()};
-    Vector3 high = low * -1.0f;
     std::vector<Vector3> points;
+    std::vector<Vector3> meshPoints;
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         const Frame* frame = nodes_[i].frame;
         const int parent = nodes_[i].parent;
         combined_[i] = parent < 0 ? frame->transformationMatrix
                                   : combined_[parent] * frame->transformationMatrix;
         for (const MeshContainer* c = frame->meshContainer; c != nullptr; c = c->next) {
+            meshPoints.clear();
             for (const MeshVertex& v : c->meshData.mesh->vertices()) {
-                const Vector3 p =
-                    combined_[i].transformPoint({v.position[0], v.position[1], v.position[2]});
-                low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-                high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-                points.push_back(p);
+                const Vector3 p{v.position[0], v.position[1], v.position[2]};
+                meshPoints.push_back(p);
+                points.push_back(combined_[i].transformPoint(p));
             }
+            meshBounds_.push_back(sphereAround(meshPoints));
         }
     }
-    if (points.empty()) {
-        return;
-    }
-    bounds_.centre = (low + high) * 0.5f;
-    float squared = 0.0f;
-    for (const Vector3& p : points) {
-        squared = std::max(squared, squaredDistance(p, bounds_.centre));
-    }
-    bounds_.radius = std::sqrt(squared);
+    bounds_ = sphereAround(points);
 }
 
 void Model::fetchTextures() {
@@ -196,17 +212,29 @@ void Model::fetchTextures() {
     texturesFetched_ = true;
 }
 
-void Model::draw(Device& device, const Matrix4& world) {
+int Model::draw(Device& device, const Matrix4& world, const ViewVolume* volume) {
     if (!texturesFetched_ || texturesGeneration_ != TextureManager::instance().generation()) {
         fetchTextures();
     }
+    int leftOut = 0;
     std::size_t material = 0;
+    std::size_t mesh = 0;
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         const Frame* frame = nodes_[i].frame;
         const int parent = nodes_[i].parent;
         combined_[i] = (parent < 0 ? world : combined_[parent]) * frame->transformationMatrix;
-        device.setTransform(TransformState::World, combined_[i].m);
+        bool transformSet = false;
         for (const MeshContainer* c = frame->meshContainer; c != nullptr; c = c->next) {
+            const BoundingSphere& bounds = meshBounds_[mesh++];
+            if (volume != nullptr && volume->excludes(placedSphere(bounds, combined_[i]))) {
+                material += c->numMaterials;
+                ++leftOut;
+                continue;
+            }
+            if (!transformSet) {
+                device.setTransform(TransformState::World, combined_[i].m);
+                transformSet = true;
+            }
             for (std::uint32_t subset = 0; subset < c->numMaterials; ++subset) {
                 device.setTexture(0, textures_[material++]);
                 device.setMaterial(c->materials[subset].material);
@@ -214,4 +242,5 @@ void Model::draw(Device& device, const Matrix4& world) {
             }
         }
     }
+    return leftOut;
 }

@@ -51,8 +51,9 @@ class Model {
     bool isCullable() const { return controller_ == nullptr; }
 
     // Draws the frame tree under the world matrix, each material with the
-    // texture its file names.
-    void draw(Device& device, const Matrix4& world);
+    // texture its file names; with a view volume, each mesh it excludes where
+    // its frame puts it is left out. Returns the meshes left out.
+    int draw(Device& device, const Matrix4& world, const ViewVolume* volume = nullptr);
 
     // A frame in drawing order, and the index of the frame whose combined
     // matrix is its parent's (-1 for the world matrix).
@@ -81,4 +82,7 @@ class Model {
     std::uint64_t texturesGeneration_ = 0;
     bool texturesFetched_ = false;
     BoundingSphere bounds_;
+    // Each mesh's own, in its frame's space, in drawing order: a frame that
+    // an animation moves carries its meshes' spheres with it.
+    std::vector<BoundingSphere> meshBounds_;
 };

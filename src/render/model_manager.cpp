@@ -173,21 +173,20 @@ void ModelManager::draw(std::string_view name, const Vector3& position,
     world[13] = position.y;
     world[14] = position.z;
 
-    if (model->isCullable()) {
-        Matrix4 view;
-        Matrix4 projection;
-        device_->getTransform(TransformState::View, view.m);
-        device_->getTransform(TransformState::Projection, projection.m);
-        if (ViewVolume(view, projection).excludes(placedSphere(model->bounds(), world))) {
-            ++counts_.culled;
-            return;
-        }
+    Matrix4 view;
+    Matrix4 projection;
+    device_->getTransform(TransformState::View, view.m);
+    device_->getTransform(TransformState::Projection, projection.m);
+    const ViewVolume volume(view, projection);
+    if (model->isCullable() && volume.excludes(placedSphere(model->bounds(), world))) {
+        ++counts_.culled;
+        return;
     }
     ++counts_.drawn;
     device_->setRenderState(RenderState::AlphaBlendEnable, 1);
     device_->setRenderState(RenderState::Lighting, 1);
     device_->beginScene();
-    model->draw(*device_, world);
+    counts_.meshesLeftOut += model->draw(*device_, world, &volume);
     device_->endScene();
     device_->setRenderState(RenderState::Lighting, 0);
     device_->setRenderState(RenderState::AlphaBlendEnable, 0);

@@ -34,8 +34,9 @@ class ModelManager {
     void preload(const std::vector<std::string>& names);
     // Draws in a scene of its own, lit and blended for its duration; loads on
     // first use and moves an animation on by 0.01 s per call. A model out of
-    // the view volume is not sent to the device; a spelling drawn before is
-    // found without allocating.
+    // the view volume is not sent to the device, nor any mesh of it that is
+    // out where its frame puts it; a spelling drawn before is found without
+    // allocating.
     void draw(std::string_view name, const Vector3& position, const Quaternion& orientation);
     // Keeps the failed names.
     void releaseAll();
@@ -43,10 +44,11 @@ class ModelManager {
     const std::vector<std::string>& failedNames() const { return failedNames_; }
 
     // Model draws since the last reset: sent to the device, and left out as
-    // out of view.
+    // out of view; and the meshes of models drawn that were left out.
     struct DrawCounts {
         std::int64_t drawn = 0;
         std::int64_t culled = 0;
+        std::int64_t meshesLeftOut = 0;
     };
     const DrawCounts& drawCounts() const { return counts_; }
     void resetDrawCounts() { counts_ = {}; }

@@ -340,6 +340,23 @@ TEST_F(CulledModels, TheBoundsIncludeWhereTheFramesPutTheMesh) {
     EXPECT_FALSE(sent("towed.x", {0, 0, -30}));
 }
 
+// Meshes of a model in view are left out one by one where their frames put
+// them, each by its own sphere grown with its frame's scale.
+TEST_F(CulledModels, EachMeshOutOfViewIsLeftOutByItsPlacedSphere) {
+    files_.write("convoy.x", R"(
+      Frame Near { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } }
+      Frame Far {
+        FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 50,0,0,1;; }
+        Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } }
+      Frame Grown {
+        FrameTransformMatrix { 20,0,0,0, 0,20,0,0, 0,0,20,0, -25,-10,0,1;; }
+        Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } })");
+    EXPECT_TRUE(sent("convoy.x", {0, 0, 10}));
+    EXPECT_EQ(manager_.drawCounts().meshesLeftOut, 1) << "only the far mesh";
+    EXPECT_FALSE(sent("convoy.x", {0, 0, -50}));
+    EXPECT_EQ(manager_.drawCounts().meshesLeftOut, 1) << "a model culled whole counts no mesh";
+}
+
 TEST_F(CulledModels, AnAnimatedModelIsNeverSkippedAndStillAnimates) {
     files_.write("drifter.x", animated);
     EXPECT_TRUE(sent("drifter.x", {0, 0, -50}));
