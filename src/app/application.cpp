@@ -194,7 +194,7 @@ void Application::updateGame() {
     }
     if (fixedStep_) {
         const std::uint32_t pass = ++fixedStepPasses_;
-        const PassCommand command = readLocalCommand(localPresses_);
+        const PassCommand command = readLocalCommand(KeyBindings::standard(), localPresses_);
         if (record_) {
             record_->add(pass, command);
         }
@@ -203,8 +203,8 @@ void Application::updateGame() {
     }
     const float dt = frameTimer_.elapsed();
     const std::int64_t now = frameTimer_.lastReadingNanoseconds();
-    gameWorld_->update(
-        PassInput{dt, now - lastUpdateNanoseconds_, readLocalCommand(localPresses_)});
+    gameWorld_->update(PassInput{dt, now - lastUpdateNanoseconds_,
+                                 readLocalCommand(KeyBindings::standard(), localPresses_)});
     lastUpdateNanoseconds_ = now;
 }
 

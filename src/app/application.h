@@ -8,8 +8,8 @@
 
 #include "app/frame_timer.h"
 #include "app/key_input.h"
-#include "app/key_presses.h"
 #include "app/pass_observer.h"
+#include "game/local_controls.h"
 #include "media/intro_video.h"
 #include "platform/win32/messages.h"
 #include "ui/menu.h"

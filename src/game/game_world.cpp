@@ -313,7 +313,7 @@ bool GameWorld::isFirstLoadOf(const std::string& file) {
 
 void GameWorld::update(float dt) {
     update(PassInput{dt, std::llround(static_cast<double>(dt) * GameClock::ticksPerSecond),
-                     readLocalCommand(localPresses_)});
+                     readLocalCommand(KeyBindings::standard(), localPresses_)});
 }
 
 void GameWorld::update(const PassInput& input) {

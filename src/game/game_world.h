@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/key_presses.h"
 #include "entities/entity_type.h"
 #include "game/collision_pass.h"
 #include "game/entity_pools.h"
 #include "game/entity_slots.h"
 #include "game/game_clock.h"
 #include "game/game_random.h"
+#include "game/local_controls.h"
 #include "game/pass_command.h"
 #include "game/world_effects.h"
 #include "math/vector3.h"

@@ -1,17 +1,15 @@
 #include "game/local_controls.h"
 
+#include <array>
+
 #include "app/key_input.h"
 #include "formats/input_codes.h"
 #include "platform/xinput/controller.h"
 
 namespace {
 
-constexpr KeyBinding keyBindings[] = {
-    {'W', key::Up, ThrustKey},       {'A', key::Left, TurnLeftKey},
-    {'D', key::Right, TurnRightKey}, {'T', key::Numpad1, StarboardKey},
-    {'Y', key::Numpad2, PortKey},    {'U', key::Numpad3, SpecialKey},
-    {'G', key::Numpad0, BoostKey},
-};
+constexpr std::array<ControlKey, shipActionCount> actionBits = {
+    ThrustKey, TurnLeftKey, TurnRightKey, StarboardKey, PortKey, SpecialKey, BoostKey};
 
 void readPad(std::uint32_t index, PlayerCommand& command) {
     ControllerState state;
@@ -25,16 +23,19 @@ void readPad(std::uint32_t index, PlayerCommand& command) {
 
 }  // namespace
 
-PassCommand readLocalCommand(KeyPresses& presses) {
+ControlKey controlKeyOf(ShipAction action) {
+    return actionBits[static_cast<std::size_t>(action)];
+}
+
+PassCommand readLocalCommand(const KeyBindings& keys, KeyPresses& presses) {
     PassCommand command;
     readPad(0, command.players[0]);
     readPad(1, command.players[1]);
-    for (const KeyBinding& binding : keyBindings) {
-        if (isKeyDown(binding.player1Key)) {
-            command.players[0].keys |= binding.control;
-        }
-        if (isKeyDown(binding.player2Key)) {
-            command.players[1].keys |= binding.control;
+    for (int player : {1, 2}) {
+        for (ShipAction action : shipActions) {
+            if (isKeyDown(keys.key(player, action))) {
+                command.players[static_cast<std::size_t>(player - 1)].keys |= controlKeyOf(action);
+            }
         }
     }
     if (isKeyDown(key::Escape)) {
@@ -45,8 +46,4 @@ PassCommand readLocalCommand(KeyPresses& presses) {
         command.players[0].keys |= ConsoleKey;
     }
     return command;
-}
-
-std::span<const KeyBinding> defaultKeyBindings() {
-    return keyBindings;
 }

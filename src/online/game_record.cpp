@@ -98,13 +98,16 @@ void GameRecord::add(std::uint32_t pass, const PassCommand& command) {
         return;
     }
     const std::string at = fixedStepTime(pass);
-    for (const KeyBinding& binding : defaultKeyBindings()) {
+    // In the standard keys, which a replay reads the script with.
+    const KeyBindings keys = KeyBindings::standard();
+    for (ShipAction action : shipActions) {
         for (int player = 0; player < 2; ++player) {
             const auto p = static_cast<std::size_t>(player);
-            const bool was = (held_.players[p].keys & binding.control) != 0;
-            const bool now = (command.players[p].keys & binding.control) != 0;
+            const ControlKey bit = controlKeyOf(action);
+            const bool was = (held_.players[p].keys & bit) != 0;
+            const bool now = (command.players[p].keys & bit) != 0;
             if (was != now) {
-                keyLine(events_, at, player == 0 ? binding.player1Key : binding.player2Key, now);
+                keyLine(events_, at, keys.key(player + 1, action), now);
             }
         }
     }

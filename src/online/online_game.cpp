@@ -38,7 +38,7 @@ std::unique_ptr<OnlineGame> startOnlineGame(OnlineOptions options, const std::st
 }
 
 PlayerCommand localCaptainCommand(KeyPresses& presses) {
-    const PassCommand both = readLocalCommand(presses);
+    const PassCommand both = readLocalCommand(KeyBindings::standard(), presses);
     PlayerCommand captain;
     captain.keys = static_cast<std::uint16_t>(both.players[0].keys | both.players[1].keys);
     const PlayerCommand& pad = both.players[0].padConnected ? both.players[0] : both.players[1];

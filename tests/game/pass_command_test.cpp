@@ -40,7 +40,30 @@ TEST_F(PassCommandTest, EachLocalKeyGivesItsPlayersBit) {
         PassCommand expected;
         expected.players[static_cast<std::size_t>(c.player)].keys = c.bit;
         KeyPresses presses(keyPressCount);
-        EXPECT_EQ(readLocalCommand(presses), expected) << c.key;
+        EXPECT_EQ(readLocalCommand(KeyBindings::standard(), presses), expected) << c.key;
+        leaveScriptedMode();
+    }
+}
+
+TEST_F(PassCommandTest, KeysFollowTheBindings) {
+    KeyBindings keys = KeyBindings::standard();
+    keys.setKey(1, ShipAction::Thrust, 'I');
+    keys.setKey(2, ShipAction::Special, 'J');
+    KeyPresses presses(keyPressCount);
+    const struct {
+        const char* script;
+        std::uint16_t player1;
+        std::uint16_t player2;
+    } cases[] = {
+        {"0 key down I\n0 key down J\n", ThrustKey, SpecialKey},
+        {"0 key down W\n0 key down NUMPAD3\n", 0, 0},
+    };
+    for (const auto& c : cases) {
+        useScript(c.script);
+        pass();
+        const PassCommand command = readLocalCommand(keys, presses);
+        EXPECT_EQ(command.players[0].keys, c.player1) << c.script;
+        EXPECT_EQ(command.players[1].keys, c.player2) << c.script;
         leaveScriptedMode();
     }
 }
@@ -49,7 +72,7 @@ TEST_F(PassCommandTest, AConnectedPadGivesWhatTheWorldReadsOfIt) {
     useScript("0 pad 1 connect\n0 pad 1 button X down\n0 pad 1 lt 200\n0 pad 1 lx -20000\n");
     pass();
     KeyPresses presses(keyPressCount);
-    const PassCommand command = readLocalCommand(presses);
+    const PassCommand command = readLocalCommand(KeyBindings::standard(), presses);
     EXPECT_FALSE(command.players[0].padConnected);
     const PlayerCommand& pad = command.players[1];
     EXPECT_TRUE(pad.padConnected);
