@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "formats/input_codes.h"
+#include "formats/key_names.h"
 #include "formats/text_lines.h"
 
 namespace {
@@ -36,54 +37,6 @@ std::optional<long> integer(std::string_view text, int base = 10) {
         return std::nullopt;
     }
     return value;
-}
-
-std::optional<int> numbered(std::string_view name, std::string_view prefix, int first, int last) {
-    if (!name.starts_with(prefix)) {
-        return std::nullopt;
-    }
-    const auto n = integer(name.substr(prefix.size()));
-    if (!n || *n < first || *n > last) {
-        return std::nullopt;
-    }
-    return static_cast<int>(*n);
-}
-
-std::optional<int> keyCode(std::string_view name) {
-    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
-        return name[0];
-    }
-    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
-        return name[0];
-    }
-    static constexpr struct {
-        std::string_view name;
-        int code;
-    } named[] = {
-        {"SPACE", key::Space}, {"RETURN", key::Return}, {"ESCAPE", key::Escape},
-        {"BACK", key::Back},   {"UP", key::Up},         {"DOWN", key::Down},
-        {"LEFT", key::Left},   {"RIGHT", key::Right},   {"OEM_3", key::Oem3},
-    };
-    for (const auto& entry : named) {
-        if (entry.name == name) {
-            return entry.code;
-        }
-    }
-    if (const auto n = numbered(name, "NUMPAD", 0, 9)) {
-        return key::Numpad0 + *n;
-    }
-    if (name.size() <= 3) {
-        if (const auto n = numbered(name, "F", 1, 12)) {
-            return key::F1 + *n - 1;
-        }
-    }
-    if (name.starts_with("0x") || name.starts_with("0X")) {
-        const auto n = integer(name.substr(2), 16);
-        if (n && *n >= 1 && *n <= 0xFF) {
-            return static_cast<int>(*n);
-        }
-    }
-    return std::nullopt;
 }
 
 std::optional<std::uint16_t> buttonBit(std::string_view name) {
@@ -148,7 +101,7 @@ std::optional<std::string> parseKey(const std::vector<std::string_view>& w, Scri
     } else {
         return "unknown key action " + quoted(w[2]) + " (down, up or tap)";
     }
-    const auto code = keyCode(w[3]);
+    const auto code = virtualKeyNamed(w[3]);
     if (!code) {
         return "unknown key " + quoted(w[3]);
     }
