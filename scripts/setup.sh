@@ -11,6 +11,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   libfaudio-dev
   libenet-dev libxxhash-dev
+  libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
   desktop-file-utils appstream dpkg-dev
 )

@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/program_objects.h"
+#include "app/settings_file.h"
 #include "debug/debug_manager.h"
 #include "debug/state_dump.h"
 #include "game/fixed_step.h"
@@ -29,8 +30,10 @@ VideoRectangle introRectangle(std::uint16_t width, std::uint16_t height) {
     return {quarterWidth, quarterHeight, 3 * quarterWidth, 3 * quarterHeight};
 }
 
-Application::Application(MenuInputSource menuInput, Presenting presenting, Opening opening)
-    : menuInput_(std::move(menuInput)) {
+Application::Application(MenuInputSource menuInput, Presenting presenting, Opening opening,
+                         std::string settingsFile)
+    : menuInput_(std::move(menuInput)), settingsFile_(std::move(settingsFile)) {
+    readSettings();
     renderSystem_ = std::make_unique<D3DRenderSystem>(1);
     renderSystem_->setVsync(presenting == Presenting::OnRetrace ? 1 : 0);
     createWindow("Keelar v0.6b");
@@ -42,6 +45,31 @@ Application::Application(MenuInputSource menuInput, Presenting presenting, Openi
         return;
     }
     playIntro();
+}
+
+void Application::readSettings() {
+    if (!settingsFile_.empty()) {
+        const SettingsRead read = readSettingsFile(settingsFile_);
+        if (!read.fault.empty()) {
+            reportFault(settingsFile_, read.fault);
+        }
+        settings_ = read.settings;
+    }
+    applyVolumes();
+}
+
+void Application::changeSettings(const Settings& settings) {
+    settings_ = settings;
+    applyVolumes();
+    std::string reason;
+    if (!settingsFile_.empty() && !writeSettingsFile(settingsFile_, settings_, reason)) {
+        reportFault(settingsFile_, "the settings cannot be kept", reason);
+    }
+}
+
+void Application::applyVolumes() {
+    soundEngine().setMusicVolume(static_cast<float>(settings_.musicVolume) / volumeSteps);
+    soundEngine().setEffectsVolume(static_cast<float>(settings_.effectsVolume) / volumeSteps);
 }
 
 Application::~Application() {
@@ -88,6 +116,7 @@ void Application::initFrontEnd() {
     }
     inGame_ = false;
     menu_ = std::make_unique<Menu>(device(), menuInput_);
+    menu_->useSettings(settings_, [this](const Settings& settings) { changeSettings(settings); });
     soundEngine().loadBanks("Audio/Keelar");
     soundEngine().playCue("Menu");
 }
@@ -194,7 +223,7 @@ void Application::updateGame() {
     }
     if (fixedStep_) {
         const std::uint32_t pass = ++fixedStepPasses_;
-        const PassCommand command = readLocalCommand(KeyBindings::standard(), localPresses_);
+        const PassCommand command = readLocalCommand(settings_.keys, localPresses_);
         if (record_) {
             record_->add(pass, command);
         }
@@ -204,7 +233,7 @@ void Application::updateGame() {
     const float dt = frameTimer_.elapsed();
     const std::int64_t now = frameTimer_.lastReadingNanoseconds();
     gameWorld_->update(PassInput{dt, now - lastUpdateNanoseconds_,
-                                 readLocalCommand(KeyBindings::standard(), localPresses_)});
+                                 readLocalCommand(settings_.keys, localPresses_)});
     lastUpdateNanoseconds_ = now;
 }
 
@@ -245,6 +274,9 @@ void Application::finishFixedStepGame() {
 void Application::startGame() {
     if (menu_ && menu_->settingsChanged()) {
         changeDisplayMode();
+    }
+    if (online_) {
+        online_->setKeyBindings(settings_.keys);
     }
     soundEngine().stopCue("Menu");
     inGame_ = true;

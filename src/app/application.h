@@ -9,6 +9,7 @@
 #include "app/frame_timer.h"
 #include "app/key_input.h"
 #include "app/pass_observer.h"
+#include "app/settings.h"
 #include "game/local_controls.h"
 #include "media/intro_video.h"
 #include "platform/win32/messages.h"
@@ -37,9 +38,12 @@ enum class Opening { Intro, Game };
 // intro has played.
 class Application {
   public:
+    // The settings are read from settingsFile and written back to it whenever
+    // the player changes one; without a file the game starts from the
+    // defaults and keeps nothing.
     explicit Application(MenuInputSource menuInput = MenuInputSource::platform(),
                          Presenting presenting = Presenting::OnRetrace,
-                         Opening opening = Opening::Intro);
+                         Opening opening = Opening::Intro, std::string settingsFile = {});
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -89,6 +93,8 @@ class Application {
     std::uint16_t currentWidth() const { return width_[fullscreen_]; }
     std::uint16_t currentHeight() const { return height_[fullscreen_]; }
     float aspect() const { return aspect_; }
+    // As read at the start and changed since.
+    const Settings& settings() const { return settings_; }
 
   private:
     void initRendering();
@@ -103,6 +109,10 @@ class Application {
     void changeDisplayMode();
     void runStep(PassStep step, void (Application::*run)());
     void releasing(const char* what);
+    void readSettings();
+    // Takes the settings the player changed: heard at once, and kept.
+    void changeSettings(const Settings& settings);
+    void applyVolumes();
 
     Message message_;
     std::unique_ptr<RenderSystem> renderSystem_;
@@ -134,4 +144,6 @@ class Application {
     std::uint32_t fixedStepPasses_ = 0;
     bool recordWritten_ = false;
     bool failed_ = false;
+    std::string settingsFile_;
+    Settings settings_;
 };

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/game_folders.h"
 #include "app/program_objects.h"
+#include "app/settings_file.h"
 #include "game/fixed_step.h"
 #include "online/online_game.h"
 #include "platform/files/report.h"
@@ -51,7 +53,8 @@ int replay(const std::string& path) {
 
 }  // namespace
 
-// The game's entry point. The display mode is chosen in the menu; the command
+// The game's entry point. The display mode is chosen in the menu and kept
+// with the player's other settings in the XDG config folder; the command
 // line says which game folder to play, and whether to play online, record
 // the game or show a record.
 int main(int argc, char** argv) {
@@ -108,7 +111,10 @@ int main(int argc, char** argv) {
                       << std::endl;
         }
     }
-    Application application;
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    Application application(MenuInputSource::platform(), Presenting::OnRetrace, Opening::Intro,
+                            userSettingsPath(configHome ? configHome : "", home ? home : ""));
     if (!line.recordPath.empty()) {
         application.recordTo(line.recordPath);
     }

@@ -1,14 +1,18 @@
 #include "debug/state_dump.h"
 
+#include "app/display_modes.h"
+#include "app/settings.h"
 #include "debug/debug_console.h"
 #include "debug/json_writer.h"
 #include "entities/building.h"
 #include "entities/enemy.h"
 #include "entities/gate.h"
 #include "entities/player.h"
+#include "formats/key_names.h"
 #include "game/game_world.h"
 #include "platform/files/report.h"
 #include "platform/files/whole_file.h"
+#include "render/render_system.h"
 #include "ui/menu.h"
 
 namespace {
@@ -114,6 +118,47 @@ void writeEntity(JsonWriter& json, const StaticEntity& entity) {
     json.endObject();
 }
 
+void writeWindow(JsonWriter& json, const RenderWindow& window) {
+    json.key("window");
+    json.beginObject();
+    json.field("width", static_cast<int>(window.getWidth()));
+    json.field("height", static_cast<int>(window.getHeight()));
+    json.field("fullscreen", window.isFullscreen());
+    json.endObject();
+}
+
+void writeSettings(JsonWriter& json, const Settings& settings) {
+    json.key("settings");
+    json.beginObject();
+    json.key("resolution");
+    if (settings.display) {
+        json.value(displayModeName(displayModes[std::size_t(settings.display->resolution)]));
+    } else {
+        json.null();
+    }
+    json.key("fullscreen");
+    if (settings.display) {
+        json.value(settings.display->fullscreen);
+    } else {
+        json.null();
+    }
+    json.field("musicVolume", settings.musicVolume);
+    json.field("effectsVolume", settings.effectsVolume);
+    json.key("keys");
+    json.beginObject();
+    for (int player : {1, 2}) {
+        json.key("player" + std::to_string(player));
+        json.beginObject();
+        for (ShipAction action : shipActions) {
+            json.field(std::string(shipActionName(action)),
+                       virtualKeyName(settings.keys.key(player, action)));
+        }
+        json.endObject();
+    }
+    json.endObject();
+    json.endObject();
+}
+
 const char* modeName(const DumpSource& source) {
     if (source.ended) {
         return "ended";
@@ -165,6 +210,12 @@ std::string stateDumpJson(const DumpSource& source) {
         }
     }
     json.endArray();
+    if (source.window != nullptr) {
+        writeWindow(json, *source.window);
+    }
+    if (source.settings != nullptr) {
+        writeSettings(json, *source.settings);
+    }
     json.endObject();
     return json.text();
 }

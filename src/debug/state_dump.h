@@ -5,6 +5,8 @@
 
 class GameWorld;
 class Menu;
+class RenderWindow;
+struct Settings;
 
 // What one state dump shows; null pointers for what does not exist (yet).
 struct DumpSource {
@@ -16,6 +18,9 @@ struct DumpSource {
     GameWorld* world = nullptr;
     // The console is this machine's alone: two machines in step may differ in it.
     bool withConsole = true;
+    // This machine's own, like the console; null for none.
+    const RenderWindow* window = nullptr;
+    const Settings* settings = nullptr;
 };
 
 // The dump as one JSON object; the same state always gives the same bytes.

@@ -37,8 +37,8 @@ std::unique_ptr<OnlineGame> startOnlineGame(OnlineOptions options, const std::st
     return std::make_unique<OnlineGame>(std::move(session), folder.empty() ? "." : folder);
 }
 
-PlayerCommand localCaptainCommand(KeyPresses& presses) {
-    const PassCommand both = readLocalCommand(KeyBindings::standard(), presses);
+PlayerCommand localCaptainCommand(const KeyBindings& keys, KeyPresses& presses) {
+    const PassCommand both = readLocalCommand(keys, presses);
     PlayerCommand captain;
     captain.keys = static_cast<std::uint16_t>(both.players[0].keys | both.players[1].keys);
     const PlayerCommand& pad = both.players[0].padConnected ? both.players[0] : both.players[1];
@@ -93,7 +93,7 @@ void OnlineGame::gamePass(GameWorld& world) {
         record_ = std::make_unique<GameRecord>(session_->seed());
         session_->beginGame();
     }
-    session_->offerLocal(localCaptainCommand(presses_));
+    session_->offerLocal(localCaptainCommand(keys_, presses_));
     session_->poll();
     const std::uint32_t now = netMilliseconds();
     if (!session_->canPlay()) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/key_presses.h"
+#include "game/key_bindings.h"
 #include "online/game_record.h"
 #include "online/online_session.h"
 
@@ -33,6 +34,8 @@ class OnlineGame {
     // mismatch of the worlds.
     void gamePass(GameWorld& world);
     std::uint32_t passesPlayed() const { return played_; }
+    // The keys the local captain sails with.
+    void setKeyBindings(const KeyBindings& keys) { keys_ = keys; }
     // Text over the picture: the host's address, the delay, the wait.
     void draw(Device* device, std::uint16_t width, std::uint16_t height);
     // Writes the record and the game's last dump beside the log, once, and
@@ -48,6 +51,7 @@ class OnlineGame {
     std::string leaveIn_;
     std::unique_ptr<GameRecord> record_;
     KeyPresses presses_;
+    KeyBindings keys_ = KeyBindings::standard();
     std::uint32_t played_ = 0;
     bool left_ = false;
     bool delayTold_ = false;
@@ -70,7 +74,7 @@ std::unique_ptr<OnlineGame> startOnlineGame(OnlineOptions options, const std::st
 
 // This machine's captain's command from its keyboard and pads: either
 // player's keys and the first pad connected sail the one ship it plays.
-PlayerCommand localCaptainCommand(KeyPresses& presses);
+PlayerCommand localCaptainCommand(const KeyBindings& keys, KeyPresses& presses);
 
 // The dump a game played on the fixed step leaves: its own clock and passes,
 // no menu, and ended only when the world asked to quit; a replay of its

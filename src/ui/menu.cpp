@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include "app/display_modes.h"
 #include "app/key_input.h"
 #include "formats/input_codes.h"
 #include "game/tuning.h"
@@ -109,13 +110,6 @@ constexpr std::array<MenuItem, 4> resolutionItems = {{{12, "800x600.dds", "800x6
                                                       {15, "1280x1024.dds", "1280x1024b.dds"}}};
 constexpr std::array<MenuItem, 2> videoModeItems = {
     {{16, "fullscreen.dds", "fullscreenb.dds"}, {17, "windowed.dds", "windowedb.dds"}}};
-
-struct DisplayMode {
-    std::uint16_t width;
-    std::uint16_t height;
-};
-constexpr std::array<DisplayMode, 4> displayModes = {
-    {{800, 600}, {1024, 768}, {1280, 960}, {1280, 1024}}};
 
 float stickSteps(const ControllerState& state) {
     return static_cast<float>(state.gamepad.thumbLY / tuning::padStickStep);
@@ -327,8 +321,10 @@ void Menu::startGameInput(MenuInput code) {
     padState_ = {};
     const bool pad0Read = input_.controller(0, &padState_) == ControllerOk;
     const bool pad1Read = input_.controller(1, &pad1) == ControllerOk;
-    const bool first = keyHit('U') || (pad0Read && (padState_.gamepad.buttons & gamepad::A));
-    const bool second = keyHit(key::Numpad3) || (pad1Read && (pad1.gamepad.buttons & gamepad::A));
+    const bool first = keyHit(settings_.keys.key(1, ShipAction::Special)) ||
+                       (pad0Read && (padState_.gamepad.buttons & gamepad::A));
+    const bool second = keyHit(settings_.keys.key(2, ShipAction::Special)) ||
+                        (pad1Read && (pad1.gamepad.buttons & gamepad::A));
     if (onlinePlayer_ >= 0) {
         if (first || second) {
             (onlinePlayer_ == 0 ? player1Ready_ : player2Ready_) = true;
@@ -368,9 +364,14 @@ void Menu::returnToMain(MenuInput code) {
 void Menu::optionsInput(MenuInput code) {
     wrapSelection(code);
     if (code == MenuInput::Select) {
-        constexpr std::array<MenuScreen, 3> targets = {MenuScreen::Controls, MenuScreen::Resolution,
-                                                       MenuScreen::VideoMode};
-        enter(targets[static_cast<std::size_t>(selected_)]);
+        // The choice made so far is highlighted, saved or not.
+        if (selected_ == 1) {
+            enter(MenuScreen::Resolution, resolutionIndex_);
+        } else if (selected_ == 2) {
+            enter(MenuScreen::VideoMode, fullscreen_ ? 0 : 1);
+        } else {
+            enter(MenuScreen::Controls);
+        }
     } else if (code == MenuInput::Back) {
         // Main highlights the item with the same index.
         enter(MenuScreen::Main, selected_);
@@ -402,8 +403,7 @@ void Menu::resolutionInput(MenuInput code) {
     wrapSelection(code);
     if (code == MenuInput::Select) {
         resolutionIndex_ = selected_;
-        settingsChanged_ = true;
-        enter(MenuScreen::Options);
+        chooseDisplay();
     } else if (code == MenuInput::Back) {
         enter(MenuScreen::Options);
     }
@@ -413,10 +413,32 @@ void Menu::videoModeInput(MenuInput code) {
     wrapSelection(code);
     if (code == MenuInput::Select) {
         fullscreen_ = selected_ == 0;
-        settingsChanged_ = true;
-        enter(MenuScreen::Options);
+        chooseDisplay();
     } else if (code == MenuInput::Back) {
         enter(MenuScreen::Options);
+    }
+}
+
+void Menu::chooseDisplay() {
+    settingsChanged_ = true;
+    settings_.display = DisplayChoice{resolutionIndex_, fullscreen_};
+    noteSettings();
+    enter(MenuScreen::Options);
+}
+
+void Menu::useSettings(const Settings& settings, SettingsListener changed) {
+    settings_ = settings;
+    settingsListener_ = std::move(changed);
+    if (settings.display) {
+        resolutionIndex_ = settings.display->resolution;
+        fullscreen_ = settings.display->fullscreen;
+        settingsChanged_ = true;
+    }
+}
+
+void Menu::noteSettings() {
+    if (settingsListener_) {
+        settingsListener_(settings_);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/key_presses.h"
+#include "app/settings.h"
 #include "platform/xinput/controller.h"
 
 class Device;
@@ -63,6 +64,13 @@ class Menu {
                         std::uint8_t& fullscreen) const;
     void release();
 
+    using SettingsListener = std::function<void(const Settings&)>;
+    // What the menu's choices start from: a saved display mode is taken as
+    // if chosen, and the start screen's ready keys are the players' special
+    // weapon keys. The listener hears every change the player makes.
+    void useSettings(const Settings& settings, SettingsListener changed);
+    const Settings& settings() const { return settings_; }
+
     MenuScreen screen() const;
     int selected() const { return selected_; }
     bool player1Ready() const { return player1Ready_; }
@@ -101,6 +109,8 @@ class Menu {
     void controlsInput(MenuInput code);
     void resolutionInput(MenuInput code);
     void videoModeInput(MenuInput code);
+    void chooseDisplay();
+    void noteSettings();
 
     void drawScreen(Device& device);
     void drawPlayerPictures(Device& device);
@@ -121,4 +131,6 @@ class Menu {
     MenuInputSource input_;
     KeyPresses presses_;
     PolledInput held_;  // the input whose release the menu waits for
+    Settings settings_;
+    SettingsListener settingsListener_;
 };

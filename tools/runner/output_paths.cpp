@@ -52,6 +52,7 @@ void anchorPaths(RunnerOptions& options) {
     anchor(options.dataDirectory);
     anchor(options.dumpPath);
     anchor(options.recordPath);
+    anchor(options.settingsPath);
     for (TimedOutput& output : options.dumpsAt) {
         anchor(output.path);
     }

@@ -173,7 +173,8 @@ int runKeelar(const std::vector<std::string>& args) {
         // A timedemo times the drawing, not the pacing that stands in for the retrace.
         Application application(MenuInputSource::platform(),
                                 options.timedemo ? Presenting::AtOnce : Presenting::OnRetrace,
-                                given.startInGame ? Opening::Game : Opening::Intro);
+                                given.startInGame ? Opening::Game : Opening::Intro,
+                                options.settingsPath);
         setVideoPictureObserver(nullptr);
         application.setSeed(seed.seed);
         application.setStartTime(seed.startTime);

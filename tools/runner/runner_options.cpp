@@ -92,6 +92,14 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
          }},
         {"dump-at", 0, true, timed(options.dumpsAt, "--dump-at")},
         {"shot-at", 0, true, timed(options.shotsAt, "--shot-at")},
+        {"settings", 0, true,
+         [&options](const std::string& path) {
+             if (path.empty()) {
+                 return std::string("--settings needs a file");
+             }
+             options.settingsPath = path;
+             return std::string();
+         }},
         {"no-draw", 0, false, setsFlag(options.noDraw)},
         {"timedemo", 0, false, setsFlag(options.timedemo)},
         {"record", 0, true,
@@ -166,6 +174,10 @@ script SCRIPT on a virtual clock, and writes state dumps and screenshots.
   --until SECONDS        stop once the virtual clock reaches this time
                          (default: the script's last event plus one second)
   --seed N               seed the game's random numbers with N (1 when not given)
+  --settings FILE        read the player's settings from FILE and write them
+                         back there when the menu changes one (without it a
+                         run reads and writes none, so that it always plays
+                         the same)
   --dump FILE            write the state dump (JSON) when the run ends
   --dump-at SECONDS:FILE write a state dump once the clock reaches SECONDS
   --shot-at SECONDS:FILE write a PNG screenshot once the clock reaches SECONDS

@@ -21,6 +21,8 @@ struct RunnerOptions {
     // Unset: the script's last event plus one second.
     std::optional<double> until;
     std::optional<unsigned> seed;
+    // Empty: no settings are read or written.
+    std::string settingsPath;
     std::string dumpPath;
     std::vector<TimedOutput> dumpsAt;
     std::vector<TimedOutput> shotsAt;

@@ -159,5 +159,11 @@ bool ScriptedRun::writeDump(Application& app, const std::string& path) {
     source.inGame = app.isInGame();
     source.menu = app.menu();
     source.world = app.gameWorld();
+    // A game opened without the menu, a replay, dumps what the recorded game
+    // left: the window and the settings are this machine's.
+    if (app.menu() != nullptr) {
+        source.window = app.window();
+        source.settings = &app.settings();
+    }
     return writeTextFile(path, stateDumpJson(source));
 }

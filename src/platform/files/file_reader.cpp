@@ -28,6 +28,8 @@ const char* nounOf(FileKind kind) {
             return "a video";
         case FileKind::SoundBank:
             return "a sound bank";
+        case FileKind::Settings:
+            return "a settings file";
     }
     return "a file";
 }
@@ -137,6 +139,8 @@ std::size_t maxFileBytes(FileKind kind) {
             return maxVideoFileBytes;
         case FileKind::SoundBank:
             return maxSoundBankFileBytes;
+        case FileKind::Settings:
+            return maxSettingsFileBytes;
     }
     return 0;
 }

@@ -10,7 +10,7 @@
 // never a folder, pipe or device, and only up to the most bytes its kind may
 // have. Nothing here throws: a failure comes back with its reason.
 
-enum class FileKind { Stage, Model, Texture, Icon, Script, Video, SoundBank };
+enum class FileKind { Stage, Model, Texture, Icon, Script, Video, SoundBank, Settings };
 
 // Far above the largest real file of each kind, low enough that no file can
 // exhaust the machine.
@@ -21,6 +21,7 @@ inline constexpr std::size_t maxIconFileBytes = std::size_t(16) << 20;    // all
 inline constexpr std::size_t maxScriptFileBytes = std::size_t(64) << 20;  // hours of events
 inline constexpr std::size_t maxVideoFileBytes = std::size_t(1) << 30;
 inline constexpr std::size_t maxSoundBankFileBytes = std::size_t(256) << 20;  // real ones: 10 MiB
+inline constexpr std::size_t maxSettingsFileBytes = std::size_t(1) << 20;     // real ones: 1 KiB
 
 std::size_t maxFileBytes(FileKind kind);
 

@@ -54,6 +54,14 @@ bool FileWriter::write(std::string_view text, std::string& reason) {
     return writeAll(descriptor_, text, reason);
 }
 
+bool FileWriter::sync(std::string& reason) {
+    if (descriptor_ < 0 || fsync(descriptor_) != 0) {
+        reason = descriptor_ < 0 ? "the file is not open" : std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 void FileWriter::close() {
     if (descriptor_ >= 0) {
         ::close(descriptor_);

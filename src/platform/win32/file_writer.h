@@ -21,6 +21,8 @@ class FileWriter {
     Refusal open(const std::string& path, std::string& reason);
     // False with the reason when not all of the text reached the file.
     bool write(std::string_view text, std::string& reason);
+    // False with the reason when what was written may not be on the disk yet.
+    bool sync(std::string& reason);
     void close();
     bool isOpen() const { return descriptor_ >= 0; }
 
