@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/win32/file_writer.h"
 
 namespace {
 
@@ -79,3 +83,31 @@ TEST_F(FileReaderTest, TheLimitFollowsTheKind) {
 }
 
 }  // namespace
+
+// What is no regular file is known by its name alone and never opened, so
+// that naming a device or a pipe does nothing: a pipe's writer, for one,
+// would wake. The log's writer holds to the same.
+TEST_F(FileReaderTest, WhatIsNoRegularFileIsNeverOpened) {
+    ASSERT_EQ(mkfifo(path("pipe.map").c_str(), 0600), 0);
+    fs::create_directory(path("folder.map"));
+    fs::create_symlink(path("pipe.map"), path("link.map"));
+    // With a reader at the other end a writer's open would go through.
+    const int reader = ::open(path("pipe.map").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    ASSERT_GE(inotify_add_watch(watcher, path("pipe.map").c_str(), IN_OPEN), 0);
+    ASSERT_GE(inotify_add_watch(watcher, path("folder.map").c_str(), IN_OPEN), 0);
+    for (const char* name : {"pipe.map", "folder.map", "link.map"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(readFile(path(name), FileKind::Stage).fault, FileFault::None);
+        FileWriter writer;
+        std::string reason;
+        EXPECT_EQ(writer.open(path(name), reason), FileWriter::Refusal::CannotMake);
+    }
+    alignas(inotify_event) char events[4096];
+    EXPECT_EQ(read(watcher, events, sizeof events), -1) << "something was opened";
+    EXPECT_EQ(errno, EAGAIN);
+    close(watcher);
+    close(reader);
+}

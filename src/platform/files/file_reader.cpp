@@ -148,7 +148,16 @@ std::size_t maxFileBytes(FileKind kind) {
 FileContents readFile(const std::string& path, FileKind kind) {
     FileContents file;
     file.path = path;
-    // Not blocking, so that opening a pipe with no writer returns at once.
+    // Looked at before it is opened: opening a device or a pipe can do
+    // something of itself, such as wake the writer of a pipe.
+    struct stat named {};
+    if (stat(path.c_str(), &named) != 0) {
+        return cannot(std::move(file), "open", errno);
+    }
+    if (const FileFault fault = faultOf(named); fault != FileFault::None) {
+        return refusedByType(std::move(file), fault);
+    }
+    // Not blocking, so that a pipe put in the file's place opens at once.
     const Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0) {
         return cannot(std::move(file), "open", errno);
@@ -159,6 +168,9 @@ FileContents readFile(const std::string& path, FileKind kind) {
     }
     if (const FileFault fault = faultOf(status); fault != FileFault::None) {
         return refusedByType(std::move(file), fault);
+    }
+    if (status.st_dev != named.st_dev || status.st_ino != named.st_ino) {
+        return failed(std::move(file), FileFault::Unreadable, "was replaced as it was opened");
     }
     const auto size = static_cast<std::uint64_t>(status.st_size);
     if (size > maxFileBytes(kind)) {

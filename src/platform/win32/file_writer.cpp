@@ -12,8 +12,14 @@
 
 FileWriter::Refusal FileWriter::open(const std::string& path, std::string& reason) {
     close();
-    // Not truncated yet, and not waiting for a pipe's reader: what is not a
-    // regular file is left as it was.
+    // Looked at before it is opened, as opening a device or a pipe can do
+    // something of itself.
+    if (struct stat named{}; lstat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        reason = S_ISLNK(named.st_mode) ? "it is a symbolic link" : "it is not a regular file";
+        return Refusal::CannotMake;
+    }
+    // Not truncated yet, and not waiting for a pipe's reader: what is put in
+    // the file's place meanwhile is left as it was too.
     const int descriptor =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (descriptor < 0) {
