@@ -9,11 +9,13 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "entities/building.h"
 #include "entities/dynamic_entity.h"
 #include "entities/entity_type.h"
 #include "game/collision_pass.h"
+#include "game/footprint_grid.h"
 
 namespace {
 
@@ -283,3 +285,73 @@ TEST(CollisionBroadPhase, TheGridMakesTheCallsOfEveryPairInTheSameOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Twelve ships far apart and two on one spot, where the first contact
+// launches a third into the pool without the revision moving.
+struct Launcher : DynamicEntity {
+    Launcher(EntityPools& pools, std::ostringstream& log, int id, float x)
+        : DynamicEntity(nullptr), pools(pools), log(log) {
+        type = EnemyType;
+        this->id = id;
+        activate();
+        setPosition({x, 0, 0});
+        setRadius(10);
+    }
+    void update(float) override {}
+    void collide(StaticEntity* other) override {
+        log << id << '>' << other->getId() << ' ';
+        if (pools[PoolKind::Enemies].size() == 14) {
+            pools[PoolKind::Enemies].push_back(std::make_unique<Launcher>(pools, log, 99, 0.0f));
+        }
+    }
+    EntityPools& pools;
+    std::ostringstream& log;
+};
+
+std::string launchAndPlay(BroadPhase broadPhase) {
+    EntityPools pools;
+    std::ostringstream log;
+    for (int i = 0; i < 14; ++i) {
+        pools[PoolKind::Enemies].push_back(
+            std::make_unique<Launcher>(pools, log, i + 1, i < 2 ? 0.0f : 1000.0f * float(i)));
+    }
+    runCollisionPass(pools, broadPhase);
+    return log.str();
+}
+
+}  // namespace
+
+TEST(CollisionBroadPhase, AShipLaunchedSinceTheGridWasBuiltIsPairedOnceAndNeverWithItself) {
+    const std::string expected = "1>2 1>99 2>1 2>99 99>1 99>2 ";
+    EXPECT_EQ(launchAndPlay(BroadPhase::EveryPair), expected);
+    EXPECT_EQ(launchAndPlay(BroadPhase::Grid), expected);
+}
+
+TEST(FootprintGrid, EntriesAddedSinceTheBuildAreEachACandidateOnceInOrder) {
+    EntityPools pools;
+    std::ostringstream log;
+    EntityPool& pool = pools[PoolKind::Enemies];
+    const auto add = [&](float x) {
+        pool.push_back(std::make_unique<Launcher>(pools, log, int(pool.size()) + 1, x));
+    };
+    for (float x : {0.0f, 500.0f, 1000.0f, 0.0f}) {
+        add(x);
+    }
+    FootprintGrid grid;
+    grid.build(pool, Footprint::Circle);
+    add(0.0f);
+    add(9000.0f);
+    const struct {
+        std::size_t from;
+        std::vector<std::size_t> found;
+    } cases[] = {
+        {0, {0, 3, 4, 5}}, {1, {3, 4, 5}}, {4, {4, 5}}, {5, {5}}, {6, {}},
+    };
+    std::vector<std::size_t> found;
+    for (const auto& c : cases) {
+        grid.candidates(pool, 0.0f, 0.0f, 10.0f, c.from, found);
+        EXPECT_EQ(found, c.found) << "from " << c.from;
+    }
+}
