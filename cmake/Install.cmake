@@ -1,19 +1,9 @@
 # `cmake --install` and the Debian package: the two programs, the game folder,
 # the desktop entry with its icons, the AppStream metainfo and the licence.
-include(GNUInstallDirs)
-
-set(KEELAR_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/keelar)
 set(KEELAR_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 
-# The programs find the installed game folder from where they live, so a moved
-# prefix keeps working.
-file(RELATIVE_PATH KEELAR_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
-     ${CMAKE_INSTALL_PREFIX}/${KEELAR_INSTALL_DATADIR})
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/build_facts.cpp APPEND PROPERTY
-             COMPILE_DEFINITIONS KEELAR_VERSION="${KEELAR_VERSION}"
-                                 KEELAR_DATA_FROM_BIN="${KEELAR_DATA_FROM_BIN}")
-
-install(TARGETS keelar keelar-run RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS keelar RUNTIME DESTINATION ${KEELAR_INSTALL_GAMESDIR})
+install(TARGETS keelar-run RUNTIME DESTINATION ${KEELAR_INSTALL_TOOLSDIR})
 
 # The game folder as the build lays it out; what runs leave in it (the log,
 # dumps, screenshots, scripts) stays out, and so does the generator's stamp.

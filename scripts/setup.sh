@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, but only when one is missing.
-# With --fuzz, those of the fuzz build (clang and its fuzzing runtime) too.
+# Installs the Debian packages a build needs, but only when one is missing:
+#   setup.sh          all that ./test.sh builds: the game, its tools, tests and package
+#   setup.sh --play   only what building and playing the game needs (./play.sh)
+#   setup.sh --fuzz   all, and the fuzz build's clang and its fuzzing runtime
 set -euo pipefail
 
-packages=(
-  cmake g++ pkg-config clang-format
+# Building the game and its data, and playing it.
+game_packages=(
+  cmake g++ pkg-config
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
   libfreetype-dev libfontconfig-dev fonts-liberation
   libjpeg62-turbo-dev zlib1g-dev libstb-dev
@@ -12,12 +15,19 @@ packages=(
   libfaudio-dev
   libenet-dev libxxhash-dev
   libtomlplusplus-dev
+)
+# The tools, tests and benchmarks, the manual pages and the Debian package.
+development_packages=(
+  clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
   desktop-file-utils appstream dpkg-dev
 )
-if [ "${1:-}" = --fuzz ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+packages=("${game_packages[@]}")
+case "${1:-}" in
+  --play) ;;
+  --fuzz) packages+=("${development_packages[@]}" clang libclang-rt-14-dev) ;;
+  *) packages+=("${development_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

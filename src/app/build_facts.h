@@ -5,6 +5,12 @@
 // The game's version, as `keelar --version` prints it.
 const char* keelarVersion();
 
-// The installed game folder, relative to the folder the installed programs are
-// in (as "../share/keelar").
-const char* installedDataFromBin();
+// The name the desktop knows the game by: its desktop entry's, its icon's and
+// its windows' class.
+const char* keelarAppId();
+
+// The installed game folder, relative to the folder the installed game is in
+// ("../share/games/keelar"), and relative to the folder of the installed
+// developer's tools ("../../share/games/keelar").
+const char* installedDataFromGame();
+const char* installedDataFromTools();

@@ -84,26 +84,34 @@ GameFolders chooseGameFolders(const FolderFacts& facts) {
         return alone(normal(current / *facts.dataDirectory));
     }
     if (!facts.executable.empty()) {
-        const fs::path installed = fs::path(facts.executable).parent_path() / facts.dataFromBin;
+        const fs::path installed = fs::path(facts.executable).parent_path() / facts.dataFromProgram;
         if (isGameFolder(installed)) {
             const fs::path home = dataHome(facts);
-            if (home.empty()) {
+            const std::string own = home.empty() ? "" : normal(home / "keelar");
+            if (facts.tool) {
+                GameFolders scratch{"", "", "", {normal(installed)}, true};
+                if (!own.empty()) {
+                    scratch.roots.insert(scratch.roots.begin(), own);
+                }
+                return scratch;
+            }
+            if (own.empty()) {
                 return {};
             }
-            const std::string own = normal(home / "keelar");
             return {own, normal(fs::path(own) / "log.htm"), own, {own, normal(installed)}};
         }
     }
     return alone(normal(current));
 }
 
-FolderFacts folderFactsOfThisProcess(const std::optional<std::string>& dataDirectory) {
+FolderFacts folderFactsOfThisProcess(const std::optional<std::string>& dataDirectory,
+                                     const char* dataFromProgram) {
     std::error_code error;
     FolderFacts facts;
     facts.dataDirectory = dataDirectory;
     facts.currentFolder = fs::current_path(error).string();
     facts.executable = fs::read_symlink("/proc/self/exe", error).string();
-    facts.dataFromBin = installedDataFromBin();
+    facts.dataFromProgram = dataFromProgram;
     facts.xdgDataHome = environment("XDG_DATA_HOME");
     facts.home = homeFolder();
     return facts;
@@ -120,6 +128,28 @@ bool checkGameFolder(const std::string& folder) {
         reportFault(folder, "not a game folder", std::string("it has no ") + firstStage);
         return false;
     }
+    return true;
+}
+
+bool makeScratchFolder(GameFolders& folders) {
+    static std::string made;
+    if (!folders.wantsScratch) {
+        return true;
+    }
+    std::error_code error;
+    std::string pattern = (fs::temp_directory_path(error) / "keelar-run.XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        reportFault(pattern, "cannot make a scratch folder", std::strerror(errno));
+        return false;
+    }
+    made = pattern;
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(made, ignored);
+    });
+    folders.working = made;
+    folders.log = normal(fs::path(made) / "log.htm");
+    folders.wantsScratch = false;
     return true;
 }
 

@@ -50,7 +50,7 @@ class GameFoldersTest : public testing::Test {
         FolderFacts f;
         f.currentFolder = at("cwd");
         f.executable = at(program);
-        f.dataFromBin = "../share/keelar";
+        f.dataFromProgram = "../share/keelar";
         f.home = "/home/player";
         return f;
     }
@@ -94,6 +94,22 @@ TEST_F(GameFoldersTest, ChoosesTheGivenTheInstalledOrTheCurrentFolder) {
         {"installed, with no home at all",
          with(facts("prefix/bin/keelar"), [](FolderFacts& f) { f.home.clear(); }),
          {}},
+        {"an installed tool, which reads the player's folder first but writes in scratch",
+         with(facts("prefix/bin/keelar"),
+              [](FolderFacts& f) {
+                  f.xdgDataHome = "/xdg/data";
+                  f.tool = true;
+              }),
+         {"", "", "", {xdgOwn, installed}, true}},
+        {"an installed tool with no home at all",
+         with(facts("prefix/bin/keelar"),
+              [](FolderFacts& f) {
+                  f.home.clear();
+                  f.tool = true;
+              }),
+         {"", "", "", {installed}, true}},
+        {"a tool in a build folder",
+         with(facts("build/keelar"), [](FolderFacts& f) { f.tool = true; }), alone(at("cwd"))},
         {"in a build folder", facts("build/keelar"), alone(at("cwd"))},
         {"beside a game folder without its first stage", facts("broken/bin/keelar"),
          alone(at("cwd"))},
@@ -108,6 +124,7 @@ TEST_F(GameFoldersTest, ChoosesTheGivenTheInstalledOrTheCurrentFolder) {
         EXPECT_EQ(folders.log, c.expected.log);
         EXPECT_EQ(folders.perUser, c.expected.perUser);
         EXPECT_EQ(folders.roots, c.expected.roots);
+        EXPECT_EQ(folders.wantsScratch, c.expected.wantsScratch);
     }
 }
 

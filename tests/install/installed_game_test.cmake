@@ -4,7 +4,7 @@
 cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 set(prefix ${WORK}/prefix)
-set(installed ${prefix}/share/keelar)
+set(installed ${prefix}/share/games/keelar)
 
 function(fail what)
   message(FATAL_ERROR "${what}")
@@ -16,14 +16,19 @@ if(NOT result EQUAL 0)
   fail("cmake --install failed:\n${err}")
 endif()
 
-foreach(file bin/keelar bin/keelar-run share/applications/${APP_ID}.desktop
+# The game where a distribution's games go, the runner apart from it, out of
+# the players' PATH.
+foreach(file games/keelar lib/keelar/keelar-run share/applications/${APP_ID}.desktop
              share/metainfo/${APP_ID}.metainfo.xml share/icons/hicolor/16x16/apps/${APP_ID}.png
              share/icons/hicolor/32x32/apps/${APP_ID}.png share/doc/keelar/copyright
-             share/keelar/World/stage1.map share/keelar/log.css)
+             share/games/keelar/World/stage1.map share/games/keelar/log.css)
   if(NOT EXISTS ${prefix}/${file})
     fail("the install has no ${file}")
   endif()
 endforeach()
+if(EXISTS ${prefix}/bin)
+  fail("the install put programs in bin/, the players' PATH")
+endif()
 foreach(file .generated log.htm)
   if(EXISTS ${installed}/${file})
     fail("the installed game folder holds the build's ${file}")
@@ -34,10 +39,14 @@ if(NOT result EQUAL 0)
   fail("the installed game folder is not complete:\n${err}")
 endif()
 
-execute_process(COMMAND ${prefix}/bin/keelar --version OUTPUT_VARIABLE out RESULT_VARIABLE result)
-if(NOT result EQUAL 0 OR NOT out STREQUAL "keelar ${VERSION}\n")
-  fail("keelar --version said '${out}' (${result})")
-endif()
+foreach(program games/keelar lib/keelar/keelar-run)
+  get_filename_component(name ${program} NAME)
+  execute_process(COMMAND ${prefix}/${program} --version OUTPUT_VARIABLE out
+                  RESULT_VARIABLE result)
+  if(NOT result EQUAL 0 OR NOT out STREQUAL "${name} ${VERSION}\n")
+    fail("${name} --version said '${out}' (${result})")
+  endif()
+endforeach()
 
 # Through the installed intro (6.5 s), into the game and a second on; the
 # leak check stays out of a child process, as for the other end-to-end runs.
@@ -45,10 +54,15 @@ set(elsewhere ${WORK}/elsewhere)
 file(MAKE_DIRECTORY ${elsewhere})
 file(WRITE ${elsewhere}/play.txt "7.20 key tap RETURN\n7.50 key down U\n7.50 key down NUMPAD3\n"
                                  "7.60 key up U\n7.60 key up NUMPAD3\n")
+# The runner plays where the game would, but writes its log in a scratch
+# folder of its own, under TMPDIR, which it removes again.
 set(home ${WORK}/home)
+set(scratch ${WORK}/tmp)
+file(MAKE_DIRECTORY ${home} ${scratch})
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME HOME=${home} ASAN_OPTIONS=detect_leaks=0
-          ${prefix}/bin/keelar-run play.txt --until 8.5 --no-draw --dump end.json
+  COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME HOME=${home} TMPDIR=${scratch}
+          ASAN_OPTIONS=detect_leaks=0
+          ${prefix}/lib/keelar/keelar-run play.txt --until 8.5 --no-draw --dump end.json
   WORKING_DIRECTORY ${elsewhere} RESULT_VARIABLE result ERROR_VARIABLE err)
 if(NOT result EQUAL 0)
   fail("the installed keelar-run failed (${result}):\n${err}")
@@ -57,11 +71,12 @@ endif()
 if(err MATCHES "cannot open|not loaded|no such file")
   fail("the installed game missed some of its files:\n${err}")
 endif()
-if(NOT EXISTS ${home}/.local/share/keelar/log.htm)
-  fail("no log.htm in the per-user folder")
+file(GLOB_RECURSE written LIST_DIRECTORIES true ${home}/* ${scratch}/*)
+if(written)
+  fail("the installed runner left files in the player's home or its scratch: ${written}")
 endif()
 if(EXISTS ${elsewhere}/log.htm OR EXISTS ${installed}/log.htm)
-  fail("log.htm was written outside the per-user folder")
+  fail("the installed runner wrote its log outside its scratch folder")
 endif()
 file(READ ${elsewhere}/end.json dump)
 string(JSON mode GET "${dump}" mode)
@@ -71,20 +86,22 @@ endif()
 
 # A player's own first stage, in the per-user folder under XDG_DATA_HOME,
 # replaces the installed one; the models it names still come from the
-# installed folder.
+# installed folder, and the player's folder is read, never written.
 set(own ${WORK}/data/keelar)
 file(WRITE ${own}/world/STAGE1.MAP "[Offset]\n0 0\n\n[Seafloor]\nsea_bed.x\n\n"
                                    "[Islands]\nisland01.x 1300 -900 1140 -1100 1460 -700 0\n\n"
                                    "[Players]\n1234 -567 0\n1334 -567 0\n\n")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK}/data HOME=${home} ASAN_OPTIONS=detect_leaks=0
-          ${prefix}/bin/keelar-run play.txt --until 8.5 --no-draw --dump own.json
+          TMPDIR=${scratch} ${prefix}/lib/keelar/keelar-run play.txt --until 8.5 --no-draw
+          --dump own.json
   WORKING_DIRECTORY ${elsewhere} RESULT_VARIABLE result ERROR_VARIABLE err)
 if(NOT result EQUAL 0 OR err MATCHES "cannot open|not loaded|no such file")
   fail("the installed game with a stage of the player's own failed (${result}):\n${err}")
 endif()
-if(NOT EXISTS ${own}/log.htm)
-  fail("no log.htm in the per-user folder under XDG_DATA_HOME")
+file(GLOB_RECURSE owned LIST_DIRECTORIES true RELATIVE ${own} ${own}/*)
+if(NOT owned STREQUAL "world;world/STAGE1.MAP")
+  fail("the installed runner changed the player's folder: ${owned}")
 endif()
 file(READ ${elsewhere}/own.json dump)
 string(JSON x GET "${dump}" players 0 position 0)

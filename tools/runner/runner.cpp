@@ -144,8 +144,12 @@ int runKeelar(const std::vector<std::string>& args) {
     }
     const std::optional<std::string> data =
         options.dataGiven ? std::optional(options.dataDirectory) : std::nullopt;
-    const GameFolders folders = chooseGameFolders(folderFactsOfThisProcess(data));
-    if (!enterGameFolders(folders)) {
+    // Installed, it plays as the player's game would but leaves the player's
+    // folder as it was.
+    FolderFacts facts = folderFactsOfThisProcess(data, installedDataFromTools());
+    facts.tool = true;
+    GameFolders folders = chooseGameFolders(facts);
+    if (!makeScratchFolder(folders) || !enterGameFolders(folders)) {
         return 1;
     }
     chooseHeadlessDrivers();
