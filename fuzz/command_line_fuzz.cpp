@@ -39,7 +39,7 @@ bool isFinite(double seconds) {
 
 // A folder given is played alone, once it is found to be a game folder.
 void chooseFolders(const std::optional<std::string>& given) {
-    if (given && !checkGameFolder(*given)) {
+    if (given && !checkGivenGameFolder(*given)) {
         return;
     }
     const GameFolders folders = chooseGameFolders(folderFactsOfThisProcess(given));

@@ -117,7 +117,7 @@ FolderFacts folderFactsOfThisProcess(const std::optional<std::string>& dataDirec
     return facts;
 }
 
-bool checkGameFolder(const std::string& folder) {
+bool checkGivenGameFolder(const std::string& folder) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
         const bool there = fs::exists(folder, error);

@@ -62,7 +62,7 @@ bool makeScratchFolder(GameFolders& folders);
 // Whether a folder given on the command line is a game folder, one that holds
 // the first stage; false, with one line on standard error naming the folder
 // and the fault, when it is not.
-bool checkGameFolder(const std::string& folder);
+bool checkGivenGameFolder(const std::string& folder);
 
 // Makes the per-user folder when there is one, moves into the working folder
 // and has the game's names looked up in the roots; false, with one line on

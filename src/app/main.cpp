@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
         std::cout << "keelar " << keelarVersion() << "\n";
         return 0;
     }
-    if (line.dataDirectory && !checkGameFolder(*line.dataDirectory)) {
+    if (line.dataDirectory && !checkGivenGameFolder(*line.dataDirectory)) {
         return 2;
     }
     // A game nobody can see would run until it is killed.

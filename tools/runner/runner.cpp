@@ -125,7 +125,7 @@ int runKeelar(const std::vector<std::string>& args) {
     }
     RunnerOptions& options = parsed.options;
     anchorPaths(options);
-    if (options.dataGiven && !checkGameFolder(options.dataDirectory)) {
+    if (options.dataGiven && !checkGivenGameFolder(options.dataDirectory)) {
         return 2;
     }
 
