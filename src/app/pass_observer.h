@@ -13,6 +13,9 @@ class PassObserver {
     virtual bool wantsDraw() { return true; }
     virtual void stepStarting(PassStep) {}
     virtual void stepDone(PassStep) {}
+    // The frame is drawn and about to be presented: what it shows can be read
+    // back on every driver.
+    virtual void framePresenting() {}
     // At shutdown, before each part is let go: "sound banks", "menu",
     // "game world", "render system".
     virtual void releasing(const char*) {}

@@ -5,11 +5,11 @@
 
 #include "app/application.h"
 #include "debug/state_dump.h"
-#include "formats/png_writer.h"
 #include "platform/d3d9/device.h"
 #include "platform/files/report.h"
 #include "platform/files/whole_file.h"
 #include "platform/win32/scripted_platform.h"
+#include "render/screenshot.h"
 
 namespace {
 
@@ -20,29 +20,6 @@ double secondsSince(RealClock::time_point start) {
 }
 
 constexpr double afterAnyTime = std::numeric_limits<double>::infinity();
-
-bool writeScreenshot(Device* device, const std::string& path) {
-    if (device == nullptr || !device->isLive()) {
-        reportFault(path, "no window left to take the screenshot from");
-        return false;
-    }
-    std::vector<std::uint8_t> rgba;
-    int width = 0;
-    int height = 0;
-    device->readBackBuffer(rgba, width, height);
-    // The window shows the frame opaque, whatever alpha the drawing left behind.
-    for (std::size_t alpha = 3; alpha < rgba.size(); alpha += 4) {
-        rgba[alpha] = 255;
-    }
-    const std::vector<std::uint8_t> png = encodePng(width, height, rgba.data());
-    std::string reason = "the picture cannot be encoded";
-    if (png.empty() ||
-        !replaceFile(path, {reinterpret_cast<const char*>(png.data()), png.size()}, reason)) {
-        reportFault(path, "cannot write the image", reason);
-        return false;
-    }
-    return true;
-}
 
 bool anyDue(const std::vector<TimedOutput>& outputs, const std::vector<bool>& written,
             double clock) {
