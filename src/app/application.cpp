@@ -39,7 +39,7 @@ Application::Application(MenuInputSource menuInput, Presenting presenting, Openi
     createWindow("Keelar v0.6b");
     if (opening == Opening::Game) {
         // No menu: the game starts at the first pass, once the seed is known.
-        fixedStep_ = true;
+        openedInGame_ = true;
         initRendering();
         soundEngine().loadBanks("Audio/Keelar");
         return;
@@ -178,6 +178,9 @@ void Application::renderFrame() {
     if (online_) {
         online_->draw(device(), currentWidth(), currentHeight());
     }
+    if (observer_ != nullptr) {
+        observer_->framePresenting();
+    }
     window_->present(1);
 }
 
@@ -198,6 +201,7 @@ void Application::updateFrame() {
     }
     if (menu_->isRunning()) {
         menu_->update();
+        answerOnlineRequest();
     } else if (menu_->wantsQuit()) {
         quit_ = true;
     } else {
@@ -221,7 +225,7 @@ void Application::updateGame() {
         }
         return;
     }
-    if (fixedStep_) {
+    if (openedInGame_ || record_) {
         const std::uint32_t pass = ++fixedStepPasses_;
         const PassCommand command = readLocalCommand(settings_.keys, localPresses_);
         if (record_) {
@@ -240,21 +244,61 @@ void Application::updateGame() {
 void Application::updateOnlineFrontEnd() {
     online_->frontEndPass(*menu_);
     OnlineSession& session = online_->session();
-    if (session.phase() == OnlineSession::Phase::Ended) {
-        reportFault("online", session.endMessage());
-        failed_ = true;
-        quit_ = true;
+    if (session.phase() != OnlineSession::Phase::Ended) {
+        return;
     }
+    reportFault("online", session.endMessage());
+    if (onlineFromMenu_) {
+        // Back to the menu's own screen, which says why.
+        menu_->setOnlineStatus(session.endMessage());
+        online_.reset();
+        return;
+    }
+    failed_ = true;
+    quit_ = true;
+}
+
+std::uint32_t Application::fixedStepPasses() const {
+    return online_ ? online_->passesPlayed() : fixedStepPasses_;
 }
 
 void Application::recordTo(const std::string& path) {
     recordPath_ = path;
-    fixedStep_ = true;
 }
 
 void Application::playOnline(std::unique_ptr<OnlineGame> online) {
     online_ = std::move(online);
-    fixedStep_ = true;
+}
+
+// What the menu's online screens ask for: a session of the game's own, on
+// the default port or the address typed; what goes wrong is said there.
+void Application::answerOnlineRequest() {
+    const OnlineRequest request = menu_->takeOnlineRequest();
+    if (request == OnlineRequest::None) {
+        return;
+    }
+    online_.reset();
+    onlineFromMenu_ = false;
+    if (request == OnlineRequest::Cancel) {
+        return;
+    }
+    OnlineOptions options;
+    options.role = request == OnlineRequest::Host ? OnlineOptions::Host : OnlineOptions::Guest;
+    if (request == OnlineRequest::Join &&
+        (!parseHostAndPort(menu_->joinAddress(), options.hostName, options.port) ||
+         options.hostName.empty() || options.port == 0)) {
+        menu_->setOnlineStatus("'" + menu_->joinAddress() + "' is not an address and port");
+        return;
+    }
+    const std::time_t now = calendarTime();
+    options.seed = GameSeed{static_cast<unsigned>(now), now};
+    std::string error;
+    online_ = startOnlineGame(options, debugLog().path(), error);
+    if (!online_) {
+        menu_->setOnlineStatus(error);
+        return;
+    }
+    onlineFromMenu_ = true;
 }
 
 void Application::finishFixedStepGame() {

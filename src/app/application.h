@@ -78,6 +78,9 @@ class Application {
     // Plays online: through the session's start screen, then in lockstep.
     void playOnline(std::unique_ptr<OnlineGame> online);
     OnlineGame* online() const { return online_.get(); }
+    // The passes a game on the fixed step (online, recorded or replayed) has
+    // played; 0 for the designed game.
+    std::uint32_t fixedStepPasses() const;
 
     // The quit message's code, or 0 when the loop ended another way.
     int exitCode() const;
@@ -101,6 +104,7 @@ class Application {
     void initFrontEnd();
     void updateGame();
     void updateOnlineFrontEnd();
+    void answerOnlineRequest();
     // The game's end, for an online or recorded game: what it leaves behind.
     void finishFixedStepGame();
     void playIntro();
@@ -139,8 +143,9 @@ class Application {
     std::unique_ptr<OnlineGame> online_;
     std::string recordPath_;
     std::unique_ptr<GameRecord> record_;
-    // Recorded and replayed games run on the fixed step too.
-    bool fixedStep_ = false;
+    // Recorded and replayed games run on the fixed step, as online ones do.
+    bool openedInGame_ = false;
+    bool onlineFromMenu_ = false;
     std::uint32_t fixedStepPasses_ = 0;
     bool recordWritten_ = false;
     bool failed_ = false;

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <charconv>
+
 #include "app/command_line_options.h"
 #include "online/online_session.h"
 
@@ -37,6 +39,19 @@ GameCommandLine parseGameCommandLine(const std::vector<std::string>& args) {
              return std::string();
          }},
         {"record", 0, true, storesPath(line.recordPath, "--record")},
+        {"shot-at-pass", 0, true,
+         [&line](const std::string& value) {
+             const std::size_t colon = value.find(':');
+             unsigned pass = 0;
+             const char* end = value.data() + (colon == std::string::npos ? 0 : colon);
+             const auto [last, ec] = std::from_chars(value.data(), end, pass);
+             if (colon == std::string::npos || colon + 1 == value.size() || ec != std::errc() ||
+                 last != end || colon == 0) {
+                 return "--shot-at-pass wants PASS:FILE, not '" + value + "'";
+             }
+             line.passShots.push_back({pass, value.substr(colon + 1)});
+             return std::string();
+         }},
         {"replay", 0, true, storesPath(line.replayPath, "--replay")},
     };
     // The host's port is the one operand, and only right after --host.
@@ -79,6 +94,10 @@ Keelar, a naval action game for two players on one screen, or on two machines.
   --record FILE       write the game's record to FILE (an input script that
                       keelar-run replays), and its last state beside it
   --replay FILE       show a recorded game in the window at real speed
+  --shot-at-pass PASS:FILE
+                      write a PNG screenshot of the window once an online or
+                      recorded game has played PASS passes: two machines in
+                      step show the same picture at the same pass
   --version           print the version
   --help              show this text
 

@@ -18,6 +18,14 @@ struct GameCommandLine {
     // --record FILE: write the game's record there; --replay FILE: show one.
     std::string recordPath;
     std::string replayPath;
+    // --shot-at-pass PASS:FILE: a screenshot of the window once an online or
+    // recorded game has played that many passes, to see that two machines
+    // show the same picture.
+    struct PassShot {
+        std::uint32_t pass = 0;
+        std::string path;
+    };
+    std::vector<PassShot> passShots;
     // Empty when the command line was understood.
     std::string error;
 };

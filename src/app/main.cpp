@@ -18,6 +18,7 @@
 #include "platform/win32/display.h"
 #include "platform/win32/input_script_file.h"
 #include "platform/win32/scripted_platform.h"
+#include "render/screenshot.h"
 
 namespace {
 
@@ -26,8 +27,33 @@ std::string fromStartFolder(const std::string& path) {
     return path.empty() ? path : std::filesystem::absolute(path).string();
 }
 
-int play(Application& application) {
+// Takes each screenshot asked for once its pass is on the screen: the frame
+// drawn after that many passes of the game.
+class PassShots : public PassObserver {
+  public:
+    PassShots(Application& application, std::vector<GameCommandLine::PassShot> shots)
+        : application_(application), shots_(std::move(shots)) {}
+    void framePresenting() override {
+        const std::uint32_t played = application_.fixedStepPasses();
+        std::erase_if(shots_, [&](const GameCommandLine::PassShot& shot) {
+            if (shot.pass != played) {
+                return false;
+            }
+            writeScreenshot(application_.device(), shot.path);
+            return true;
+        });
+    }
+
+  private:
+    Application& application_;
+    std::vector<GameCommandLine::PassShot> shots_;
+};
+
+int play(Application& application, const std::vector<GameCommandLine::PassShot>& shots) {
+    PassShots observer(application, shots);
+    application.setPassObserver(&observer);
     application.run();
+    application.setPassObserver(nullptr);
     const int exitCode = application.exitCode();
     application.shutdown();
     return exitCode;
@@ -35,7 +61,7 @@ int play(Application& application) {
 
 // Shows a record in the window at real speed: its script drives the game
 // from the game's start, as keelar-run replays it.
-int replay(const std::string& path) {
+int replay(const std::string& path, const std::vector<GameCommandLine::PassShot>& shots) {
     InputScript script;
     ScriptError error;
     if (!loadInputScript(path, script, error)) {
@@ -48,7 +74,7 @@ int replay(const std::string& path) {
                             options.startInGame ? Opening::Game : Opening::Intro);
     application.setSeed(options.seed.value_or(1));
     application.setStartTime(static_cast<std::time_t>(options.startTime.value_or(calendarTime())));
-    return play(application);
+    return play(application, shots);
 }
 
 }  // namespace
@@ -81,13 +107,16 @@ int main(int argc, char** argv) {
     }
     line.recordPath = fromStartFolder(line.recordPath);
     line.replayPath = fromStartFolder(line.replayPath);
+    for (GameCommandLine::PassShot& shot : line.passShots) {
+        shot.path = fromStartFolder(shot.path);
+    }
     const GameFolders folders = chooseGameFolders(folderFactsOfThisProcess(line.dataDirectory));
     if (!enterGameFolders(folders)) {
         return 1;
     }
     constructProgramObjects(folders.log);
     if (!line.replayPath.empty()) {
-        return replay(line.replayPath);
+        return replay(line.replayPath, line.passShots);
     }
     std::unique_ptr<OnlineGame> online;
     if (line.hostPort || !line.joinAddress.empty()) {
@@ -121,5 +150,5 @@ int main(int argc, char** argv) {
     if (online) {
         application.playOnline(std::move(online));
     }
-    return play(application);
+    return play(application, line.passShots);
 }

@@ -26,6 +26,8 @@ class DebugManager {
 
     // "__sys" writes lines without markup, "" a div without a class.
     void setClass(const std::string& name) { class_ = name; }
+    // Where the log is written.
+    const std::string& path() const { return path_; }
     std::ostringstream& message() { return message_; }
     // Writes the message as one line, flushes it and empties the message.
     void endMessage();

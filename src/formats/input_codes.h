@@ -22,7 +22,11 @@ inline constexpr int Numpad0 = 0x60;  // numeric keypad 0..9 are 0x60..0x69
 inline constexpr int Numpad1 = 0x61;
 inline constexpr int Numpad2 = 0x62;
 inline constexpr int Numpad3 = 0x63;
-inline constexpr int F1 = 0x70;    // F1..F24 are 0x70..0x87
+inline constexpr int NumpadDecimal = 0x6E;
+inline constexpr int F1 = 0x70;         // F1..F24 are 0x70..0x87
+inline constexpr int Semicolon = 0xBA;  // also ':' with shift on a US keyboard
+inline constexpr int Minus = 0xBD;
+inline constexpr int Period = 0xBE;
 inline constexpr int Oem3 = 0xC0;  // the backquote key on a US keyboard
 }  // namespace key
 

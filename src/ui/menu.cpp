@@ -9,6 +9,7 @@
 #include "formats/input_codes.h"
 #include "game/tuning.h"
 #include "platform/d3d9/device.h"
+#include "render/d3d_font.h"
 #include "ui/overlay_textures.h"
 #include "ui/screen_quad.h"
 
@@ -37,6 +38,10 @@ constexpr std::array<ScreenQuad, 19> menuQuads = {{
     {{322, 506, 482, 544}, quadDiffuse},  // main: credits
 }};
 constexpr int backgroundQuad = 0;
+// The online items beside the start, after the main screen's own four.
+constexpr int hostItem = 4;
+constexpr int joinItem = 5;
+constexpr std::size_t maxAddressLength = 60;
 constexpr int titleQuad = 1;
 constexpr int player1Quad = 5;
 constexpr int player2Quad = 6;
@@ -155,9 +160,9 @@ struct Menu::Screen {
 };
 
 const char* menuScreenName(MenuScreen screen) {
-    constexpr std::array<const char*, 8> names = {"Main",       "StartGame",   "Options",
-                                                  "Credits",    "QuitConfirm", "Controls",
-                                                  "Resolution", "VideoMode"};
+    constexpr std::array<const char*, 10> names = {
+        "Main",     "StartGame",  "Options",   "Credits",  "QuitConfirm",
+        "Controls", "Resolution", "VideoMode", "HostGame", "JoinGame"};
     return names[static_cast<std::size_t>(screen)];
 }
 
@@ -167,7 +172,7 @@ MenuInputSource MenuInputSource::platform() {
 
 const Menu::Screen& Menu::screenOf(MenuScreen id) {
     using M = MenuScreen;
-    static const std::array<Screen, 8> screens = {{
+    static const std::array<Screen, 10> screens = {{
         {M::Main, "menu_back.jpg", nullptr, "main_menu_tit.dds", mainItems, &Menu::mainInput,
          nullptr},
         {M::StartGame,
@@ -199,6 +204,8 @@ const Menu::Screen& Menu::screenOf(MenuScreen id) {
          &Menu::resolutionInput, nullptr},
         {M::VideoMode, "menu_back.jpg", nullptr, "videomode_tit.dds", videoModeItems,
          &Menu::videoModeInput, nullptr},
+        {M::HostGame, "menu_back.jpg", nullptr, nullptr, {}, &Menu::hostGameInput, nullptr},
+        {M::JoinGame, "menu_back.jpg", nullptr, nullptr, {}, &Menu::joinGameInput, nullptr},
     }};
     return screens[static_cast<std::size_t>(id)];
 }
@@ -223,6 +230,7 @@ MenuScreen Menu::screen() const {
 
 void Menu::release() {
     vertexBuffer_.reset();
+    font_.reset();
 }
 
 void Menu::getDisplayMode(std::uint16_t& width, std::uint16_t& height,
@@ -254,11 +262,13 @@ bool Menu::keyHit(int virtualKey) {
 
 Menu::PolledInput Menu::pollInput() {
     padState_ = {};
-    static constexpr std::array<std::pair<int, MenuInput>, 4> keys = {{
+    static constexpr std::array<std::pair<int, MenuInput>, 6> keys = {{
         {key::Up, MenuInput::Up},
         {key::Down, MenuInput::Down},
         {key::Return, MenuInput::Select},
         {key::Escape, MenuInput::Back},
+        {key::Left, MenuInput::Left},
+        {key::Right, MenuInput::Right},
     }};
     for (const auto& [virtualKey, code] : keys) {
         if (keyHit(virtualKey)) {
@@ -303,6 +313,24 @@ void Menu::wrapSelection(MenuInput code) {
 }
 
 void Menu::mainInput(MenuInput code) {
+    if (selected_ >= hostItem) {
+        if (code == MenuInput::Select) {
+            const bool hosting = selected_ == hostItem;
+            enter(hosting ? MenuScreen::HostGame : MenuScreen::JoinGame);
+            onlineRequest_ = hosting ? OnlineRequest::Host : OnlineRequest::None;
+            onlineStatus_.clear();
+            if (!hosting) {
+                typeAddress();
+            }
+        } else if (code != MenuInput::None && code != MenuInput::Back) {
+            selected_ = 0;
+        }
+        return;
+    }
+    if (selected_ == 0 && (code == MenuInput::Left || code == MenuInput::Right)) {
+        selected_ = code == MenuInput::Left ? hostItem : joinItem;
+        return;
+    }
     wrapSelection(code);
     if (code != MenuInput::Select) {
         return;
@@ -352,6 +380,57 @@ bool Menu::isLocalCaptainReady() const {
 void Menu::setRemoteCaptainReady() {
     if (onlinePlayer_ >= 0) {
         (onlinePlayer_ == 0 ? player2Ready_ : player1Ready_) = true;
+    }
+}
+
+OnlineRequest Menu::takeOnlineRequest() {
+    return std::exchange(onlineRequest_, OnlineRequest::None);
+}
+
+void Menu::hostGameInput(MenuInput code) {
+    if (code == MenuInput::Back) {
+        onlineRequest_ = OnlineRequest::Cancel;
+        enter(MenuScreen::Main, hostItem);
+    }
+}
+
+void Menu::joinGameInput(MenuInput code) {
+    if (code == MenuInput::Back) {
+        onlineRequest_ = OnlineRequest::Cancel;
+        enter(MenuScreen::Main, joinItem);
+    } else if (code == MenuInput::Select && !joinAddress_.empty()) {
+        onlineRequest_ = OnlineRequest::Join;
+        onlineStatus_.clear();
+    }
+    typeAddress();
+}
+
+// Letters, digits and '.' (the keypad's too), ':' (the semicolon key) and '-',
+// one for each press; Backspace takes the last back.
+void Menu::typeAddress() {
+    for (int code = 0; code < 256; ++code) {
+        char typed = 0;
+        if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) {
+            typed = static_cast<char>(code >= 'A' ? code - 'A' + 'a' : code);
+        } else if (code >= key::Numpad0 && code <= key::Numpad0 + 9) {
+            typed = static_cast<char>('0' + code - key::Numpad0);
+        } else if (code == key::Period || code == key::NumpadDecimal) {
+            typed = '.';
+        } else if (code == key::Semicolon || code == key::Minus) {
+            typed = code == key::Semicolon ? ':' : '-';
+        } else if (code != key::Back) {
+            continue;
+        }
+        if (!presses_.take(code)) {
+            continue;
+        }
+        if (code == key::Back) {
+            if (!joinAddress_.empty()) {
+                joinAddress_.pop_back();
+            }
+        } else if (joinAddress_.size() < maxAddressLength) {
+            joinAddress_.push_back(typed);
+        }
     }
 }
 
@@ -451,6 +530,46 @@ void Menu::draw() {
     device_->setRenderState(RenderState::AlphaBlendEnable, 1);
     drawScreen(*device_);
     device_->setRenderState(RenderState::AlphaBlendEnable, 0);
+    drawOnlineText();
+}
+
+void Menu::drawText(const std::string& text, std::uint16_t x, std::uint16_t y, bool highlighted) {
+    if (!font_) {
+        font_ = std::make_unique<D3DFont>(device_, 800, 600);
+        font_->create("Times New Roman", 24);
+    }
+    font_->setPosition(x, y);
+    if (highlighted) {
+        font_->setColour(255, 210, 80, 255);
+    } else {
+        font_->setColour(240, 232, 205, 255);
+    }
+    font_->text() << text.c_str();
+    font_->print();
+}
+
+void Menu::drawOnlineText() {
+    switch (screen_->id) {
+        case MenuScreen::Main:
+            drawText("< HOST A GAME", 150, 452, selected_ == hostItem);
+            drawText("JOIN A GAME >", 500, 452, selected_ == joinItem);
+            break;
+        case MenuScreen::HostGame:
+            drawText("HOST A GAME", 320, 372, true);
+            drawText("Escape goes back", 320, 560, false);
+            break;
+        case MenuScreen::JoinGame:
+            drawText("JOIN A GAME", 320, 372, true);
+            drawText("Type the host's address and port, then press Enter:", 150, 440, false);
+            drawText("> " + joinAddress_ + "_", 150, 480, true);
+            drawText("Escape goes back", 320, 560, false);
+            break;
+        default:
+            return;
+    }
+    if (!onlineStatus_.empty()) {
+        drawText(onlineStatus_, 20, 520, false);
+    }
 }
 
 void Menu::drawScreen(Device& device) {
@@ -460,8 +579,10 @@ void Menu::drawScreen(Device& device) {
     const bool alternate = screen.alternateBackground && selected_ != 0;
     bindOverlayTexture(device, alternate ? screen.alternateBackground : screen.background);
     drawShownQuad(device, backgroundQuad, menuQuads[backgroundQuad]);
-    bindOverlayTexture(device, screen.title);
-    drawShownQuad(device, titleQuad, menuQuads[titleQuad]);
+    if (screen.title != nullptr) {
+        bindOverlayTexture(device, screen.title);
+        drawShownQuad(device, titleQuad, menuQuads[titleQuad]);
+    }
     for (std::size_t i = 0; i < screen.items.size(); ++i) {
         const MenuItem& item = screen.items[i];
         const bool highlighted = static_cast<std::size_t>(selected_) == i;

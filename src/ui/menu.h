@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/key_presses.h"
 #include "app/settings.h"
 #include "platform/xinput/controller.h"
 
 class Device;
+class Font;
 class VertexBuffer;
 
 enum class MenuScreen {
@@ -19,10 +21,15 @@ enum class MenuScreen {
     QuitConfirm,
     Controls,
     Resolution,
-    VideoMode
+    VideoMode,
+    HostGame,
+    JoinGame
 };
 
-enum class MenuInput { None = 0, Up = 1, Down = 2, Select = 3, Back = 4 };
+enum class MenuInput { None = 0, Up = 1, Down = 2, Select = 3, Back = 4, Left = 5, Right = 6 };
+
+// What the player asked of the network on the menu's online screens.
+enum class OnlineRequest { None, Host, Join, Cancel };
 
 // "Main", "StartGame", ... as state dumps name the screens.
 const char* menuScreenName(MenuScreen screen);
@@ -76,6 +83,14 @@ class Menu {
     bool player1Ready() const { return player1Ready_; }
     bool player2Ready() const { return player2Ready_; }
 
+    // Beside the designed start, Left and Right reach "Host a game" and
+    // "Join a game": their screens ask the application, once, to host, to
+    // join the address typed, or to give up again.
+    OnlineRequest takeOnlineRequest();
+    const std::string& joinAddress() const { return joinAddress_; }
+    // A line the online screens show: why joining failed, say.
+    void setOnlineStatus(std::string text) { onlineStatus_ = std::move(text); }
+
     // An online game's start screen, entered once: this machine's captain
     // readies the one player it plays (0 or 1) with either player's ready
     // key or pad, and the other captain's readiness comes over the network.
@@ -112,6 +127,13 @@ class Menu {
     void chooseDisplay();
     void noteSettings();
 
+    void hostGameInput(MenuInput code);
+    void joinGameInput(MenuInput code);
+    void typeAddress();
+    // The online screens' words, in the game's font over the pictures.
+    void drawOnlineText();
+    void drawText(const std::string& text, std::uint16_t x, std::uint16_t y, bool highlighted);
+
     void drawScreen(Device& device);
     void drawPlayerPictures(Device& device);
 
@@ -126,6 +148,10 @@ class Menu {
     bool settingsChanged_ = false;
     bool quit_ = false;
     int onlinePlayer_ = -1;
+    OnlineRequest onlineRequest_ = OnlineRequest::None;
+    std::string joinAddress_;
+    std::string onlineStatus_;
+    std::unique_ptr<Font> font_;
     Device* device_;
     std::unique_ptr<VertexBuffer> vertexBuffer_;
     MenuInputSource input_;
