@@ -37,6 +37,27 @@ bool parseHostAndPort(const std::string& text, std::string& host, std::uint16_t&
     return host.find_first_of(" \t") == std::string::npos;
 }
 
+OnlineOptions onlineOptionsFor(std::optional<std::uint16_t> hostPort,
+                               const std::string& joinAddress) {
+    OnlineOptions options;
+    options.role = hostPort ? OnlineOptions::Host : OnlineOptions::Guest;
+    if (hostPort) {
+        options.port = *hostPort;
+    } else {
+        parseHostAndPort(joinAddress, options.hostName, options.port);
+    }
+    return options;
+}
+
+std::string joinAddressFault(const std::string& value) {
+    std::string host;
+    std::uint16_t port = OnlineOptions::defaultPort;
+    if (!parseHostAndPort(value, host, port) || host.empty() || port == 0) {
+        return "--join wants HOST[:PORT], not '" + value + "'";
+    }
+    return {};
+}
+
 int chooseDelay(std::uint32_t roundTripMs) {
     const double oneWay = roundTripMs / 2.0;
     const double jitter = std::max(10.0, roundTripMs / 4.0);
@@ -251,7 +272,8 @@ void OnlineSession::handleProbeEcho(std::uint32_t number) {
     roundTrip_ = roundTrips_[roundTrips_.size() / 2];
     const int delay = options_.delay.value_or(chooseDelay(roundTrip_));
     send(wire::Welcome{seed_.seed, static_cast<std::int64_t>(seed_.startTime),
-                       static_cast<std::uint8_t>(delay)},
+                       static_cast<std::uint8_t>(delay),
+                       static_cast<std::uint16_t>(std::min<std::uint32_t>(roundTrip_, 65535))},
          true);
     lockstep_.emplace(localPlayer(), delay);
     phase_ = Phase::StartScreen;
@@ -259,7 +281,7 @@ void OnlineSession::handleProbeEcho(std::uint32_t number) {
 
 void OnlineSession::handleWelcome(const wire::Welcome& welcome) {
     seed_ = GameSeed{welcome.seed, static_cast<std::time_t>(welcome.startTime)};
-    roundTrip_ = link_->roundTripMs();
+    roundTrip_ = welcome.roundTripMs;
     lockstep_.emplace(localPlayer(), welcome.delay);
     phase_ = Phase::StartScreen;
 }

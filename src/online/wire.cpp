@@ -124,6 +124,7 @@ struct Encoder {
         out.number(m.seed);
         out.number(m.startTime);
         out.number(m.delay);
+        out.number(m.roundTripMs);
     }
     void operator()(const Refusal& m) {
         out.number(RefusalKind);
@@ -188,6 +189,7 @@ std::optional<Message> decodeMessage(std::span<const std::uint8_t> bytes, std::s
             m.seed = in.number<std::uint32_t>();
             m.startTime = in.number<std::int64_t>();
             m.delay = in.number<std::uint8_t>();
+            m.roundTripMs = in.number<std::uint16_t>();
             if (m.delay < minDelay || m.delay > maxDelay) {
                 in.fail();
             }

@@ -32,11 +32,13 @@ struct Hello {
     std::uint64_t dataHash = 0;
 };
 
-// The host's answer when the two may play: what the game starts from.
+// The host's answer when the two may play: what the game starts from, and
+// the round trip it measured, which chose the delay.
 struct Welcome {
     std::uint32_t seed = 1;
     std::int64_t startTime = 0;
     std::uint8_t delay = 2;
+    std::uint16_t roundTripMs = 0;
 };
 
 // The host's answer when they may not, or either side's last word.

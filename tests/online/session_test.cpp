@@ -67,6 +67,7 @@ TEST_F(TwoSessions, TheGuestLearnsTheHostsSeedAndDelay) {
     EXPECT_EQ(guest->seed().seed, 77u);
     EXPECT_EQ(guest->seed().startTime, 1700000000);
     EXPECT_EQ(guest->delay(), 2);
+    EXPECT_EQ(guest->roundTripMs(), host->roundTripMs()) << "both show the host's measure";
     EXPECT_EQ(guest->localPlayer(), 1);
 }
 

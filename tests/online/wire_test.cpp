@@ -21,7 +21,7 @@ TEST(Wire, EveryMessageReadsBackAsItWasWritten) {
     wire::Commands commands{7, {PlayerCommand{}, padCommand()}, 5};
     const wire::Message messages[] = {
         wire::Hello{wire::protocolVersion, "0.6b 0123456789abcdef", 0xFEDCBA9876543210ULL},
-        wire::Welcome{4000000000u, 1767600000, 6},
+        wire::Welcome{4000000000u, 1767600000, 6, 121},
         wire::Refusal{"it runs another build of the game"},
         wire::Probe{3, true},
         wire::Ready{true},
@@ -63,7 +63,7 @@ TEST(Wire, MalformedDatagramsAreRefusedWithAReason) {
              return b;
          }()},
         {"pad values with no pad", {6, 1, 0, 0, 0, 1, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"a delay past 8", {2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9}},
+        {"a delay past 8", {2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0}},
         {"text with a control character", {3, 2, 'a', '\n'}},
         {"text longer than it says", {3, 10, 'a'}},
         {"too large", std::vector<std::uint8_t>(wire::maxMessageSize + 1, 5)},

@@ -204,11 +204,6 @@ std::string NetLink::peerName() const {
     return peer != nullptr ? addressText(peer->address) : std::string();
 }
 
-std::uint32_t NetLink::roundTripMs() const {
-    const ENetPeer* peer = connection_->peer;
-    return peer != nullptr ? peer->roundTripTime : 0;
-}
-
 void NetLink::close(std::uint32_t timeoutMs) {
     ENetPeer*& peer = connection_->peer;
     if (peer == nullptr) {

@@ -38,8 +38,6 @@ class NetLink {
     bool hasPeer() const;
     // The peer's address as "a.b.c.d:port"; empty without one.
     std::string peerName() const;
-    // The mean round trip ENet has measured, in milliseconds.
-    std::uint32_t roundTripMs() const;
     // Sends what is queued, then says goodbye and waits up to timeoutMs for
     // the peer to take it.
     void close(std::uint32_t timeoutMs);
