@@ -3,38 +3,11 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "formats/key_names.h"
 #include "game/fixed_step.h"
 #include "game/local_controls.h"
 
 namespace {
-
-std::string keyName(int code) {
-    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) {
-        return std::string(1, static_cast<char>(code));
-    }
-    if (code >= key::Numpad0 && code <= key::Numpad0 + 9) {
-        return "NUMPAD" + std::to_string(code - key::Numpad0);
-    }
-    switch (code) {
-        case key::Up:
-            return "UP";
-        case key::Left:
-            return "LEFT";
-        case key::Right:
-            return "RIGHT";
-        case key::Down:
-            return "DOWN";
-        case key::Escape:
-            return "ESCAPE";
-        case key::Oem3:
-            return "OEM_3";
-        default:
-            break;
-    }
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "0x%02X", code);
-    return hex;
-}
 
 struct ButtonName {
     std::uint16_t bit;
@@ -47,7 +20,7 @@ constexpr ButtonName buttonNames[] = {
 };
 
 void keyLine(std::string& out, const std::string& at, int code, bool down) {
-    out += at + " key " + (down ? "down " : "up ") + keyName(code) + "\n";
+    out += at + " key " + (down ? "down " : "up ") + virtualKeyName(code) + "\n";
 }
 
 // The keys the whole keyboard shares are held while either player's bit is.
