@@ -88,6 +88,6 @@ for link in "${links[@]}"; do
   pace=$(sed -n 's/.*online: \([0-9]*\) passes in \([0-9.]*\) s (\([0-9.]*\) a second), waited \([0-9.]*\) s.*(\([0-9.e-]*\) %).*/\3 \4 \2 \5/p' "$run/guest.out")
   read -r chosen measured <<<"$delay"
   read -r rate waited played share <<<"$pace"
-  perMinute=$(awk -v w="$waited" -v p="$played" 'BEGIN { printf "%.2f", p > 0 ? w / p * 60 : 0 }')
+  perMinute=$(awk -v w="$waited" -v p="$played" 'BEGIN { printf "%.2f", (p > 0) ? w / p * 60 : 0 }')
   printf "%-12s %6s %8s ms %10s %15s %7s%%\n" "${roundtrip}ms/${loss}%" "$chosen" "$measured" "$rate" "$perMinute" "$share"
 done

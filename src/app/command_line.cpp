@@ -30,13 +30,8 @@ GameCommandLine parseGameCommandLine(const std::vector<std::string>& args) {
         {"host", 0, false, setsFlag(hosting)},
         {"join", 0, true,
          [&line](const std::string& value) {
-             std::string host;
-             std::uint16_t port = OnlineOptions::defaultPort;
-             if (!parseHostAndPort(value, host, port) || host.empty() || port == 0) {
-                 return "--join wants HOST[:PORT], not '" + value + "'";
-             }
              line.joinAddress = value;
-             return std::string();
+             return joinAddressFault(value);
          }},
         {"record", 0, true, storesPath(line.recordPath, "--record")},
         {"shot-at-pass", 0, true,

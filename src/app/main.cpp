@@ -120,13 +120,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<OnlineGame> online;
     if (line.hostPort || !line.joinAddress.empty()) {
-        OnlineOptions options;
-        options.role = line.hostPort ? OnlineOptions::Host : OnlineOptions::Guest;
-        if (line.hostPort) {
-            options.port = *line.hostPort;
-        } else {
-            parseHostAndPort(line.joinAddress, options.hostName, options.port);
-        }
+        OnlineOptions options = onlineOptionsFor(line.hostPort, line.joinAddress);
         const std::time_t now = calendarTime();
         options.seed = GameSeed{static_cast<unsigned>(now), now};
         std::string error;

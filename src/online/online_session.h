@@ -39,6 +39,13 @@ struct OnlineOptions {
 // must be 1 to 65535, or 0 for a host to let the system choose).
 bool parseHostAndPort(const std::string& text, std::string& host, std::uint16_t& port);
 
+// How a command line's --host PORT or --join HOST[:PORT] takes part: the
+// role, the port and the host to join (joinAddress as parseHostAndPort reads it).
+OnlineOptions onlineOptionsFor(std::optional<std::uint16_t> hostPort,
+                               const std::string& joinAddress);
+// Why a --join value is not HOST[:PORT], or empty when it is.
+std::string joinAddressFault(const std::string& value);
+
 // What a host measures of a round trip chooses the input delay: enough passes
 // for a command to cross, with room for jitter and for one lost datagram.
 int chooseDelay(std::uint32_t roundTripMs);

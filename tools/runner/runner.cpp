@@ -43,13 +43,7 @@ void chooseHeadlessDrivers() {
 // pass that needs it; null, with one line on stderr, when it cannot start.
 std::unique_ptr<OnlineGame> startOnline(const RunnerOptions& options, const GameSeed& seed,
                                         const std::string& logPath) {
-    OnlineOptions online;
-    online.role = options.hostPort ? OnlineOptions::Host : OnlineOptions::Guest;
-    if (options.hostPort) {
-        online.port = *options.hostPort;
-    } else {
-        parseHostAndPort(options.joinAddress, online.hostName, online.port);
-    }
+    OnlineOptions online = onlineOptionsFor(options.hostPort, options.joinAddress);
     online.delay = options.delay;
     online.blocking = true;
     online.seed = seed;

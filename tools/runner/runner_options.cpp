@@ -122,13 +122,8 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
          }},
         {"join", 0, true,
          [&options](const std::string& value) {
-             std::string host;
-             std::uint16_t port = OnlineOptions::defaultPort;
-             if (!parseHostAndPort(value, host, port) || host.empty() || port == 0) {
-                 return "--join wants HOST[:PORT], not '" + value + "'";
-             }
              options.joinAddress = value;
-             return std::string();
+             return joinAddressFault(value);
          }},
         {"delay", 0, true,
          [&options](const std::string& value) {
