@@ -7,7 +7,10 @@
 # waited for the host, per minute and as a share of the time.
 #   bench/online.sh [BUILD_FOLDER] [SECONDS] [ROUNDTRIP_MS:LOSS_PERCENT]...
 # Defaults: build, 60 s, the links 0:0 100:5 200:5. Jitter is a fifth of the
-# one-way delay. Needs xvfb and xdotool.
+# one-way delay. Needs xvfb and xdotool. Drawing two windows in software can
+# hold a busy machine below 60 frames a second, which the figures then show;
+# HEADLESS=1 plays two keelar-run instead, undrawn but paced at 60 passes a
+# second of the machine's clock (--real-time), so the link alone sets the pace.
 set -euo pipefail
 . "$(dirname "$0")/game_folder.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,9 +19,12 @@ seconds=${2:-60}
 shift $(($# > 2 ? 2 : $#))
 links=("$@")
 [ ${#links[@]} -eq 0 ] && links=(0:0 100:5 200:5)
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "online: $tool is missing (apt-get install xvfb xdotool)" >&2; exit 1; }
-done
+headless=${HEADLESS:-0}
+if [ "$headless" != 1 ]; then
+  for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "online: $tool is missing (apt-get install xvfb xdotool)" >&2; exit 1; }
+  done
+fi
 
 work=$(mktemp -d)
 pids=()
@@ -27,12 +33,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-exec 9>"$work/display"
-Xvfb -displayfd 9 -screen 0 1024x768x24 >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
 export SDL_AUDIODRIVER=dummy
+if [ "$headless" != 1 ]; then
+  exec 9>"$work/display"
+  Xvfb -displayfd 9 -screen 0 1024x768x24 >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  export DISPLAY=:$(cat "$work/display")
+fi
 
 window_of() {
   local found
@@ -60,28 +68,44 @@ for link in "${links[@]}"; do
   run=$work/$link
   link_game_folder "$build/game" "$run/host"
   link_game_folder "$build/game" "$run/guest"
-  (cd "$run/host" && exec "$build/keelar" --host 0 >"$run/host.out" 2>&1) &
+  if [ "$headless" = 1 ]; then
+    printf '0.5 key tap U\n' >"$run/host.txt"
+    printf '0.5 key tap NUMPAD3\n' >"$run/guest.txt"
+    (cd "$run/host" && exec "$build/keelar-run" "$run/host.txt" --data . --no-draw --real-time \
+      --until "$((seconds + 1))" --host 0 >"$run/host.out" 2>&1) &
+  else
+    (cd "$run/host" && exec "$build/keelar" --host 0 >"$run/host.out" 2>&1) &
+  fi
   host=$!
   pids+=($host)
-  await "$run/host.out" "hosting a game at"
-  port=$(sed -n 's/.*hosting a game at .*:\([0-9]*\)$/\1/p' "$run/host.out")
+  await "$run/host.out" "hosting"
+  port=$(sed -n 's/.*hosting.* at .*:\([0-9]*\)$/\1/p' "$run/host.out")
   "$build/keelar-udp-relay" "$port" $((roundtrip / 2)) $((roundtrip / 10)) "$loss" >"$run/relay.out" &
   pids+=($!)
   relay=$!
   await "$run/relay.out" "relay at"
-  (cd "$run/guest" && exec "$build/keelar" --join "127.0.0.1:$(sed -n 's/relay at //p' "$run/relay.out")" \
-    >"$run/guest.out" 2>&1) &
-  guest=$!
-  pids+=($guest)
-  hostWindow=$(window_of "$host")
-  guestWindow=$(window_of "$guest")
-  await "$run/guest.out" "input delay"
-  press "$hostWindow" u
-  press "$guestWindow" u
-  sleep "$seconds"
-  # The host goes; the guest plays out what it has, waits its ten quiet
-  # seconds, and tells how its game kept pace.
-  kill -9 "$host"
+  join=127.0.0.1:$(sed -n 's/relay at //p' "$run/relay.out")
+  if [ "$headless" = 1 ]; then
+    (cd "$run/guest" && exec "$build/keelar-run" "$run/guest.txt" --data . --no-draw --real-time \
+      --until 100000 --join "$join" >"$run/guest.out" 2>&1) &
+    guest=$!
+    pids+=($guest)
+    # The host's run ends; the guest plays out what it has and tells its pace.
+    wait "$host" 2>/dev/null || true
+  else
+    (cd "$run/guest" && exec "$build/keelar" --join "$join" >"$run/guest.out" 2>&1) &
+    guest=$!
+    pids+=($guest)
+    hostWindow=$(window_of "$host")
+    guestWindow=$(window_of "$guest")
+    await "$run/guest.out" "input delay"
+    press "$hostWindow" u
+    press "$guestWindow" u
+    sleep "$seconds"
+    # The host goes; the guest plays out what it has, waits its ten quiet
+    # seconds, and tells how its game kept pace.
+    kill -9 "$host"
+  fi
   wait "$guest" 2>/dev/null || true
   kill "$relay" 2>/dev/null || true
   delay=$(sed -n 's/.*input delay \([0-9]*\) passes (round trip \([0-9]*\) ms).*/\1 \2/p' "$run/guest.out")

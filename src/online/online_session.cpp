@@ -106,7 +106,7 @@ bool OnlineSession::waitingForPeer() const {
         case Phase::StartScreen:
             return localReady_ && !remoteReady_;
         case Phase::Playing:
-            return !lockstep_->canPlay();
+            return options_.blockingInGame && !lockstep_->canPlay();
         case Phase::Ended:
             break;
     }
@@ -116,7 +116,7 @@ bool OnlineSession::waitingForPeer() const {
 void OnlineSession::poll() {
     const std::uint32_t began = netMilliseconds();
     do {
-        service(options_.blocking ? probeIntervalMs : 0);
+        service(options_.blocking && waitingForPeer() ? probeIntervalMs : 0);
         if (phase_ == Phase::Joining && isHost() && roundTrips_.size() < probesWanted &&
             netMilliseconds() - lastProbeAt_ >= probeIntervalMs) {
             sendProbe();

@@ -24,8 +24,10 @@ struct OnlineOptions {
     std::optional<int> delay;
     // Each network wait waits until what it waits for is there (or the peer
     // has gone quiet), instead of letting the pass go on: for scripted runs,
-    // whose clock must not run on while the other machine catches up.
+    // whose clock must not run on while the other machine catches up. The
+    // waits of the game's passes may let them go on nonetheless.
     bool blocking = false;
+    bool blockingInGame = false;
     // What the host's game starts from; the guest is told.
     GameSeed seed;
     // What must agree between the two machines.

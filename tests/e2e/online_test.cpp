@@ -200,6 +200,31 @@ TEST_F(OnlinePlay, ASlowLossyLinkStaysInStep) {
     EXPECT_EQ(host.read("replay.json"), hostDump);
 }
 
+// Played as the game plays, each pass going on while it waits for the other
+// machine, the two agree on a game that only the records can tell, and
+// each record replays on one machine to the dump its game left.
+TEST_F(OnlinePlay, AGameThatDoesNotWaitForThePeerReplaysToItsDump) {
+    std::string port;
+    auto hostRun = startHost(
+        "0.50 key down U\n0.60 key up U\n1 key down W\n2 key down A\n3 key up A\n"
+        "3.5 key tap T\n5 key tap ESCAPE\n",
+        {"--until", "30", "--real-time"}, port);
+    const ProcessResult guestRun = runScript(
+        guest, "0.50 key down NUMPAD3\n0.60 key up NUMPAD3\n1 key down UP\n2 key tap NUMPAD1\n",
+        {"--join", "127.0.0.1:" + port, "--no-draw", "--until", "30", "--real-time"});
+    const ProcessResult hostEnd = hostRun->finish();
+    ASSERT_EQ(hostEnd.exitCode, 0) << hostEnd.err;
+    ASSERT_EQ(guestRun.exitCode, 0) << guestRun.err;
+    EXPECT_EQ(host.read("online-host.json"), guest.read("online-guest.json"));
+    for (const GameFolder* side : {&host, &guest}) {
+        const std::string name = side == &host ? "online-host" : "online-guest";
+        const ProcessResult replay =
+            runRunner({name + ".txt", "--no-draw", "--dump", "replay.json"}, side->path());
+        ASSERT_EQ(replay.exitCode, 0) << replay.err;
+        EXPECT_EQ(side->read("replay.json"), side->read(name + ".json")) << name;
+    }
+}
+
 // The host chooses the input delay from the round trip it measures, and both
 // sides show it; on the loopback the least there is.
 TEST_F(OnlinePlay, TheHostChoosesTheDelayFromTheRoundTrip) {

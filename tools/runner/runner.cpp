@@ -46,6 +46,7 @@ std::unique_ptr<OnlineGame> startOnline(const RunnerOptions& options, const Game
     OnlineOptions online = onlineOptionsFor(options.hostPort, options.joinAddress);
     online.delay = options.delay;
     online.blocking = true;
+    online.blockingInGame = !options.realTime;
     online.seed = seed;
     std::string error;
     std::unique_ptr<OnlineGame> game = startOnlineGame(online, logPath, error);

@@ -102,6 +102,7 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
          }},
         {"no-draw", 0, false, setsFlag(options.noDraw)},
         {"timedemo", 0, false, setsFlag(options.timedemo)},
+        {"real-time", 0, false, setsFlag(options.realTime)},
         {"record", 0, true,
          [&options](const std::string& path) {
              if (path.empty()) {
@@ -190,6 +191,11 @@ script SCRIPT on a virtual clock, and writes state dumps and screenshots.
   --delay PASSES         the input delay of an online game, 2 to 8, instead
                          of the one chosen from the round trip (the host's
                          counts)
+  --real-time            run a pass a step of the machine's clock, and online
+                         let a pass of the game that waits for the other
+                         machine go on, as the game does, instead of holding
+                         the virtual clock: the script's keys land where the
+                         network lets them, and only the records tell where
   --version              print the version
   --help                 show this text
 

@@ -35,6 +35,8 @@ struct RunnerOptions {
     std::optional<std::uint16_t> hostPort;
     std::string joinAddress;
     std::optional<int> delay;
+    // Online waits let the pass go on, as the game's do.
+    bool realTime = false;
     // Plays the game on the fixed step and writes its record there.
     std::string recordPath;
 };

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <limits>
+#include <thread>
 
 #include "app/application.h"
 #include "debug/state_dump.h"
@@ -48,7 +49,15 @@ bool ScriptedRun::run(Application& app) {
     bool ok = introShotsOk_;
     app_ = &app;
     app.setPassObserver(this);
+    const auto step = std::chrono::duration_cast<RealClock::duration>(
+        std::chrono::duration<double>(options_.step));
+    RealClock::time_point due = start;
     while (!app.isQuitSet() && virtualClockSeconds() < until_) {
+        if (options_.realTime) {
+            // A pass a step of the machine's clock, as the game's pacing keeps it.
+            due += step;
+            std::this_thread::sleep_until(due);
+        }
         app.runPass();
         // The shots show the frame drawn this pass; the dumps the state after it.
         ok = writeDueOutputs(app, lastDrawClock_, virtualClockSeconds()) && ok;
