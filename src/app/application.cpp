@@ -250,6 +250,7 @@ void Application::updateOnlineFrontEnd() {
     reportFault("online", session.endMessage());
     if (onlineFromMenu_) {
         // Back to the menu's own screen, which says why.
+        menu_->leaveOnline();
         menu_->setOnlineStatus(session.endMessage());
         online_.reset();
         return;

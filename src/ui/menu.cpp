@@ -434,6 +434,15 @@ void Menu::typeAddress() {
     }
 }
 
+void Menu::leaveOnline() {
+    if (onlinePlayer_ >= 0) {
+        onlinePlayer_ = -1;
+        player1Ready_ = false;
+        player2Ready_ = false;
+        enter(MenuScreen::Main);
+    }
+}
+
 void Menu::returnToMain(MenuInput code) {
     if (code == MenuInput::Back) {
         enter(MenuScreen::Main);

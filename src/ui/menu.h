@@ -97,6 +97,9 @@ class Menu {
     void playOnline(int localPlayer);
     bool isLocalCaptainReady() const;
     void setRemoteCaptainReady();
+    // The online game ended before it began: back to the main screen, where
+    // the status says why, and the start screen is both players' again.
+    void leaveOnline();
 
     struct Screen;
 

@@ -108,4 +108,25 @@ TEST(OnlineMenu, EachMachineReadiesItsOwnPlayer) {
     EXPECT_FALSE(menu.isRunning()) << "both ready: the game begins";
 }
 
+// An online game that ends on its start screen gives the menu back as it was:
+// the start screen then readies both players again, one key each.
+TEST(OnlineMenu, AGameThatEndsBeforeItBeganLeavesTheMenuAsItWas) {
+    Keys keys;
+    Menu menu(nullptr, keys.source());
+    menu.playOnline(0);
+    menu.handleInput(MenuInput::None);
+    keys.tap(key::Numpad3);
+    menu.handleInput(MenuInput::None);
+    ASSERT_TRUE(menu.player1Ready()) << "online, either ready key readies this machine's player";
+    menu.leaveOnline();
+    EXPECT_EQ(menu.screen(), MenuScreen::Main);
+    EXPECT_FALSE(menu.player1Ready());
+    menu.handleInput(MenuInput::Select);
+    menu.handleInput(MenuInput::None);
+    keys.tap(key::Numpad3);
+    menu.handleInput(MenuInput::None);
+    EXPECT_FALSE(menu.player1Ready()) << "keypad 3 is player 2's again";
+    EXPECT_TRUE(menu.player2Ready());
+}
+
 }  // namespace
