@@ -129,7 +129,11 @@ void Application::run() {
 
 void Application::runPass() {
     runStep(PassStep::Messages, &Application::beginPass);
-    if (observer_ == nullptr || observer_->wantsDraw()) {
+    // An online game waiting for the other machine keeps its last frame: the
+    // world's models animate by the frame, and two machines must show the
+    // same picture after the same passes, however long each waited.
+    const bool waiting = inGame_ && online_ && !online_->hasNewFrame();
+    if (!waiting && (observer_ == nullptr || observer_->wantsDraw())) {
         runStep(PassStep::Draw, &Application::renderFrame);
     }
     runStep(PassStep::Update, &Application::updateFrame);
@@ -177,6 +181,7 @@ void Application::renderFrame() {
     }
     if (online_) {
         online_->draw(device(), currentWidth(), currentHeight());
+        online_->frameDrawn();
     }
     if (observer_ != nullptr) {
         observer_->framePresenting();

@@ -145,6 +145,10 @@ std::string OnlineGame::statusText() const {
     return {};
 }
 
+bool OnlineGame::hasNewFrame() const {
+    return played_ != drawnPasses_ || session_->stalledMs() > showWaitAfterMs;
+}
+
 void OnlineGame::draw(Device* device, std::uint16_t width, std::uint16_t height) {
     const std::string text = statusText();
     if (device == nullptr || text.empty()) {

@@ -38,6 +38,10 @@ class OnlineGame {
     void setKeyBindings(const KeyBindings& keys) { keys_ = keys; }
     // Text over the picture: the host's address, the delay, the wait.
     void draw(Device* device, std::uint16_t width, std::uint16_t height);
+    // Whether a pass was played since the last frame drawn, or the wait's
+    // picture is due.
+    bool hasNewFrame() const;
+    void frameDrawn() { drawnPasses_ = played_; }
     // Writes the record and the game's last dump beside the log, once, and
     // tells how the game kept its pace.
     void leaveRecord(GameWorld* world, bool quitByWorld);
@@ -53,6 +57,7 @@ class OnlineGame {
     KeyPresses presses_;
     KeyBindings keys_ = KeyBindings::standard();
     std::uint32_t played_ = 0;
+    std::uint32_t drawnPasses_ = 0;
     bool left_ = false;
     bool delayTold_ = false;
     // The pace: when the first and the last pass were played, and how long

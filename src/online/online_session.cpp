@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::uint32_t probesWanted = 5;
 constexpr std::uint32_t probeIntervalMs = 20;
+constexpr std::uint32_t stallWaitMs = 4;
 // In a scripted run, how long a host waits for its guest at most.
 constexpr std::uint32_t guestWaitMs = 60000;
 constexpr std::uint32_t goodbyeMs = 1000;
@@ -116,7 +117,11 @@ bool OnlineSession::waitingForPeer() const {
 void OnlineSession::poll() {
     const std::uint32_t began = netMilliseconds();
     do {
-        service(options_.blocking && waitingForPeer() ? probeIntervalMs : 0);
+        // A game that cannot play on waits a moment for the peer's word rather
+        // than spin until the next pass.
+        const bool waiting =
+            waitingForPeer() || (phase_ == Phase::Playing && !lockstep_->canPlay());
+        service(waiting ? (options_.blocking ? probeIntervalMs : stallWaitMs) : 0);
         if (phase_ == Phase::Joining && isHost() && roundTrips_.size() < probesWanted &&
             netMilliseconds() - lastProbeAt_ >= probeIntervalMs) {
             sendProbe();
