@@ -8,7 +8,6 @@
 #include "debug/state_dump.h"
 #include "platform/d3d9/device.h"
 #include "platform/files/report.h"
-#include "platform/files/whole_file.h"
 #include "platform/win32/scripted_platform.h"
 #include "render/screenshot.h"
 
