@@ -62,6 +62,9 @@ struct Case {
     std::function<std::string()> stage;
 };
 
+// Stages found to hold the game up before the bounds, then the worst piles
+// the bounds leave: every entity on one spot beside the players, where each
+// touches all the others.
 const Case cases[] = {
     {"usual stage", usualStage},
     {"100,000 crates",
@@ -70,39 +73,22 @@ const Case cases[] = {
      [] {
          return "[Enemies]\n" + repeated("BasicShipS 500 500 0 0 none 0\n", 1001) + "\n" + players;
      }},
-    {"20,000 enemies at one spot",
+    {"100 ships on one spot, firing",
+     [] { return "[Enemies]\n" + repeated("BasicShipS 60 0 0 0 none 0\n", 100) + "\n" + players; }},
+    {"500 crates on 500 towers, firing",
      [] {
-         return "[Enemies]\n" + repeated("BasicShipS 500 500 0 0 none 0\n", 20000) + "\n" + players;
+         return "[Pickups]\n" + repeated("Health 20 0 0\n", 500) + "\n[Buildings]\n" +
+                repeated("BasicTower 20 0 0 0 0\n", 500) + "\n" + players;
      }},
-    {"10,000 crates on 10,000 towers",
+    {"100 ships in 450 islands",
      [] {
-         return "[Pickups]\n" + repeated("Health 500 500 0\n", 10000) + "\n[Buildings]\n" +
-                repeated("BasicTower 500 0 500 0 0\n", 10000) + "\n" + players;
+         return "[Islands]\n" + repeated("island01.x 60 0 0 -60 120 60 0\n", 450) +
+                "\n[Enemies]\n" + repeated("BasicShipS 60 0 0 0 none 0\n", 100) + "\n" + players;
      }},
-    {"500 crates on 500 towers",
+    {"100 ships on 900 towers",
      [] {
-         return "[Pickups]\n" + repeated("Health 500 500 0\n", 500) + "\n[Buildings]\n" +
-                repeated("BasicTower 500 0 500 0 0\n", 500) + "\n" + players;
-     }},
-    {"250 islands under 500 enemies",
-     [] {
-         return "[Islands]\n" + repeated("island01.x 500 500 400 400 600 600 0\n", 250) +
-                "\n[Enemies]\n" + repeated("BasicShipS 500 500 0 0 none 0\n", 500) + "\n" + players;
-     }},
-    {"1,000 enemies in sight of the players",
-     [] {
-         std::string enemies;
-         for (int i = 0; i < 1000; ++i) {
-             enemies += "BasicShipS " + std::to_string(i % 40 * 4 - 80) + " " +
-                        std::to_string(i / 40 * 4 + 60) + " 0 0 none 0\n";
-         }
-         return "[Enemies]\n" + enemies + "\n" + players;
-     }},
-    {"10,000 islands under 10,000 enemies",
-     [] {
-         return "[Islands]\n" + repeated("island01.x 500 500 400 400 600 600 0\n", 10000) +
-                "\n[Enemies]\n" + repeated("BasicShipS 500 500 0 0 none 0\n", 10000) + "\n" +
-                players;
+         return "[Buildings]\n" + repeated("BasicTower 60 0 0 0 0\n", 900) + "\n[Enemies]\n" +
+                repeated("BasicShipS 60 0 0 0 none 0\n", 100) + "\n" + players;
      }},
 };
 

@@ -86,9 +86,9 @@ class StageReader {
     // Spawns the code, applies the word's template and places the entity at
     // the point plus the offset, turned by the heading.
     StaticEntity* place(int code, const std::string& word, const Vector3& at, float heading);
-    // Whether the stage may still place that many entities; a line that
-    // would go past the bound is left out, and counted.
-    bool roomFor(int entities, const char* section);
+    // Whether the stage may still place that many entities, of them that
+    // many ships; a line that would go past a bound is left out, and counted.
+    bool roomFor(int entities, const char* section, int ships = 0);
 
     void offset();
     void seafloor();
@@ -127,6 +127,7 @@ class StageReader {
     std::vector<ReadTransition> transitions_;
     bool tell_;
     int placed_ = 0;
+    int ships_ = 0;
     std::map<std::string, int> leftOut_;
 };
 
@@ -167,12 +168,13 @@ void StageReader::warn(const std::string& section, const std::string& note) cons
     report(path_ + ":" + std::to_string(lineNumber_), section + " line", note);
 }
 
-bool StageReader::roomFor(int entities, const char* section) {
-    if (placed_ + entities > maxStageEntities) {
+bool StageReader::roomFor(int entities, const char* section, int ships) {
+    if (placed_ + entities > maxStageEntities || ships_ + ships > maxStageShips) {
         ++leftOut_[section];
         return false;
     }
     placed_ += entities;
+    ships_ += ships;
     return true;
 }
 
@@ -186,7 +188,8 @@ void StageReader::tellWhatWasLeftOut() const {
                  (count == 1 ? " line" : " lines");
     }
     report(path_,
-           "places more than the " + std::to_string(maxStageEntities) + " entities a stage may",
+           "places more than a stage may (" + std::to_string(maxStageEntities) + " entities, " +
+               std::to_string(maxStageShips) + " of them ships and bosses)",
            "left out " + lines);
 }
 
@@ -374,7 +377,7 @@ void StageReader::enemy(StageFields& f) {
     f.flag(randomDrop, "random-drop");
     // "Incinerate" too: its template serves an enemy ship as well as the boss.
     if (!check(f, "[Enemies]") || !fitsClass(word, TemplateClass::Enemy, "[Enemies]") ||
-        !roomFor(1, "[Enemies]")) {
+        !roomFor(1, "[Enemies]", 1)) {
         return;
     }
     auto* e = static_cast<Enemy*>(place(EnemyType, word, {at.x, 0.0f, at.z}, at.heading));
@@ -401,7 +404,7 @@ void StageReader::boss(StageFields& f) {
         reject("[Bosses]", "unknown type word \"" + word + "\"");
         return;
     }
-    if (!roomFor(1, "[Bosses]")) {
+    if (!roomFor(1, "[Bosses]", 1)) {
         return;
     }
     linkToGate(*place(found->code, word, {at.x, 0.0f, at.z}, at.heading), gateNumber);
