@@ -54,6 +54,9 @@ seed_text() {
 seed_stages() {
   local stages=("$game"/World/*.map)
   seed stage "${stages[@]}"
+  # Each section's words and the edges of each field, the lines hostile stages
+  # were found with, and stages that load each other at once.
+  "$build"/fuzz/fuzz_stage_seeds "$work/stage/seeds"
   # Pairs: each stage's transition leads to the next stage, as the target
   # reads its input.
   local i
@@ -117,7 +120,11 @@ run() {
   (
     cd "$dir"
     rm -rf tmp && mkdir tmp
-    TMPDIR=$dir/tmp nice -n 19 "$build/fuzz/fuzz_$name" corpus seeds -max_total_time="$seconds" \
+    local extra=()
+    # The stage target mutates with the level format's words as well as bytes.
+    [ "$name" != stage ] || extra=(-dict="$root/fuzz/stage.dict")
+    TMPDIR=$dir/tmp nice -n 19 "$build/fuzz/fuzz_$name" corpus seeds "${extra[@]}" \
+      -max_total_time="$seconds" \
       -rss_limit_mb="${RSS_LIMIT_MB:-2048}" -timeout="${INPUT_TIMEOUT:-120}" -detect_leaks=1 \
       -print_final_stats=1 -close_fd_mask=3 -artifact_prefix=artifacts/ >log.txt 2>&1 || true
   )
