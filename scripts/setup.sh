@@ -20,7 +20,7 @@ game_packages=(
 development_packages=(
   clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev help2man lintian
 )
 packages=("${game_packages[@]}")
 case "${1:-}" in

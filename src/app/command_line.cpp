@@ -74,8 +74,8 @@ GameCommandLine parseGameCommandLine(const std::vector<std::string>& args) {
 }
 
 const char* gameUsage() {
-    return R"(usage: keelar [--data DIR] [--host [PORT] | --join HOST[:PORT]] [--record FILE]
-       keelar [--data DIR] --replay FILE
+    return R"(Usage: keelar [--data DIR] [--host [PORT] | --join HOST[:PORT]] [--record FILE]
+  or:  keelar [--data DIR] --replay FILE
 
 Keelar, a naval action game for two players on one screen, or on two machines.
 

@@ -10,11 +10,21 @@ function(fail what)
   message(FATAL_ERROR "${what}")
 endfunction()
 
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
-                RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE err)
-if(NOT result EQUAL 0)
-  fail("cmake --install failed:\n${err}")
-endif()
+# A prefix with a folder of its own, which the install adds to and the
+# uninstaller must leave as it found it.
+file(WRITE ${prefix}/share/applications/other.desktop "[Desktop Entry]\n")
+file(MAKE_DIRECTORY ${prefix}/share/icons)
+file(GLOB_RECURSE before LIST_DIRECTORIES true RELATIVE ${prefix} ${prefix}/*)
+
+# Installed twice, as an upgrade would: the second install keeps what the first
+# made to uninstall.
+foreach(time first second)
+  execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
+                  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    fail("the ${time} cmake --install failed:\n${err}")
+  endif()
+endforeach()
 
 # The game where a distribution's games go, the runner apart from it, out of
 # the players' PATH.
@@ -108,4 +118,15 @@ string(JSON x GET "${dump}" players 0 position 0)
 string(JSON z GET "${dump}" players 0 position 2)
 if(NOT x GREATER 1200 OR NOT x LESS 1270 OR NOT z GREATER -600 OR NOT z LESS -530)
   fail("player 1 is at (${x}, ${z}), not at the start of the per-user stage")
+endif()
+
+# The uninstaller removes what the install put there and the folders it made,
+# and nothing else.
+execute_process(COMMAND ${prefix}/lib/keelar/uninstall RESULT_VARIABLE result ERROR_VARIABLE err)
+if(NOT result EQUAL 0)
+  fail("the uninstaller failed (${result}):\n${err}")
+endif()
+file(GLOB_RECURSE after LIST_DIRECTORIES true RELATIVE ${prefix} ${prefix}/*)
+if(NOT after STREQUAL before)
+  fail("after the uninstaller the prefix holds\n  ${after}\nnot what it held before\n  ${before}")
 endif()

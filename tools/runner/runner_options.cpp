@@ -157,7 +157,7 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
 }
 
 const char* runnerUsage() {
-    return R"(usage: keelar-run SCRIPT [options]
+    return R"(Usage: keelar-run SCRIPT [options]
 
 Runs the whole game (intro, menu, game, shutdown) headless, driven by the input
 script SCRIPT on a virtual clock, and writes state dumps and screenshots.
