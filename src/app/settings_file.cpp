@@ -133,8 +133,23 @@ void readKeys(const toml::table& root, Settings& out, Faults& faults) {
         return;
     }
     Faults keyFaults;
-    noteUnknown(*keys, {"player1", "player2"}, "keys.", keyFaults);
+    noteUnknown(*keys, {"player1", "player2", "pause"}, "keys.", keyFaults);
     KeyBindings bindings = KeyBindings::standard();
+    const auto keyOf = [&keyFaults](const toml::node& node, const std::string& where) {
+        const auto code = virtualKeyNamed(node.value<std::string>().value_or(""));
+        if (!code) {
+            keyFaults.add(where + " " + quoted(node) + " is no key name");
+        } else if (KeyBindings::isReserved(*code)) {
+            keyFaults.add(where + " " + quoted(node) + " keeps its own use");
+            return std::optional<int>();
+        }
+        return code;
+    };
+    if (const toml::node* pause = keys->get("pause")) {
+        if (const auto code = keyOf(*pause, "keys.pause")) {
+            bindings.setPauseKey(*code);
+        }
+    }
     for (int player : {1, 2}) {
         const std::string section = "player" + std::to_string(player);
         const toml::table* table = (*keys)[section].as_table();
@@ -148,12 +163,9 @@ void readKeys(const toml::table& root, Settings& out, Faults& faults) {
                 keyFaults.add(where + " is no setting");
                 continue;
             }
-            const auto code = virtualKeyNamed(node.value<std::string>().value_or(""));
-            if (!code) {
-                keyFaults.add(where + " " + quoted(node) + " is no key name");
-                continue;
+            if (const auto code = keyOf(node, where)) {
+                bindings.setKey(player, *action, *code);
             }
-            bindings.setKey(player, *action, *code);
         }
     }
     if (const auto clash = bindings.firstClash()) {
@@ -196,7 +208,7 @@ std::string formatSettings(const Settings& settings) {
     }
     root.insert("sound",
                 toml::table{{"music", settings.musicVolume}, {"effects", settings.effectsVolume}});
-    toml::table keys;
+    toml::table keys{{"pause", virtualKeyName(settings.keys.pauseKey())}};
     for (int player : {1, 2}) {
         toml::table actions;
         for (ShipAction action : shipActions) {

@@ -43,6 +43,8 @@ void writeMenu(JsonWriter& json, const Menu& menu) {
     json.field("selected", menu.selected());
     json.field("player1Ready", menu.player1Ready());
     json.field("player2Ready", menu.player2Ready());
+    json.field("waitingForKey", menu.isWaitingForKey());
+    json.field("hint", menu.hint());
     json.endObject();
 }
 
@@ -155,6 +157,7 @@ void writeSettings(JsonWriter& json, const Settings& settings) {
         }
         json.endObject();
     }
+    json.field("pause", virtualKeyName(settings.keys.pauseKey()));
     json.endObject();
     json.endObject();
 }

@@ -20,6 +20,10 @@ std::int32_t D3DFont::create(const char* faceName, std::uint16_t height) {
     return result;
 }
 
+int D3DFont::textWidth(const std::string& text) const {
+    return font_ ? font_->textWidth(text.c_str()) : 0;
+}
+
 void D3DFont::print() {
     if (!created_) {
         return;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "render/render_system.h"
 
@@ -16,6 +17,8 @@ class D3DFont : public Font {
 
     std::int32_t create(const char* faceName, std::uint16_t height) override;
     void print() override;
+    // The width in pixels the text would take; 0 before create.
+    int textWidth(const std::string& text) const;
 
   private:
     Device* device_;

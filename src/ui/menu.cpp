@@ -1,22 +1,25 @@
 #include "ui/menu.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "app/display_modes.h"
 #include "app/key_input.h"
 #include "formats/input_codes.h"
 #include "game/tuning.h"
 #include "platform/d3d9/device.h"
-#include "render/d3d_font.h"
+#include "ui/key_labels.h"
+#include "ui/menu_text.h"
 #include "ui/overlay_textures.h"
 #include "ui/screen_quad.h"
 
 namespace {
 constexpr std::uint32_t quadDiffuse = 0x00FFFFFF;
 // The menu runs in 800 by 600, so its layout is fixed pixels.
-constexpr std::array<ScreenQuad, 19> menuQuads = {{
+constexpr std::array<ScreenQuad, 19> designQuads = {{
     {{0, 0, 799, 599}, quadDiffuse},      // background
     {{240, 352, 560, 427}, quadDiffuse},  // title
     {{322, 447, 482, 485}, quadDiffuse},  // main: start game
@@ -37,6 +40,41 @@ constexpr std::array<ScreenQuad, 19> menuQuads = {{
     {{322, 476, 482, 514}, quadDiffuse},  // windowed
     {{322, 506, 482, 544}, quadDiffuse},  // main: credits
 }};
+// After the design's quads: Options' Sound and Keys, the Sound screen's
+// items, then its volume steps, each row lit and unlit.
+constexpr int optionsSoundQuad = 19;
+constexpr int optionsKeysQuad = 20;
+constexpr int musicQuad = 21;
+constexpr int effectsQuad = 22;
+constexpr int firstVolumeQuad = 23;
+constexpr std::uint32_t litStep = 0xFFFFD250;
+constexpr std::uint32_t unlitStep = 0x90303030;
+
+int volumeStepQuad(int row, int step, bool lit) {
+    return firstVolumeQuad + (2 * row + (lit ? 0 : 1)) * volumeSteps + step;
+}
+
+const std::vector<ScreenQuad>& menuQuads() {
+    static const std::vector<ScreenQuad> quads = [] {
+        std::vector<ScreenQuad> all(designQuads.begin(), designQuads.end());
+        all.push_back({{322, 536, 482, 574}, quadDiffuse});
+        all.push_back({{322, 562, 482, 599}, quadDiffuse});
+        all.push_back({{230, 447, 390, 485}, quadDiffuse});
+        all.push_back({{230, 476, 390, 514}, quadDiffuse});
+        for (int row = 0; row < 2; ++row) {
+            for (const std::uint32_t colour : {litStep, unlitStep}) {
+                for (int step = 0; step < volumeSteps; ++step) {
+                    const float left = 410.0f + 16.0f * static_cast<float>(step);
+                    const float top = 456.0f + 29.0f * static_cast<float>(row);
+                    all.push_back({{left, top, left + 12.0f, top + 20.0f}, colour});
+                }
+            }
+        }
+        return all;
+    }();
+    return quads;
+}
+
 constexpr int backgroundQuad = 0;
 // The online items beside the start, after the main screen's own four.
 constexpr int hostItem = 4;
@@ -46,7 +84,7 @@ constexpr int titleQuad = 1;
 constexpr int player1Quad = 5;
 constexpr int player2Quad = 6;
 
-constexpr std::array<const char*, 47> menuTextures = {"menu_back.jpg",
+constexpr std::array<const char*, 58> menuTextures = {"menu_back.jpg",
                                                       "menu2_back.jpg",
                                                       "credits_back.jpg",
                                                       "control_back.jpg",
@@ -92,7 +130,18 @@ constexpr std::array<const char*, 47> menuTextures = {"menu_back.jpg",
                                                       "fullscreen.dds",
                                                       "fullscreenb.dds",
                                                       "windowed.dds",
-                                                      "windowedb.dds"};
+                                                      "windowedb.dds",
+                                                      "keys_back.jpg",
+                                                      "sound_tit.dds",
+                                                      "keys_tit.dds",
+                                                      "sound.dds",
+                                                      "soundb.dds",
+                                                      "keys.dds",
+                                                      "keysb.dds",
+                                                      "music.dds",
+                                                      "musicb.dds",
+                                                      "effects.dds",
+                                                      "effectsb.dds"};
 
 struct MenuItem {
     int quad;
@@ -104,9 +153,13 @@ constexpr std::array<MenuItem, 4> mainItems = {{{2, "start_game.dds", "start_gam
                                                 {3, "options.dds", "optionsb.dds"},
                                                 {18, "credits.dds", "creditsb.dds"},
                                                 {4, "quit.dds", "quitb.dds"}}};
-constexpr std::array<MenuItem, 3> optionsItems = {{{7, "view_controls.dds", "view_controlsb.dds"},
+constexpr std::array<MenuItem, 5> optionsItems = {{{7, "view_controls.dds", "view_controlsb.dds"},
                                                    {8, "screenres.dds", "screenresb.dds"},
-                                                   {9, "video_mode.dds", "video_modeb.dds"}}};
+                                                   {9, "video_mode.dds", "video_modeb.dds"},
+                                                   {optionsSoundQuad, "sound.dds", "soundb.dds"},
+                                                   {optionsKeysQuad, "keys.dds", "keysb.dds"}}};
+constexpr std::array<MenuItem, 2> soundItems = {
+    {{musicQuad, "music.dds", "musicb.dds"}, {effectsQuad, "effects.dds", "effectsb.dds"}}};
 constexpr std::array<MenuItem, 2> quitItems = {
     {{10, "no.dds", "nob.dds"}, {11, "yes.dds", "yesb.dds"}}};
 constexpr std::array<MenuItem, 4> resolutionItems = {{{12, "800x600.dds", "800x600b.dds"},
@@ -116,17 +169,21 @@ constexpr std::array<MenuItem, 4> resolutionItems = {{{12, "800x600.dds", "800x6
 constexpr std::array<MenuItem, 2> videoModeItems = {
     {{16, "fullscreen.dds", "fullscreenb.dds"}, {17, "windowed.dds", "windowedb.dds"}}};
 
-float stickSteps(const ControllerState& state) {
-    return static_cast<float>(state.gamepad.thumbLY / tuning::padStickStep);
+float stickSteps(std::int16_t axis) {
+    return static_cast<float>(axis / tuning::padStickStep);
 }
 
 // Whether the controller still gives the code: the release wait's test.
 bool controllerGives(const ControllerState& state, MenuInput code) {
     switch (code) {
         case MenuInput::Up:
-            return stickSteps(state) > tuning::stickDeadZone;
+            return stickSteps(state.gamepad.thumbLY) > tuning::stickDeadZone;
         case MenuInput::Down:
-            return stickSteps(state) < -tuning::stickDeadZone;
+            return stickSteps(state.gamepad.thumbLY) < -tuning::stickDeadZone;
+        case MenuInput::Left:
+            return stickSteps(state.gamepad.thumbLX) < -tuning::stickDeadZone;
+        case MenuInput::Right:
+            return stickSteps(state.gamepad.thumbLX) > tuning::stickDeadZone;
         case MenuInput::Select:
             return (state.gamepad.buttons & gamepad::A) != 0;
         case MenuInput::Back:
@@ -138,7 +195,8 @@ bool controllerGives(const ControllerState& state, MenuInput code) {
 }
 
 MenuInput controllerInput(const ControllerState& state) {
-    for (MenuInput code : {MenuInput::Up, MenuInput::Down, MenuInput::Select, MenuInput::Back}) {
+    for (MenuInput code : {MenuInput::Up, MenuInput::Down, MenuInput::Select, MenuInput::Back,
+                           MenuInput::Left, MenuInput::Right}) {
         if (controllerGives(state, code)) {
             return code;
         }
@@ -157,12 +215,14 @@ struct Menu::Screen {
     std::span<const MenuItem> items;
     void (Menu::*input)(MenuInput);
     void (Menu::*drawExtras)(Device&);
+    // The words the game's font writes over the pictures.
+    void (Menu::*writeWords)(MenuText&) = nullptr;
 };
 
 const char* menuScreenName(MenuScreen screen) {
-    constexpr std::array<const char*, 10> names = {
-        "Main",     "StartGame",  "Options",   "Credits",  "QuitConfirm",
-        "Controls", "Resolution", "VideoMode", "HostGame", "JoinGame"};
+    constexpr std::array<const char*, 12> names = {
+        "Main",       "StartGame", "Options",  "Credits",  "QuitConfirm", "Controls",
+        "Resolution", "VideoMode", "HostGame", "JoinGame", "Sound",       "Keys"};
     return names[static_cast<std::size_t>(screen)];
 }
 
@@ -172,7 +232,7 @@ MenuInputSource MenuInputSource::platform() {
 
 const Menu::Screen& Menu::screenOf(MenuScreen id) {
     using M = MenuScreen;
-    static const std::array<Screen, 10> screens = {{
+    static const std::array<Screen, 12> screens = {{
         {M::Main, "menu_back.jpg", nullptr, "main_menu_tit.dds", mainItems, &Menu::mainInput,
          nullptr},
         {M::StartGame,
@@ -181,7 +241,8 @@ const Menu::Screen& Menu::screenOf(MenuScreen id) {
          "start_game_tit.dds",
          {},
          &Menu::startGameInput,
-         &Menu::drawPlayerPictures},
+         &Menu::drawPlayerPictures,
+         &Menu::writeStartPrompts},
         {M::Options, "menu_back.jpg", nullptr, "options_tit.dds", optionsItems, &Menu::optionsInput,
          nullptr},
         {M::Credits,
@@ -199,13 +260,24 @@ const Menu::Screen& Menu::screenOf(MenuScreen id) {
          "controls_tit.dds",
          {},
          &Menu::controlsInput,
-         nullptr},
+         nullptr,
+         &Menu::writeControlsScreen},
         {M::Resolution, "menu_back.jpg", nullptr, "resolution_tit.dds", resolutionItems,
          &Menu::resolutionInput, nullptr},
         {M::VideoMode, "menu_back.jpg", nullptr, "videomode_tit.dds", videoModeItems,
          &Menu::videoModeInput, nullptr},
         {M::HostGame, "menu_back.jpg", nullptr, nullptr, {}, &Menu::hostGameInput, nullptr},
         {M::JoinGame, "menu_back.jpg", nullptr, nullptr, {}, &Menu::joinGameInput, nullptr},
+        {M::Sound, "menu_back.jpg", nullptr, "sound_tit.dds", soundItems, &Menu::soundInput,
+         &Menu::drawVolumes, &Menu::writeSoundHelp},
+        {M::Keys,
+         "keys_back.jpg",
+         nullptr,
+         "keys_tit.dds",
+         {},
+         &Menu::keysInput,
+         nullptr,
+         &Menu::writeKeysScreen},
     }};
     return screens[static_cast<std::size_t>(id)];
 }
@@ -218,8 +290,9 @@ Menu::Menu(Device* device, MenuInputSource input)
     if (!device_) {
         return;
     }
-    vertexBuffer_ = createQuadBuffer(*device_, menuQuads);
+    vertexBuffer_ = createQuadBuffer(*device_, menuQuads());
     loadOverlayTextures(*device_, menuTextures);
+    text_ = std::make_unique<MenuText>(device_);
 }
 
 Menu::~Menu() = default;
@@ -230,7 +303,7 @@ MenuScreen Menu::screen() const {
 
 void Menu::release() {
     vertexBuffer_.reset();
-    font_.reset();
+    text_.reset();
 }
 
 void Menu::getDisplayMode(std::uint16_t& width, std::uint16_t& height,
@@ -248,6 +321,10 @@ void Menu::update() {
             return;
         }
         held_ = {};
+    }
+    if (waitingForKey_) {
+        takeChosenKey();
+        return;
     }
     const PolledInput input = pollInput();
     handleInput(input.code);
@@ -457,12 +534,17 @@ void Menu::optionsInput(MenuInput code) {
             enter(MenuScreen::Resolution, resolutionIndex_);
         } else if (selected_ == 2) {
             enter(MenuScreen::VideoMode, fullscreen_ ? 0 : 1);
+        } else if (selected_ == optionsSoundItem) {
+            enter(MenuScreen::Sound);
+        } else if (selected_ == optionsKeysItem) {
+            keysColumn_ = 0;
+            enter(MenuScreen::Keys);
         } else {
             enter(MenuScreen::Controls);
         }
     } else if (code == MenuInput::Back) {
-        // Main highlights the item with the same index.
-        enter(MenuScreen::Main, selected_);
+        // Main highlights the item with the same index, or its last.
+        enter(MenuScreen::Main, std::min<int>(selected_, mainItems.size() - 1));
     }
 }
 
@@ -530,6 +612,58 @@ void Menu::noteSettings() {
     }
 }
 
+void Menu::soundInput(MenuInput code) {
+    wrapSelection(code);
+    if (code == MenuInput::Left || code == MenuInput::Right) {
+        int& volume = selected_ == 0 ? settings_.musicVolume : settings_.effectsVolume;
+        const int changed =
+            std::clamp(volume + (code == MenuInput::Right ? 1 : -1), 0, volumeSteps);
+        if (changed != volume) {
+            volume = changed;
+            noteSettings();
+        }
+    } else if (code == MenuInput::Back) {
+        enter(MenuScreen::Options, optionsSoundItem);
+    }
+}
+
+// Each volume as a row of steps, those up to it lit.
+void Menu::drawVolumes(Device& device) {
+    bindOverlayTexture(device, nullptr);
+    for (int row = 0; row < 2; ++row) {
+        const int volume = row == 0 ? settings_.musicVolume : settings_.effectsVolume;
+        for (int step = 0; step < volumeSteps; ++step) {
+            const int quad = volumeStepQuad(row, step, step < volume);
+            drawScreenQuad(device, quad);
+        }
+    }
+}
+
+void Menu::writeSoundHelp(MenuText& text) {
+    text.writeCentred(400, 530, "LEFT AND RIGHT SET THE VOLUME");
+}
+
+// Which key gets each player ready, as the bindings say.
+void Menu::writeStartPrompts(MenuText& text) {
+    const std::string first = keyLabel(settings_.keys.key(1, ShipAction::Special));
+    const std::string second = keyLabel(settings_.keys.key(2, ShipAction::Special));
+    if (onlinePlayer_ >= 0) {
+        text.writeCentred(400, 200, "PRESS " + first + " OR " + second + " (OR A PAD'S A)");
+    } else {
+        text.writeCentred(400, 200, "PLAYER 1: PRESS " + first + " (OR PAD 1 A)");
+        text.writeCentred(400, 230, "PLAYER 2: PRESS " + second + " (OR PAD 2 A)");
+    }
+    // Under each player's picture, where it shows READY! once ready.
+    if (!player1Ready_ && onlinePlayer_ != 1) {
+        text.writeCentred(120, 542,
+                          "PRESS " + (onlinePlayer_ == 0 ? first + " OR " + second : first));
+    }
+    if (!player2Ready_ && onlinePlayer_ != 0) {
+        text.writeCentred(680, 542,
+                          "PRESS " + (onlinePlayer_ == 1 ? first + " OR " + second : second));
+    }
+}
+
 void Menu::draw() {
     if (!device_) {
         return;
@@ -539,45 +673,39 @@ void Menu::draw() {
     device_->setRenderState(RenderState::AlphaBlendEnable, 1);
     drawScreen(*device_);
     device_->setRenderState(RenderState::AlphaBlendEnable, 0);
-    drawOnlineText();
+    if (!text_) {
+        return;
+    }
+    if (screen_->writeWords != nullptr) {
+        (this->*screen_->writeWords)(*text_);
+    }
+    drawOnlineText(*text_);
 }
 
-void Menu::drawText(const std::string& text, std::uint16_t x, std::uint16_t y, bool highlighted) {
-    if (!font_) {
-        font_ = std::make_unique<D3DFont>(device_, 800, 600);
-        font_->create("Times New Roman", 24);
-    }
-    font_->setPosition(x, y);
-    if (highlighted) {
-        font_->setColour(255, 210, 80, 255);
-    } else {
-        font_->setColour(240, 232, 205, 255);
-    }
-    font_->text() << text.c_str();
-    font_->print();
-}
-
-void Menu::drawOnlineText() {
+void Menu::drawOnlineText(MenuText& text) {
+    const auto write = [&text](const std::string& words, int x, int y, bool highlighted) {
+        text.write(x, y, words, highlighted ? MenuText::heading : MenuText::plain);
+    };
     switch (screen_->id) {
         case MenuScreen::Main:
-            drawText("< HOST A GAME", 150, 452, selected_ == hostItem);
-            drawText("JOIN A GAME >", 500, 452, selected_ == joinItem);
+            write("< HOST A GAME", 150, 452, selected_ == hostItem);
+            write("JOIN A GAME >", 500, 452, selected_ == joinItem);
             break;
         case MenuScreen::HostGame:
-            drawText("HOST A GAME", 320, 372, true);
-            drawText("Escape goes back", 320, 560, false);
+            write("HOST A GAME", 320, 372, true);
+            write("Escape goes back", 320, 560, false);
             break;
         case MenuScreen::JoinGame:
-            drawText("JOIN A GAME", 320, 372, true);
-            drawText("Type the host's address and port, then press Enter:", 150, 440, false);
-            drawText("> " + joinAddress_ + "_", 150, 480, true);
-            drawText("Escape goes back", 320, 560, false);
+            write("JOIN A GAME", 320, 372, true);
+            write("Type the host's address and port, then press Enter:", 150, 440, false);
+            write("> " + joinAddress_ + "_", 150, 480, true);
+            write("Escape goes back", 320, 560, false);
             break;
         default:
             return;
     }
     if (!onlineStatus_.empty()) {
-        drawText(onlineStatus_, 20, 520, false);
+        write(onlineStatus_, 20, 520, false);
     }
 }
 
@@ -587,16 +715,16 @@ void Menu::drawScreen(Device& device) {
     const Screen& screen = *screen_;
     const bool alternate = screen.alternateBackground && selected_ != 0;
     bindOverlayTexture(device, alternate ? screen.alternateBackground : screen.background);
-    drawShownQuad(device, backgroundQuad, menuQuads[backgroundQuad]);
+    drawShownQuad(device, backgroundQuad, menuQuads()[backgroundQuad]);
     if (screen.title != nullptr) {
         bindOverlayTexture(device, screen.title);
-        drawShownQuad(device, titleQuad, menuQuads[titleQuad]);
+        drawShownQuad(device, titleQuad, menuQuads()[titleQuad]);
     }
     for (std::size_t i = 0; i < screen.items.size(); ++i) {
         const MenuItem& item = screen.items[i];
         const bool highlighted = static_cast<std::size_t>(selected_) == i;
         bindOverlayTexture(device, highlighted ? item.highlighted : item.normal);
-        drawShownQuad(device, item.quad, menuQuads[item.quad]);
+        drawShownQuad(device, item.quad, menuQuads()[item.quad]);
     }
     if (screen.drawExtras) {
         (this->*screen.drawExtras)(device);
@@ -606,7 +734,7 @@ void Menu::drawScreen(Device& device) {
 
 void Menu::drawPlayerPictures(Device& device) {
     bindOverlayTexture(device, player1Ready_ ? "player1ready.dds" : "player1.dds");
-    drawShownQuad(device, player1Quad, menuQuads[player1Quad]);
+    drawShownQuad(device, player1Quad, menuQuads()[player1Quad]);
     bindOverlayTexture(device, player2Ready_ ? "player2ready.dds" : "player2.dds");
-    drawShownQuad(device, player2Quad, menuQuads[player2Quad]);
+    drawShownQuad(device, player2Quad, menuQuads()[player2Quad]);
 }

@@ -10,7 +10,7 @@
 #include "platform/xinput/controller.h"
 
 class Device;
-class Font;
+class MenuText;
 class VertexBuffer;
 
 enum class MenuScreen {
@@ -23,7 +23,9 @@ enum class MenuScreen {
     Resolution,
     VideoMode,
     HostGame,
-    JoinGame
+    JoinGame,
+    Sound,
+    Keys
 };
 
 enum class MenuInput { None = 0, Up = 1, Down = 2, Select = 3, Back = 4, Left = 5, Right = 6 };
@@ -82,6 +84,10 @@ class Menu {
     int selected() const { return selected_; }
     bool player1Ready() const { return player1Ready_; }
     bool player2Ready() const { return player2Ready_; }
+    // On the Keys screen: the chosen cell waits for its key, and what the
+    // last choice said.
+    bool isWaitingForKey() const { return waitingForKey_; }
+    const std::string& hint() const { return hint_; }
 
     // Beside the designed start, Left and Right reach "Host a game" and
     // "Join a game": their screens ask the application, once, to host, to
@@ -129,16 +135,28 @@ class Menu {
     void videoModeInput(MenuInput code);
     void chooseDisplay();
     void noteSettings();
+    void soundInput(MenuInput code);
+    void keysInput(MenuInput code);
+    void chooseKeyCell();
+    void takeChosenKey();
+    void bindChosenKey(int virtualKey);
 
     void hostGameInput(MenuInput code);
     void joinGameInput(MenuInput code);
     void typeAddress();
     // The online screens' words, in the game's font over the pictures.
-    void drawOnlineText();
-    void drawText(const std::string& text, std::uint16_t x, std::uint16_t y, bool highlighted);
+    void drawOnlineText(MenuText& text);
 
     void drawScreen(Device& device);
     void drawPlayerPictures(Device& device);
+    void drawVolumes(Device& device);
+    void writeStartPrompts(MenuText& text);
+    void writeSoundHelp(MenuText& text);
+    void writeControlsScreen(MenuText& text);
+    void writeKeysScreen(MenuText& text);
+
+    static constexpr int optionsSoundItem = 3;
+    static constexpr int optionsKeysItem = 4;
 
     const Screen* screen_;
     bool running_ = true;
@@ -154,7 +172,6 @@ class Menu {
     OnlineRequest onlineRequest_ = OnlineRequest::None;
     std::string joinAddress_;
     std::string onlineStatus_;
-    std::unique_ptr<Font> font_;
     Device* device_;
     std::unique_ptr<VertexBuffer> vertexBuffer_;
     MenuInputSource input_;
@@ -162,4 +179,8 @@ class Menu {
     PolledInput held_;  // the input whose release the menu waits for
     Settings settings_;
     SettingsListener settingsListener_;
+    std::unique_ptr<MenuText> text_;
+    bool waitingForKey_ = false;
+    std::string hint_;
+    int keysColumn_ = 0;  // the Keys screen's player, 0 or 1
 };

@@ -18,6 +18,7 @@ Settings chosen() {
     settings.effectsVolume = 0;
     settings.keys.setKey(2, ShipAction::Starboard, 'J');
     settings.keys.setKey(1, ShipAction::Boost, key::Space);
+    settings.keys.setPauseKey(key::F1);
     return settings;
 }
 
@@ -59,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Valid",
                   "[display]\nresolution = \"1024x768\"\nfullscreen = false\n"
                   "[sound]\nmusic = 3\neffects = 0\n"
+                  "[keys]\npause = \"F1\"\n"
                   "[keys.player1]\nboost = \"SPACE\"\n[keys.player2]\nstarboard = \"J\"\n",
                   chosen(), ""},
         ParseCase{"NoToml", "[display\nresolution = ", Settings{}, "line 1: "},
@@ -81,6 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
                   Settings{}, "keys.player1.port 'NOSUCH'"},
         ParseCase{"KeyBoundTwice", "[keys.player2]\nthrust = \"W\"\n", Settings{},
                   "W is bound twice"},
+        ParseCase{"PauseKey", "[keys]\npause = \"F1\"\n",
+                  with([](Settings& s) { s.keys.setPauseKey(0x70); }), ""},
+        ParseCase{"PauseOnAShipsKey", "[keys]\npause = \"U\"\n", Settings{}, "U is bound twice"},
+        ParseCase{"AReservedKey", "[keys.player1]\nboost = \"ESCAPE\"\n", Settings{},
+                  "keys.player1.boost 'ESCAPE' keeps its own use"},
         ParseCase{"UnknownSettingIsNamedTheRestApplies", "[sound]\nmusik = 2\nmusic = 2\n",
                   with([](Settings& s) { s.musicVolume = 2; }), "sound.musik"},
         ParseCase{"SectionOfTheWrongKind", "sound = 5\n", Settings{}, "sound is no table"}),

@@ -174,4 +174,30 @@ TEST(SoundRun, TheIntroPlaysItsHornsOnTheOneAudioDevice) {
     EXPECT_LT(rmsOf(difference), 0.02f * rmsOf(played));
 }
 
+// The Sound screen's music volume is heard at once: down to silent from
+// 1.9 s, then up to half from 2.9 s, all on the menu's theme.
+TEST(SoundRun, TheMusicVolumeIsHeardAsItIsChosen) {
+    GameFolder folder;
+    std::string script =
+        "0.20 key tap DOWN\n0.30 key tap RETURN\n0.40 key tap UP\n0.50 key tap UP\n"
+        "0.60 key tap RETURN\n";
+    for (int step = 0; step < 10; ++step) {
+        script += std::to_string(1.40 + 0.05 * step) + " key tap LEFT\n";
+    }
+    for (int step = 0; step < 5; ++step) {
+        script += std::to_string(2.70 + 0.05 * step) + " key tap RIGHT\n";
+    }
+    const ProcessResult result = runWithBanks(folder, script, {"--until", "4", "--no-draw"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    Sound run;
+    std::string error;
+    ASSERT_TRUE(readCapture(folder / "run.raw", 2, 48000, run, error)) << error;
+    const float full = rmsOf(run.span(0.7, 0.6));
+    ASSERT_GT(full, 0.0f) << "the menu's theme was not heard";
+    EXPECT_LT(rmsOf(run.span(2.0, 0.6)), 0.01f * full) << "silent";
+    const float half = rmsOf(run.span(3.2, 0.6));
+    EXPECT_GT(half, 0.1f * full);
+    EXPECT_LT(half, 0.8f * full);
+}
+
 }  // namespace

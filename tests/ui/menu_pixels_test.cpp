@@ -307,3 +307,42 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// Near-white pixels, the menu's plain writing, in a rectangle.
+int writtenPixels(const pixels::Frame& frame, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const pixels::Rgb p = frame.at(x, y);
+            count += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The keys are written with the game's font, as they are bound now: the
+// picture under them holds none.
+TEST_F(MenuPixels, TheControlsScreenWritesTheKeysAsBound) {
+    Menu menu(screen->device(), input);
+    Settings settings;
+    menu.useSettings(settings, {});
+    for (MenuInput code : {MenuInput::Down, MenuInput::Select, MenuInput::Select}) {
+        menu.handleInput(code);
+    }
+    ASSERT_EQ(menu.screen(), MenuScreen::Controls);
+    // Player 2's thrust cell.
+    const int standard = writtenPixels(draw(menu), 445, 60, 600, 86);
+    EXPECT_GT(standard, 40) << "UP ARROW";
+    settings.keys.setKey(2, ShipAction::Thrust, 'I');
+    menu.useSettings(settings, {});
+    const int rebound = writtenPixels(draw(menu), 445, 60, 600, 86);
+    EXPECT_GT(rebound, 5) << "I";
+    EXPECT_LT(rebound, standard / 3);
+    menu.handleInput(MenuInput::Select);
+    EXPECT_EQ(writtenPixels(draw(menu), 445, 60, 600, 86), 0) << "the pad's picture has no keys";
+    menu.release();
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/input_codes.h"
+#include "ui/key_table.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"StartGameIgnoresMoves", {S, D, U, S}, MenuScreen::StartGame, 0},
         TransitionCase{"StartGameBack", {S, B}, MenuScreen::Main, 0},
         TransitionCase{"Options", {D, S}, MenuScreen::Options, 0},
-        TransitionCase{"OptionsWrapsOverThree", {D, S, U}, MenuScreen::Options, 2},
+        TransitionCase{"OptionsWrapsOverFive", {D, S, U}, MenuScreen::Options, 4},
+        TransitionCase{"OptionsLastWrapsToFirst", {D, S, U, D}, MenuScreen::Options, 0},
         TransitionCase{"OptionsBackKeepsIndex", {D, S, D, D, B}, MenuScreen::Main, 2},
         TransitionCase{"Credits", {D, D, S}, MenuScreen::Credits, 0},
         TransitionCase{"CreditsBack", {D, D, S, D, B}, MenuScreen::Main, 0},
@@ -98,9 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"Resolution", {D, S, D, S, U}, MenuScreen::Resolution, 3},
         TransitionCase{"ResolutionSelect", {D, S, D, S, D, S}, MenuScreen::Options, 0},
         TransitionCase{"ResolutionBack", {D, S, D, S, D, B}, MenuScreen::Options, 0},
-        TransitionCase{"VideoMode", {D, S, U, S, U}, MenuScreen::VideoMode, 1},
-        TransitionCase{"VideoModeSelect", {D, S, U, S, S}, MenuScreen::Options, 0},
-        TransitionCase{"VideoModeBack", {D, S, U, S, D, B}, MenuScreen::Options, 0}),
+        TransitionCase{"VideoMode", {D, S, D, D, S, U}, MenuScreen::VideoMode, 1},
+        TransitionCase{"VideoModeSelect", {D, S, D, D, S, S}, MenuScreen::Options, 0},
+        TransitionCase{"VideoModeBack", {D, S, D, D, S, D, B}, MenuScreen::Options, 0},
+        TransitionCase{"Sound", {D, S, U, U, S}, MenuScreen::Sound, 0},
+        TransitionCase{"SoundWrapsOverTwo", {D, S, U, U, S, U}, MenuScreen::Sound, 1},
+        TransitionCase{"SoundBackHighlightsSound", {D, S, U, U, S, B}, MenuScreen::Options, 3},
+        TransitionCase{"Keys", {D, S, U, S}, MenuScreen::Keys, 0},
+        TransitionCase{"KeysBackHighlightsKeys", {D, S, U, S, B}, MenuScreen::Options, 4},
+        TransitionCase{"OptionsBackFromKeysHighlightsQuit", {D, S, U, B}, MenuScreen::Main, 3}),
     [](const testing::TestParamInfo<TransitionCase>& info) { return info.param.name; });
 
 TEST(Menu, QuitYesEndsTheMenuWithQuit) {
@@ -375,6 +383,142 @@ TEST_F(MenuUpdate, ReadyKeysPressedOutsideTheStartScreenDoNothing) {
     press(key::Return);
     update();
     EXPECT_FALSE(menu.player1Ready()) << "U was pressed on the main screen";
+}
+
+// The menu's own settings screens, through its updates as a player uses them.
+class MenuSettings : public MenuUpdate {
+  protected:
+    void SetUp() override {
+        menu.useSettings(Settings{}, [this](const Settings& s) {
+            heard = s;
+            ++changes;
+        });
+    }
+    // From the main menu to the Options item counted from the last one.
+    void toOptionsItemFromTheEnd(int fromEnd) {
+        press(key::Down);
+        press(key::Return);
+        for (int i = 0; i < fromEnd; ++i) {
+            press(key::Up);
+        }
+        press(key::Return);
+    }
+    void toKeysCell(int cell) {
+        toOptionsItemFromTheEnd(1);
+        ASSERT_EQ(menu.screen(), MenuScreen::Keys);
+        if (cell % 2 == 1) {
+            press(key::Right);
+        }
+        for (int row = 0; row < cell / 2; ++row) {
+            press(key::Down);
+        }
+        ASSERT_EQ(menu.selected(), cell);
+    }
+
+    Settings heard;
+    int changes = 0;
+};
+
+TEST_F(MenuSettings, VolumesStepFromSilentToFullAndAreHeardAtOnce) {
+    toOptionsItemFromTheEnd(2);
+    ASSERT_EQ(menu.screen(), MenuScreen::Sound);
+    press(key::Right);
+    EXPECT_EQ(changes, 0) << "already full";
+    for (int i = 0; i < 12; ++i) {
+        press(key::Left);
+    }
+    EXPECT_EQ(heard.musicVolume, 0);
+    EXPECT_EQ(changes, 10) << "one change a step, none below silent";
+    press(key::Down);
+    press(key::Left);
+    EXPECT_EQ(heard.effectsVolume, 9);
+    EXPECT_EQ(heard.musicVolume, 0);
+    EXPECT_EQ(menu.settings(), heard);
+}
+
+struct KeyChoice {
+    const char* name;
+    int cell;
+    int key;  // pressed when the cell waits
+    int thrust1;
+    int turnLeft1;
+    int pause;
+    bool kept;          // the listener heard of it
+    const char* words;  // the hint holds them; empty for no hint
+};
+
+void PrintTo(const KeyChoice& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MenuKeyChoices : public MenuSettings, public testing::WithParamInterface<KeyChoice> {};
+
+TEST_P(MenuKeyChoices, FollowTheRules) {
+    const KeyChoice& c = GetParam();
+    toKeysCell(c.cell);
+    press(key::Return);
+    ASSERT_TRUE(menu.isWaitingForKey());
+    EXPECT_NE(menu.hint().find("PRESS THE KEY FOR"), std::string::npos) << menu.hint();
+    update();
+    EXPECT_TRUE(menu.isWaitingForKey()) << "Return, still down from choosing, is no key";
+    input.tap(c.key);
+    update();
+    EXPECT_FALSE(menu.isWaitingForKey());
+    const KeyBindings& keys = menu.settings().keys;
+    EXPECT_EQ(keys.key(1, ShipAction::Thrust), c.thrust1);
+    EXPECT_EQ(keys.key(1, ShipAction::TurnLeft), c.turnLeft1);
+    EXPECT_EQ(keys.pauseKey(), c.pause);
+    EXPECT_EQ(keys.key(2, ShipAction::Thrust), key::Up);
+    EXPECT_EQ(changes, c.kept ? 1 : 0);
+    if (*c.words == '\0') {
+        EXPECT_EQ(menu.hint(), "");
+    } else {
+        EXPECT_NE(menu.hint().find(c.words), std::string::npos) << menu.hint();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuKeyChoices,
+    testing::Values(
+        KeyChoice{"AFreeKey", 0, 'I', 'I', 'A', 'P', true, ""},
+        KeyChoice{"TheOtherPlayersKeyIsRefused", 0, key::Up, 'W', 'A', 'P', false,
+                  "UP ARROW IS PLAYER 2'S THRUST"},
+        KeyChoice{"ThePauseKeyIsRefused", 0, 'P', 'W', 'A', 'P', false, "P PAUSES THE GAME"},
+        KeyChoice{"TheConsoleKeyKeepsItsUse", 0, key::Oem3, 'W', 'A', 'P', false,
+                  "KEEPS ITS OWN USE"},
+        KeyChoice{"EscapeCancels", 0, key::Escape, 'W', 'A', 'P', false, ""},
+        KeyChoice{"TheSamePlayersKeySwaps", 0, 'A', 'A', 'W', 'P', true, "TURN LEFT TAKES"},
+        KeyChoice{"ThePauseKeyMoves", keyCell::pause, 'K', 'W', 'A', 'K', true, ""},
+        KeyChoice{"ThePauseKeyCannotTakeAShipsKey", keyCell::pause, 'W', 'W', 'A', 'P', false,
+                  "W IS PLAYER 1'S THRUST"}),
+    [](const testing::TestParamInfo<KeyChoice>& info) { return info.param.name; });
+
+TEST_F(MenuSettings, TheLaptopKeysAndTheStandardOnesAreOneChoiceAway) {
+    toKeysCell(0);
+    press(key::Up);
+    press(key::Up);
+    ASSERT_EQ(menu.selected(), keyCell::laptop);
+    press(key::Return);
+    EXPECT_EQ(heard.keys, KeyBindings::laptop());
+    EXPECT_FALSE(menu.isWaitingForKey());
+    press(key::Down);
+    press(key::Return);
+    EXPECT_EQ(heard.keys, KeyBindings::standard());
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(MenuSettings, TheStartScreensReadyKeysAreThePlayersSpecialWeaponKeys) {
+    Settings laptop;
+    laptop.keys = KeyBindings::laptop();
+    menu.useSettings(laptop, {});
+    press(key::Return);
+    update();
+    input.tap(key::Numpad3);
+    update();
+    EXPECT_FALSE(menu.player2Ready()) << "the keypad no longer gets player 2 ready";
+    input.tap('L');
+    update();
+    EXPECT_TRUE(menu.player2Ready());
 }
 
 }  // namespace

@@ -60,6 +60,9 @@ AssetNames gather() {
         "yesb.dds", "no.dds", "nob.dds", "800x600.dds", "800x600b.dds", "1024x768.dds",
         "1024x768b.dds", "1280x960.dds", "1280x960b.dds", "1280x1024.dds", "1280x1024b.dds",
         "fullscreen.dds", "fullscreenb.dds", "windowed.dds", "windowedb.dds",
+        // The menu's Sound and Keys.
+        "keys_back.jpg", "sound_tit.dds", "keys_tit.dds", "sound.dds", "soundb.dds", "keys.dds",
+        "keysb.dds", "music.dds", "musicb.dds", "effects.dds", "effectsb.dds",
         // The heads-up display.
         "key_icon.dds", "ram_icon.dds", "skull_icon.dds", "shotgun_icon.dds",
         "flaming_can_icon.dds", "flamethrower_icon.dds", "bottles_l.dds", "bottles_hpmask.dds",

@@ -42,16 +42,21 @@ void writeLines(Image& image, float top, float lineHeight, float pixel,
     }
 }
 
-// A table of two or three columns on a dark panel, above the title band.
+// The dark panel above the title band that the tables of controls are on.
+void drawPanel(Image& image) {
+    image.fillRect(30, 22, screenWidth - 30, 342, {10, 20, 40, 215});
+}
+
+// A table of two columns on the panel.
 void writeTable(Image& image, const std::vector<std::vector<std::string>>& rows,
                 const std::vector<float>& columns) {
-    image.fillRect(30, 22, screenWidth - 30, 342, {10, 20, 40, 215});
+    drawPanel(image);
     const float pixel = 2.0f;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Colour fill = r == 0 ? Colour{255, 210, 80, 255} : Colour{240, 240, 235, 255};
         const TextStyle style{pixel, fill, {10, 10, 20, 255}, 1.5f};
         for (std::size_t c = 0; c < rows[r].size() && c < columns.size(); ++c) {
-            drawText(image, columns[c], 36.0f + r * 33.0f, rows[r][c], style);
+            drawText(image, columns[c], 36.0f + r * 30.0f, rows[r][c], style);
         }
     }
 }
@@ -73,9 +78,6 @@ Image startBackground() {
     Image image = seaPicture(screenWidth, screenHeight, 2);
     writeLines(image, 70, 44, 4.0f, {"TWO SHIPS, ONE SEA", "BOTH CAPTAINS MUST BE READY"},
                {255, 230, 150, 255});
-    writeLines(image, 200, 30, 2.0f,
-               {"PLAYER 1: PRESS U (OR PAD 1 A)", "PLAYER 2: PRESS KEYPAD 3 (OR PAD 2 A)"},
-               {240, 240, 235, 255});
     return image;
 }
 
@@ -91,21 +93,20 @@ Image creditsBackground() {
     return image;
 }
 
+// The keys themselves are the game's to write: they follow the players' choices.
 Image keyboardControls() {
     Image image = seaPicture(screenWidth, screenHeight, 4);
-    writeTable(image,
-               {{"ACTION", "PLAYER 1", "PLAYER 2"},
-                {"THRUST", "W", "UP ARROW"},
-                {"TURN LEFT", "A", "LEFT ARROW"},
-                {"TURN RIGHT", "D", "RIGHT ARROW"},
-                {"STARBOARD GUNS", "T", "KEYPAD 1"},
-                {"PORT GUNS", "Y", "KEYPAD 2"},
-                {"SPECIAL WEAPON", "U", "KEYPAD 3"},
-                {"BOOST AND RAM", "G", "KEYPAD 0"},
-                {"END THE GAME", "ESCAPE", "ESCAPE"}},
-               {50, 330, 530});
+    drawPanel(image);
     writeLines(image, 470, 34, 2.0f,
                {"ENTER SHOWS THE GAME PAD", "ESCAPE GOES BACK", "` OPENS THE CONSOLE"},
+               {240, 240, 235, 255});
+    return image;
+}
+
+Image keysBackground() {
+    Image image = seaPicture(screenWidth, screenHeight, 6);
+    drawPanel(image);
+    writeLines(image, 480, 34, 2.0f, {"ARROWS CHOOSE, ENTER CHANGES THE KEY", "ESCAPE GOES BACK"},
                {240, 240, 235, 255});
     return image;
 }
@@ -145,6 +146,7 @@ Image padControls() {
                 {"SPECIAL WEAPON", "A"},
                 {"BOOST AND RAM", "Y"},
                 {"END THE GAME", "START"},
+                {"PAUSE", "BACK"},
                 {"MENU", "STICK, A CHOOSES, B BACK"}},
                {50, 330});
     drawPad(image, screenWidth / 2.0f, 520);
@@ -166,12 +168,13 @@ Image playerPicture(int player, bool ready) {
     const std::string name = "PLAYER " + std::to_string(player);
     const TextStyle plain{3.5f, {255, 255, 255, 255}, {0, 0, 0, 255}, 2.0f};
     drawTextCentred(image, cx, 40, name, plain);
-    const std::string prompt = ready ? "READY!" : player == 1 ? "PRESS U" : "PRESS KEYPAD 3";
-    TextStyle style = ready ? TextStyle{0, {120, 255, 90, 255}, {10, 60, 0, 255}, 3.0f}
-                            : TextStyle{0, {240, 232, 205, 255}, {0, 0, 0, 255}, 2.0f};
-    style.pixel =
-        std::min(5.0f, fittingPixel(prompt, right - left - 16.0f, 40, style.outlineWidth));
-    drawTextCentred(image, cx, 255, prompt, style);
+    // Until then the game writes which key gets the player ready.
+    if (ready) {
+        TextStyle style{0, {120, 255, 90, 255}, {10, 60, 0, 255}, 3.0f};
+        style.pixel =
+            std::min(5.0f, fittingPixel("READY!", right - left - 16.0f, 40, style.outlineWidth));
+        drawTextCentred(image, cx, 255, "READY!", style);
+    }
     return image;
 }
 
@@ -183,6 +186,7 @@ void addMenuTextures(TextureList& out) {
     out.push_back({"Textures/credits_back.jpg", creditsBackground()});
     out.push_back({"Textures/control_back.jpg", keyboardControls()});
     out.push_back({"Textures/xboxcontrol_back.jpg", padControls()});
+    out.push_back({"Textures/keys_back.jpg", keysBackground()});
 
     const std::pair<const char*, const char*> titles[] = {{"main_menu_tit", "MAIN MENU"},
                                                           {"start_game_tit", "START GAME"},
@@ -191,7 +195,9 @@ void addMenuTextures(TextureList& out) {
                                                           {"quit_tit", "QUIT?"},
                                                           {"controls_tit", "CONTROLS"},
                                                           {"resolution_tit", "RESOLUTION"},
-                                                          {"videomode_tit", "VIDEO MODE"}};
+                                                          {"videomode_tit", "VIDEO MODE"},
+                                                          {"sound_tit", "SOUND"},
+                                                          {"keys_tit", "KEYS"}};
     for (const auto& [file, text] : titles) {
         out.push_back(
             {std::string("Textures/") + file + ".dds", label(text, 320, 75, titleStyle, 100.0f)});
@@ -213,6 +219,10 @@ void addMenuTextures(TextureList& out) {
     addItem(out, "1280x1024", "1280 X 1024", 160, 38);
     addItem(out, "fullscreen", "FULL SCREEN", 160, 38);
     addItem(out, "windowed", "WINDOWED", 160, 38);
+    addItem(out, "sound", "SOUND", 160, 38);
+    addItem(out, "keys", "KEYS", 160, 37);
+    addItem(out, "music", "MUSIC", 160, 38);
+    addItem(out, "effects", "EFFECTS", 160, 38);
 
     for (int player : {1, 2}) {
         const std::string base = "Textures/player" + std::to_string(player);

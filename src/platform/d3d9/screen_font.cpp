@@ -126,6 +126,20 @@ DeviceResult ScreenFont::uploadAtlas(std::vector<std::uint8_t> coverage) {
     return device_.createTextureRgba(atlasWidth_, atlasHeight_, rgba.data(), atlas_);
 }
 
+int ScreenFont::textWidth(const char* text) const {
+    int widest = 0;
+    int penX = 0;
+    for (; text != nullptr && *text != '\0'; ++text) {
+        if (*text == '\n') {
+            penX = 0;
+            continue;
+        }
+        penX += glyphs_[static_cast<unsigned char>(*text)].advance;
+        widest = std::max(widest, penX);
+    }
+    return widest;
+}
+
 void ScreenFont::drawText(const char* text, int count, const TextRect& rect, std::uint32_t argb) {
     if (text == nullptr) {
         return;

@@ -32,6 +32,8 @@ class ScreenFont {
     // the next line. count -1 draws up to the terminator. Leaves the device's
     // states as it found them.
     void drawText(const char* text, int count, const TextRect& rect, std::uint32_t argb);
+    // How far the text's longest line reaches from its left edge.
+    int textWidth(const char* text) const;
 
     const std::string& faceFile() const { return faceFile_; }
 
