@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <numeric>
 
+#include "adpcm_encoder.h"
 #include "output_file.h"
 #include "platform/files/report.h"
 
@@ -59,11 +60,45 @@ void padTo(Bytes& out, std::size_t alignment) {
     }
 }
 
-// The packed format word of an entry: PCM, channels, rate, bytes per frame, 16 bits.
-std::uint32_t pcm16Format(const BankWave& wave) {
+constexpr std::uint32_t adpcmTag = 2;
+// MS-ADPCM's block align field counts each channel's block bytes beyond 22.
+constexpr std::uint32_t adpcmBlockAlignBase = 22;
+
+// The packed format word of an entry: encoding, channels, rate, block align and
+// for PCM 16 bits, whose block is a frame.
+std::uint32_t formatOf(const BankWave& wave) {
+    const std::uint32_t head = std::uint32_t(wave.channels) << 2 | std::uint32_t(wave.sampleRate)
+                                                                       << 5;
+    if (wave.adpcm) {
+        const std::uint32_t blockAlign =
+            std::uint32_t(adpcmBlockBytes(wave.channels) / wave.channels) - adpcmBlockAlignBase;
+        return adpcmTag | head | blockAlign << 23;
+    }
     const std::uint32_t blockAlign = 2 * wave.channels;
-    return std::uint32_t(wave.channels) << 2 | std::uint32_t(wave.sampleRate) << 5 |
-           blockAlign << 23 | 1u << 31;
+    return head | blockAlign << 23 | 1u << 31;
+}
+
+// How many frames the entry plays: an MS-ADPCM wave's whole last block, as
+// the engine leaves a part of a block unplayed.
+std::uint32_t framesOf(const BankWave& wave) {
+    const auto frames = static_cast<std::uint32_t>(wave.samples.size() / wave.channels);
+    if (!wave.adpcm) {
+        return frames;
+    }
+    const std::uint32_t block = adpcmFramesPerBlock;
+    return (frames + block - 1) / block * block;
+}
+
+// The wave's bytes as the entry's format holds them.
+Bytes waveData(const BankWave& wave) {
+    if (wave.adpcm) {
+        return encodeAdpcm(wave.samples, wave.channels);
+    }
+    Bytes out;
+    for (const std::int16_t sample : wave.samples) {
+        put16(out, static_cast<std::uint16_t>(sample));
+    }
+    return out;
 }
 
 }  // namespace
@@ -81,20 +116,15 @@ std::vector<std::uint8_t> encodeWaveBank(const std::string& bankName,
     Bytes entries;
     for (const BankWave& wave : waves) {
         padTo(data, waveAlignment);
-        const auto frames = static_cast<std::uint32_t>(wave.samples.size() / wave.channels);
+        const Bytes bytes = waveData(wave);
+        const std::uint32_t frames = framesOf(wave);
         put32(entries, frames << 4);
-        put32(entries, pcm16Format(wave));
+        put32(entries, formatOf(wave));
         put32(entries, static_cast<std::uint32_t>(data.size()));
-        put32(entries, frames * wave.channels * 2);
+        put32(entries, static_cast<std::uint32_t>(bytes.size()));
         put32(entries, 0);
         put32(entries, wave.loops ? frames : 0);
-        const std::size_t at = data.size();
-        data.resize(at + 2 * wave.samples.size());
-        for (std::size_t i = 0; i < wave.samples.size(); ++i) {
-            const auto sample = static_cast<std::uint16_t>(wave.samples[i]);
-            data[at + 2 * i] = static_cast<std::uint8_t>(sample);
-            data[at + 2 * i + 1] = static_cast<std::uint8_t>(sample >> 8);
-        }
+        data.insert(data.end(), bytes.begin(), bytes.end());
     }
 
     Bytes out;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-// Writes the audio engine's two bank files: a wave bank of 16-bit PCM waves held
-// in memory, and a sound bank whose cues each play a sound of one track (or
+// Writes the audio engine's two bank files: a wave bank of 16-bit PCM or
+// MS-ADPCM waves held in memory, and a sound bank whose cues each play a sound of one track (or
 // more) that plays one wave of that wave bank, or a variation table of waves,
 // and fade out when stopped.
 
@@ -15,6 +15,7 @@ struct BankWave {
     int channels = 1;
     std::vector<std::int16_t> samples;  // interleaved
     bool loops = false;                 // its loop region covers the whole wave
+    bool adpcm = false;                 // else PCM
 };
 
 std::vector<std::uint8_t> encodeWaveBank(const std::string& bankName,
