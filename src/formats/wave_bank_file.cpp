@@ -29,6 +29,34 @@ std::string waveLabel(std::size_t index) {
     return "wave " + std::to_string(index);
 }
 
+// The mini format's encodings.
+enum Tag : std::uint32_t { pcmTag = 0, xmaTag = 1, adpcmTag = 2, wmaTag = 3 };
+
+// How the engine lays a wave out in blocks, from the entry's format fields:
+// for MS-ADPCM each channel's block is a 7-byte header and two frames a byte
+// after the header's two, and the block align field counts its bytes less 22.
+void setBlocks(WaveBankEntry& entry, std::uint32_t tag, std::uint32_t blockAlignField,
+               const std::string& label) {
+    const auto channels = static_cast<std::uint32_t>(entry.channels);
+    switch (tag) {
+        case pcmTag:
+            entry.encoding = WaveEncoding::pcm;
+            entry.blockBytes = channels * static_cast<std::uint32_t>(entry.bitsPerSample) / 8;
+            entry.framesPerBlock = 1;
+            return;
+        case adpcmTag:
+            entry.encoding = WaveEncoding::adpcm;
+            entry.bitsPerSample = 16;
+            entry.blockBytes = (blockAlignField + 22) * channels;
+            entry.framesPerBlock = (blockAlignField + 16) * 2;
+            return;
+        case xmaTag:
+            refuseFormat(label + " is XMA, which the installed audio engine cannot decode");
+        default:
+            refuseFormat(label + " is xWMA, which the installed audio engine cannot decode");
+    }
+}
+
 WaveBankEntry readEntry(BankCursor& cursor, std::size_t index, const Span& waveData) {
     const std::string label = waveLabel(index);
     const std::uint32_t flagsAndDuration = cursor.u32("the entry table");
@@ -38,45 +66,42 @@ WaveBankEntry readEntry(BankCursor& cursor, std::size_t index, const Span& waveD
     const std::uint32_t loopStart = cursor.u32("the entry table");
     const std::uint32_t loopFrames = cursor.u32("the entry table");
 
-    const std::uint32_t tag = format & 0x3;
     const std::uint32_t channels = (format >> 2) & 0x7;
     const std::uint32_t rate = (format >> 5) & 0x3FFFF;
     const std::uint32_t blockAlign = (format >> 23) & 0xFF;
-    const std::uint32_t bits = format >> 31 ? 16 : 8;
-    if (tag != 0) {
-        refuseFormat(label + " is compressed (format " + std::to_string(tag) +
-                     "); only PCM waves are played");
-    }
+    WaveBankEntry entry;
+    entry.channels = static_cast<int>(channels);
+    entry.sampleRate = static_cast<int>(rate);
+    entry.bitsPerSample = format >> 31 ? 16 : 8;
+    entry.blockAlign = static_cast<int>(blockAlign);
+    setBlocks(entry, format & 0x3, blockAlign, label);
     if (channels < 1 || channels > 2) {
         refuseFormat(label + " has " + std::to_string(channels) + " channels");
     }
     if (rate < 1000 || rate > 200000) {
         refuseFormat(label + " has a sample rate of " + std::to_string(rate));
     }
-    const std::uint64_t frameSize = channels * bits / 8;
     if (std::uint64_t(playOffset) + playLength > waveData.length) {
         refuseFormat(label + " lies outside the wave data");
     }
-    if (bits == 16 && (std::uint64_t(waveData.offset) + playOffset) % 2 != 0) {
+    if (entry.encoding == WaveEncoding::pcm && entry.bitsPerSample == 16 &&
+        (std::uint64_t(waveData.offset) + playOffset) % 2 != 0) {
         refuseFormat(label + " starts on an odd byte");
     }
     const std::uint32_t frames = flagsAndDuration >> 4;
     if (frames == 0) {
         refuseFormat(label + " is empty");
     }
-    if (frames * frameSize > playLength) {
+    // The engine decodes whole blocks, the last one too.
+    const std::uint64_t held = std::uint64_t(playLength / entry.blockBytes) * entry.framesPerBlock;
+    if (frames > held) {
         refuseFormat(label + " lasts " + std::to_string(frames) + " frames but holds " +
-                     std::to_string(playLength / frameSize));
+                     std::to_string(held));
     }
     if ((loopStart != 0 || loopFrames != 0) &&
         (loopStart >= frames || std::uint64_t(loopStart) + loopFrames > frames)) {
         refuseFormat(label + "'s loop region lies outside the wave");
     }
-    WaveBankEntry entry;
-    entry.channels = static_cast<int>(channels);
-    entry.sampleRate = static_cast<int>(rate);
-    entry.bitsPerSample = static_cast<int>(bits);
-    entry.blockAlign = static_cast<int>(blockAlign);
     entry.dataOffset = waveData.offset + playOffset;
     entry.dataLength = playLength;
     entry.frames = frames;
@@ -126,9 +151,6 @@ void readBank(BankCursor& cursor, WaveBankFile& out) {
     if (flags & compactFlag) {
         refuseFormat("has compact entries");
     }
-    if (flags & seekTablesFlag) {
-        refuseFormat("has seek tables, which only compressed waves need");
-    }
     if (elementSize != entrySize) {
         refuseFormat("has entries of " + std::to_string(elementSize) + " bytes, not " +
                      std::to_string(entrySize));
@@ -142,6 +164,10 @@ void readBank(BankCursor& cursor, WaveBankFile& out) {
     out.entries.clear();
     for (std::uint32_t i = 0; i < count; ++i) {
         out.entries.push_back(readEntry(cursor, i, regions[WaveData]));
+    }
+    // Only xWMA and XMA waves, refused above, need them.
+    if (flags & seekTablesFlag) {
+        refuseFormat("has seek tables, which none of its waves need");
     }
     if (flags & entryNamesFlag) {
         if (std::uint64_t(count) * nameSize > regions[EntryNames].length) {

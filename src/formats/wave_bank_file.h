@@ -9,16 +9,22 @@
 // them: a header of five regions (bank data, entries, seek tables, names, wave
 // data), the bank's data, one entry a wave, optional names, then the waves. The
 // engine trusts all of it, so everything it would follow is checked here first.
-// Accepted are little-endian banks of content versions 43 to 46 holding
-// uncompressed 8- or 16-bit waves of one or two channels: what the game's banks
-// need, and what the engine plays from memory without tables of its own.
+// Accepted are little-endian banks of content versions 43 to 46 holding waves
+// of one or two channels, 8- or 16-bit PCM or MS-ADPCM: what the installed
+// engine decodes from memory. Its decoders for xWMA and XMA are missing, so
+// those are refused by name.
+
+enum class WaveEncoding { pcm, adpcm };
 
 struct WaveBankEntry {
     std::string name;  // empty when the bank has no names
+    WaveEncoding encoding = WaveEncoding::pcm;
     int channels = 1;
     int sampleRate = 0;
-    int bitsPerSample = 16;
+    int bitsPerSample = 16;        // what PCM holds, and MS-ADPCM decodes to
     int blockAlign = 2;            // as the entry gives it: bytes per frame for PCM
+    std::uint32_t blockBytes = 2;  // what the engine decodes at a time
+    std::uint32_t framesPerBlock = 1;
     std::uint32_t dataOffset = 0;  // from the start of the file
     std::uint32_t dataLength = 0;  // bytes
     std::uint32_t frames = 0;      // how many of them play

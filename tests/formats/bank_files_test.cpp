@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "bank_writer.h"
 #include "formats/sound_bank_file.h"
 #include "formats/wave_bank_file.h"
 
@@ -123,8 +124,10 @@ TEST(WaveBankFile, RefusesCountsOffsetsAndFormatsThatDoNotFit) {
         {"wider entries", at::waveEntrySize, 28, 4, "entries of 28 bytes"},
         {"an empty wave", entry, 0, 4, "wave 0 is empty"},
         {"a wave longer than its data", entry, 0xFFFFFFF0, 4, "wave 0 lasts"},
-        {"a compressed wave", entry + 4, 0x80000002 | 2 << 2 | 48000 << 5, 4,
-         "wave 0 is compressed"},
+        {"an XMA wave", entry + 4, 0x80000001 | 2 << 2 | 48000 << 5, 4,
+         "wave 0 is XMA, which the installed audio engine cannot decode"},
+        {"an xWMA wave", entry + 4, 0x00000003 | 2 << 2 | 48000 << 5, 4,
+         "wave 0 is xWMA, which the installed audio engine cannot decode"},
         {"no channels", entry + 4, 0x80000000 | 48000 << 5, 4, "wave 0 has 0 channels"},
         {"three channels", entry + 4, 0x80000000 | 3 << 2 | 48000 << 5, 4, "has 3 channels"},
         {"six channels", entry + 4, 0x80000000 | 6 << 2 | 48000 << 5, 4, "has 6 channels"},
@@ -146,6 +149,67 @@ TEST(WaveBankFile, RefusesCountsOffsetsAndFormatsThatDoNotFit) {
         EXPECT_FALSE(readWaveBankFile(bytes.data(), bytes.size(), bank, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_TRUE(bank.entries.empty());
+    }
+}
+
+// A bank of one MS-ADPCM wave of three blocks of 128 frames, 70 bytes a
+// channel, the last block part silence.
+Bytes adpcmBank(int channels) {
+    BankWave wave{"Chord", 22050, channels, {}, false, true};
+    for (int i = 0; i < 300 * channels; ++i) {
+        wave.samples.push_back(static_cast<std::int16_t>((i * 997) % 20000 - 10000));
+    }
+    return encodeWaveBank("Adpcm", {wave});
+}
+
+TEST(WaveBankFile, ReadsMsAdpcmWavesInTheBlocksTheEngineDecodes) {
+    for (const int channels : {1, 2}) {
+        SCOPED_TRACE(channels);
+        const Bytes bytes = adpcmBank(channels);
+        WaveBankFile bank;
+        std::string error;
+        ASSERT_TRUE(readWaveBankFile(bytes.data(), bytes.size(), bank, error)) << error;
+        ASSERT_EQ(bank.entries.size(), 1u);
+        const WaveBankEntry& wave = bank.entries[0];
+        EXPECT_EQ(wave.encoding, WaveEncoding::adpcm);
+        EXPECT_EQ(wave.channels, channels);
+        EXPECT_EQ(wave.sampleRate, 22050);
+        EXPECT_EQ(wave.bitsPerSample, 16);
+        EXPECT_EQ(wave.blockBytes, 70u * channels);
+        EXPECT_EQ(wave.framesPerBlock, 128u);
+        EXPECT_EQ(wave.frames, 3u * 128) << "whole blocks, the last filled with silence";
+        EXPECT_EQ(wave.dataLength, 3u * 70 * channels);
+    }
+}
+
+TEST(WaveBankFile, RefusesMsAdpcmWavesWhoseBlocksDoNotHoldThem) {
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        std::uint32_t value;
+        bool accepted;
+        const char* reason;
+    };
+    const std::size_t entry = at::firstEntry;
+    const std::uint32_t format = u32At(adpcmBank(1), entry + 4);
+    const Case cases[] = {
+        {"fewer frames than its blocks hold", entry, 383u << 4, true, ""},
+        {"a frame more than its blocks hold", entry, 385u << 4, false,
+         "wave 0 lasts 385 frames but holds 384"},
+        {"data a byte short of its last block", entry + 12, 3 * 70 - 1, false,
+         "wave 0 lasts 384 frames but holds 256"},
+        {"longer blocks than were written", entry + 4, format + (1u << 23), false,
+         "wave 0 lasts 384 frames but holds 260"},
+        {"three channels", entry + 4, (format & ~(7u << 2)) | 3u << 2, false,
+         "wave 0 has 3 channels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes bytes = patched(adpcmBank(1), c.offset, c.value, 4);
+        WaveBankFile bank;
+        std::string error;
+        EXPECT_EQ(readWaveBankFile(bytes.data(), bytes.size(), bank, error), c.accepted) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
 }
 

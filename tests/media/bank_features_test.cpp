@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "adpcm_encoder.h"
 #include "bank_writer.h"
 #include "media/disk_audio.h"
 #include "media/sound_engine.h"
@@ -55,6 +56,44 @@ struct Feature {
     bool hashTable;
 };
 
+struct Played {
+    Sound capture;
+    std::vector<double> onsets;  // where each play's first frame lies in it, in seconds
+};
+
+// Writes the banks into a folder of the test's own, loads them into a sound
+// engine on the disk driver and plays the cue "Tone" so many times, a play
+// every half second.
+Played playTone(const std::vector<BankWave>& waves, const BankCue& cue, bool hashTable, int plays) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("keelar-bank-features-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const auto write = [&](const char* ending, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(folder / (std::string("Keelar") + ending), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    write(".xwb", encodeWaveBank("Keelar", waves));
+    write(".xsb", encodeSoundBank("Keelar", "Keelar", {cue}, hashTable));
+    Played played;
+    DiskAudio disk;
+    {
+        SoundEngine engine;
+        EXPECT_TRUE(engine.loadBanks((folder / "Keelar").string()));
+        for (int play = 0; play < plays; ++play) {
+            disk.advance(0.1, engine);
+            // A cue sounds from the pass after the one it was played in, behind
+            // the limiter's look-ahead.
+            played.onsets.push_back((std::ceil(disk.now() * 100.0 - 1e-9) + 1.0) / 100.0 +
+                                    peakLimiterDelay(rate) / double(rate));
+            EXPECT_EQ(engine.playCue("Tone"), audioOk);
+            disk.advance(0.4, engine);
+        }
+    }
+    played.capture = disk.capture();
+    fs::remove_all(folder);
+    return played;
+}
+
 // A bank with one feature the game's own banks do not use, written by the
 // game data's writer: the checker takes it, the engine plays its cue twelve
 // times, and what each play sounds like shows the feature at work.
@@ -66,34 +105,12 @@ TEST(BankFeatures, EachFeaturePlaysThroughTheSoundEngine) {
         {"a second track", {"Tone", 0, false, 50, {1}}, false},
         {"a variation table", {"Tone", 0, false, 50, {}, {0, 1}}, false},
     };
-    const fs::path folder =
-        fs::temp_directory_path() / ("keelar-bank-features-" + std::to_string(getpid()));
-    fs::create_directories(folder);
     for (const Feature& feature : features) {
         SCOPED_TRACE(feature.what);
-        const auto write = [&](const char* ending, const std::vector<std::uint8_t>& bytes) {
-            std::ofstream(folder / (std::string("Keelar") + ending), std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        };
-        write(".xwb", encodeWaveBank("Keelar", waves));
-        write(".xsb", encodeSoundBank("Keelar", "Keelar", {feature.cue}, feature.hashTable));
-        std::vector<double> played;
-        DiskAudio disk;
-        {
-            SoundEngine engine;
-            ASSERT_TRUE(engine.loadBanks((folder / "Keelar").string()));
-            for (int play = 0; play < 12; ++play) {
-                disk.advance(0.1, engine);
-                played.push_back(disk.now());
-                EXPECT_EQ(engine.playCue("Tone"), audioOk);
-                disk.advance(0.4, engine);
-            }
-        }
-        const Sound out = disk.capture();
+        const Played played = playTone(waves, feature.cue, feature.hashTable, 12);
+        const Sound& out = played.capture;
         std::vector<Heard> heard;
-        for (const double at : played) {
-            const double onset = (std::ceil(at * 100.0 - 1e-9) + 1.0) / 100.0 +
-                                 peakLimiterDelay(rate) / double(rate);
+        for (const double onset : played.onsets) {
             const Sound sounded = out.span(onset + 0.02, toneSeconds - 0.04);
             const double low = amplitudeAt(sounded, lowHertz);
             const double high = amplitudeAt(sounded, highHertz);
@@ -120,7 +137,109 @@ TEST(BankFeatures, EachFeaturePlaysThroughTheSoundEngine) {
             EXPECT_EQ(lowOnly, 12u);
         }
     }
-    fs::remove_all(folder);
+}
+
+// Two tones at once in each channel, different in each, so that samples out
+// of place, a channel swapped or a block decoded wrong all show.
+BankWave chord(int channels, bool adpcm) {
+    const double hertz[2][2] = {{310.0, 1270.0}, {530.0, 2090.0}};
+    BankWave wave{"Chord", rate, channels, {}, false, adpcm};
+    for (int i = 0; i < int(toneSeconds * rate); ++i) {
+        for (int c = 0; c < channels; ++c) {
+            const double t = double(i) / rate;
+            wave.samples.push_back(static_cast<std::int16_t>(
+                std::lround(9000 * std::sin(2 * M_PI * hertz[c][0] * t) +
+                            6000 * std::sin(2 * M_PI * hertz[c][1] * t))));
+        }
+    }
+    return wave;
+}
+
+// How far a channel of what played strays from the wave's own samples: the
+// least error over frame offsets near where it should start, as a share of
+// the wave's loudness, once the gain is fitted. The gain comes back too.
+struct Match {
+    double error = 1e9;
+    double gain = 0.0;
+};
+
+Match matchAt(const Sound& out, std::size_t channel, const std::vector<std::int16_t>& samples,
+              int channels, int waveChannel, double onset) {
+    const auto expected = [&](std::size_t f) {
+        return samples[f * std::size_t(channels) + std::size_t(waveChannel)] / 32768.0;
+    };
+    // The engine leaves a wave's very last frame out.
+    const std::size_t frames = samples.size() / std::size_t(channels) - 1;
+    double energy = 0.0;
+    for (std::size_t f = 0; f < frames; ++f) {
+        energy += expected(f) * expected(f);
+    }
+    Match best;
+    const auto start = static_cast<long>(std::lround(onset * out.sampleRate));
+    for (long lag = start - 240; lag <= start + 240; ++lag) {
+        if (lag < 0 || std::size_t(lag) + frames > out.frames()) {
+            continue;
+        }
+        const auto played = [&](std::size_t f) {
+            return double(
+                out.samples[(std::size_t(lag) + f) * std::size_t(out.channels) + channel]);
+        };
+        double cross = 0.0;
+        for (std::size_t f = 0; f < frames; ++f) {
+            cross += played(f) * expected(f);
+        }
+        const double gain = cross / energy;
+        double stray = 0.0;
+        for (std::size_t f = 0; f < frames; ++f) {
+            const double d = played(f) - gain * expected(f);
+            stray += d * d;
+        }
+        const double error = std::sqrt(stray / (gain * gain * energy));
+        if (gain > 0.0 && error < best.error) {
+            best = {error, gain};
+        }
+    }
+    return best;
+}
+
+// MS-ADPCM waves, mono and stereo, encoded by the writer and decoded by the
+// engine, play exactly what the format decodes their bytes to, and so the
+// samples they were made from as closely as the format allows, to their last
+// block; the same wave as PCM plays its own samples exactly.
+TEST(BankFeatures, AdpcmWavesPlayTheSamplesTheyWereMadeFrom) {
+    struct Row {
+        const char* what;
+        int channels;
+        bool adpcm;
+    };
+    const Row rows[] = {
+        {"a PCM wave", 1, false},
+        {"an MS-ADPCM wave", 1, true},
+        {"a stereo MS-ADPCM wave", 2, true},
+    };
+    constexpr double exact = 1e-4;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const BankWave wave = chord(row.channels, row.adpcm);
+        std::vector<std::int16_t> decoded = wave.samples;
+        if (row.adpcm) {
+            encodeAdpcm(wave.samples, wave.channels, &decoded);
+        }
+        const Played played = playTone({wave}, {"Tone", 0, false, 50}, false, 1);
+        for (std::size_t channel = 0; channel < 2; ++channel) {
+            SCOPED_TRACE("channel " + std::to_string(channel));
+            // A mono wave plays in both channels alike.
+            const int from = row.channels == 2 ? int(channel) : 0;
+            const double onset = played.onsets[0];
+            const Match format =
+                matchAt(played.capture, channel, decoded, row.channels, from, onset);
+            EXPECT_LT(format.error, exact);
+            EXPECT_NEAR(format.gain, SoundEngine::effectsLevel, 0.01);
+            const Match source =
+                matchAt(played.capture, channel, wave.samples, row.channels, from, onset);
+            EXPECT_LT(source.error, row.adpcm ? 0.01 : exact);
+        }
+    }
 }
 
 }  // namespace

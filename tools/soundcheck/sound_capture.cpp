@@ -136,6 +136,11 @@ bool readBankWave(const std::string& bankPath, const std::string& waveName, Soun
         if (entry.name != waveName) {
             continue;
         }
+        if (entry.encoding != WaveEncoding::pcm) {
+            error =
+                bankPath + ": wave '" + waveName + "' is MS-ADPCM; the sound check reads PCM only";
+            return false;
+        }
         out = {entry.channels, entry.sampleRate, {}};
         const std::uint8_t* data = bytes.data() + entry.dataOffset;
         const std::size_t count = std::size_t(entry.frames) * entry.channels;
