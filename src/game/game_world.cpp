@@ -13,10 +13,14 @@
 #include "game/hud_scene.h"
 #include "game/local_controls.h"
 #include "game/sinking_look.h"
+#include "game/stage_fields.h"
+#include "game/stage_loader.h"
 #include "game/tuning.h"
 #include "game/type_templates.h"
 #include "game/world_graphics.h"
 #include "media/sound_engine.h"
+#include "platform/files/file_reader.h"
+#include "platform/files/game_files.h"
 #include "platform/files/report.h"
 #include "platform/win32/clock.h"
 #include "render/render_system.h"
@@ -189,6 +193,30 @@ void GameWorld::clearStage() {
     }
     seaFloor_.reset();
     slots_.stageChanged();
+}
+
+void GameWorld::loadStage(const std::string& name) {
+    const std::string path = stageFolder + name;
+    const bool safe = isSafeStageName(name);
+    if (!mayLoadNow(safe ? findGameFile(path).path : path)) {
+        return;
+    }
+    clearStage();
+    stageName_ = name;
+    if (!safe) {
+        reportFault(path, "stage name refused", "it must stay inside " + stageFolder);
+    } else if (const FileContents file = readGameFile(path, FileKind::Stage); !file.ok()) {
+        reportFault(file.path, file.reason);
+    } else {
+        buildStage(*this, file, isFirstLoadOf(file.path));
+    }
+    // An unreadable first stage has said so already; its players start at the
+    // origin.
+    ensurePlayer(1);
+    ensurePlayer(2);
+    if (device_ != nullptr) {
+        preloadModels(modelNamesInUse());
+    }
 }
 
 void GameWorld::setStart(int player, const Vector3& position, float heading) {

@@ -1,3 +1,5 @@
+#include "game/stage_loader.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -14,7 +16,6 @@
 #include "game/game_world.h"
 #include "game/stage_fields.h"
 #include "game/type_templates.h"
-#include "game/world_graphics.h"
 #include "platform/files/file_reader.h"
 #include "platform/files/game_files.h"
 #include "platform/files/report.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr std::size_t maxLineLength = 255;
-const std::string stageFolder = "World/";
 
 struct NamedCode {
     const char* word;
@@ -534,6 +534,8 @@ void StageReader::warnOfTransitionsAtTheStart() const {
     }
 }
 
+}  // namespace
+
 void buildStage(GameWorld& world, const FileContents& file, bool tell) {
     world.setStart(1, Vector3::ZERO, world.startHeading(1));
     world.setStart(2, Vector3::ZERO, world.startHeading(2));
@@ -547,30 +549,4 @@ void buildStage(GameWorld& world, const FileContents& file, bool tell) {
     }
     reader.tellWhatWasLeftOut();
     reader.warnOfTransitionsAtTheStart();
-}
-
-}  // namespace
-
-void GameWorld::loadStage(const std::string& name) {
-    const std::string path = stageFolder + name;
-    const bool safe = isSafeStageName(name);
-    if (!mayLoadNow(safe ? findGameFile(path).path : path)) {
-        return;
-    }
-    clearStage();
-    stageName_ = name;
-    if (!safe) {
-        reportFault(path, "stage name refused", "it must stay inside " + stageFolder);
-    } else if (const FileContents file = readGameFile(path, FileKind::Stage); !file.ok()) {
-        reportFault(file.path, file.reason);
-    } else {
-        buildStage(*this, file, isFirstLoadOf(file.path));
-    }
-    // An unreadable first stage has said so already; its players start at the
-    // origin.
-    ensurePlayer(1);
-    ensurePlayer(2);
-    if (device_ != nullptr) {
-        preloadModels(modelNamesInUse());
-    }
 }
