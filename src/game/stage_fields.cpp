@@ -143,44 +143,6 @@ bool isBlankLine(const std::string& line) {
     return true;
 }
 
-IslandLine readIslandLine(StageFields& f) {
-    IslandLine line;
-    f.word(line.model, "model");
-    f.real(line.x, "x");
-    f.real(line.z, "z");
-    f.real(line.ax, "ax");
-    f.real(line.az, "az");
-    f.real(line.bx, "bx");
-    f.real(line.bz, "bz");
-    f.flag(line.persistent, "persistent");
-    return line;
-}
-
-GateLine readGateLine(StageFields& f) {
-    GateLine line;
-    f.number(line.number, "gate number");
-    f.word(line.word, "type");
-    f.real(line.x, "x");
-    f.real(line.z, "z");
-    f.real(line.heading, "heading");
-    f.count(line.locks, "lock count");
-    f.flag(line.ramProof, "ram-proof");
-    f.flag(line.needsKey, "needs-key");
-    return line;
-}
-
-Placement readPlacement(StageFields& f, WithHeight height) {
-    Placement at;
-    f.word(at.word, "type");
-    f.real(at.x, "x");
-    if (height == WithHeight::Yes) {
-        f.real(at.y, "y");
-    }
-    f.real(at.z, "z");
-    f.real(at.heading, "heading");
-    return at;
-}
-
 bool isSafeStageName(const std::string& name) {
     return !name.empty() && isInsideGameFolder(name);
 }

@@ -47,33 +47,6 @@ class StageFields {
     std::string error_;
 };
 
-// The fields of the lines the game and the level check both read, in the
-// order a stage file gives them; a fault is left in the StageFields.
-struct IslandLine {
-    std::string model;
-    float x = 0, z = 0, ax = 0, az = 0, bx = 0, bz = 0;
-    bool persistent = false;
-};
-IslandLine readIslandLine(StageFields& f);
-
-struct GateLine {
-    std::uint32_t number = 0;
-    std::string word;
-    float x = 0, z = 0, heading = 0;
-    std::uint16_t locks = 0;
-    bool ramProof = false, needsKey = false;
-};
-GateLine readGateLine(StageFields& f);
-
-// The leading type word and place of building, enemy, boss, pickup and
-// environment lines; only a building's gives a height.
-struct Placement {
-    std::string word;
-    float x = 0, y = 0, z = 0, heading = 0;
-};
-enum class WithHeight : bool { No, Yes };
-Placement readPlacement(StageFields& f, WithHeight height);
-
 // True for a line that is empty or holds only blanks.
 bool isBlankLine(const std::string& line);
 // A stage name must stay inside the World folder: relative, without "..".

@@ -15,6 +15,7 @@
 #include "game/collision_pass.h"
 #include "game/game_world.h"
 #include "game/stage_fields.h"
+#include "game/stage_grammar.h"
 #include "game/type_templates.h"
 #include "platform/files/file_reader.h"
 #include "platform/files/game_files.h"
@@ -22,20 +23,6 @@
 #include "util/engine_string.h"
 
 namespace {
-
-constexpr std::size_t maxLineLength = 255;
-
-struct NamedCode {
-    const char* word;
-    EntityType code;
-};
-
-constexpr NamedCode bossCodes[] = {
-    {"Fortress", FortressType},
-    {"Potshot", PotshotType},
-    {"Incinerate", IncinerateType},
-    {"Overboard", OverboardType},
-};
 
 Quaternion headingRotation(float heading) {
     return Quaternion(Vector3::UNIT_Y, heading);
@@ -48,7 +35,7 @@ class StageReader {
     // Faults are told only when `tell` is set: a stage loaded again says
     // nothing new.
     StageReader(GameWorld& world, const std::string& path, std::string_view text, bool tell)
-        : world_(world), path_(path), lines_(text, maxLineLength), tell_(tell) {}
+        : world_(world), path_(path), lines_(text, maxStageLineLength), tell_(tell) {}
 
     void run();
     // Warns of each transition whose box a player at a start point touches:
@@ -58,29 +45,36 @@ class StageReader {
     void tellWhatWasLeftOut() const;
     void report(std::string_view subject, std::string_view what, std::string_view why = {}) const;
 
-  private:
-    using Section = void (StageReader::*)();
-    struct SectionEntry {
-        const char* header;
-        Section read;
-    };
-    static const SectionEntry sections[];
+    // One data line of each kind, as the grammar reads it.
+    void read(const StageSectionRule& rule, const OffsetLine& line, StageFields& f);
+    void read(const StageSectionRule& rule, const SeafloorLine& line);
+    void read(const StageSectionRule& rule, const IslandLine& line, StageFields& f);
+    void read(const StageSectionRule& rule, const GateLine& line, StageFields& f);
+    void read(const StageSectionRule& rule, const BuildingLine& line, StageFields& f);
+    void read(const StageSectionRule& rule, const EnemyLine& line, StageFields& f);
+    void read(const StageSectionRule& rule, const BossLine& line, StageFields& f);
+    void read(const StageSectionRule& rule, const PickupLine& line, StageFields& f);
+    void read(const StageSectionRule& rule, const HazardLine& line, StageFields& f);
+    void read(const StageSectionRule& rule, const StartLine& line, StageFields& f);
+    void read(const StageSectionRule& rule, const TransitionLine& line, StageFields& f);
 
+  private:
+    void readSection(const StageSectionRule& rule);
     // False at the end of the file. A line without a line feed after it sets
     // lastLineUnterminated.
     bool readLine(std::string& line);
     // Reads data lines up to the first empty one; an over-long line is
     // rejected here and does not end the section.
-    using LineReader = void (StageReader::*)(StageFields&);
-    void untilEmptyLine(LineReader readOne);
+    void untilEmptyLine(const StageSectionRule& rule);
     // One data line for an exactly-one section; false at the end of the file
     // or for a rejected over-long line, which still uses up its place.
     bool dataLine(std::string& line);
     void reject(const std::string& section, const std::string& fault) const;
     // For a line that is used, mended as the note says.
     void warn(const std::string& section, const std::string& note) const;
-    bool check(StageFields& f, const char* section) const;
-    bool fitsClass(const std::string& word, TemplateClass wanted, const char* section) const;
+    bool check(StageFields& f, const StageSectionRule& rule) const;
+    bool fitsClass(const std::string& word, TemplateClass wanted,
+                   const StageSectionRule& rule) const;
     void linkToGate(StaticEntity& entity, std::uint32_t gateNumber) const;
 
     // Spawns the code, applies the word's template and places the entity at
@@ -90,27 +84,8 @@ class StageReader {
     // many ships; a line that would go past a bound is left out, and counted.
     bool roomFor(int entities, const char* section, int ships = 0);
 
-    void offset();
-    void seafloor();
-    void players();
-    void transitions();
-    bool namesAStageFile(const std::string& next) const;
-    void islands() { untilEmptyLine(&StageReader::island); }
-    void gates() { untilEmptyLine(&StageReader::gate); }
-    void buildings() { untilEmptyLine(&StageReader::building); }
-    void enemies() { untilEmptyLine(&StageReader::enemy); }
-    void bosses() { untilEmptyLine(&StageReader::boss); }
-    void pickups() { untilEmptyLine(&StageReader::pickup); }
-    void environment() { untilEmptyLine(&StageReader::hazard); }
-
-    void island(StageFields& f);
-    void gate(StageFields& f);
-    void building(StageFields& f);
-    void enemy(StageFields& f);
-    void boss(StageFields& f);
-    void pickup(StageFields& f);
-    void hazard(StageFields& f);
-    void playerStart(int which);
+    void players(const StageSectionRule& rule);
+    bool namesAStageFile(const StageSectionRule& rule, const std::string& next) const;
 
     GameWorld& world_;
     const std::string& path_;
@@ -123,21 +98,13 @@ class StageReader {
     struct ReadTransition {
         Transition* transition;
         int line;
+        const char* header;
     };
     std::vector<ReadTransition> transitions_;
     bool tell_;
     int placed_ = 0;
     int ships_ = 0;
     std::map<std::string, int> leftOut_;
-};
-
-const StageReader::SectionEntry StageReader::sections[] = {
-    {"[Offset]", &StageReader::offset},           {"[Seafloor]", &StageReader::seafloor},
-    {"[Islands]", &StageReader::islands},         {"[Gates]", &StageReader::gates},
-    {"[Buildings]", &StageReader::buildings},     {"[Enemies]", &StageReader::enemies},
-    {"[Bosses]", &StageReader::bosses},           {"[Pickups]", &StageReader::pickups},
-    {"[Environment]", &StageReader::environment}, {"[Players]", &StageReader::players},
-    {"[Transitions]", &StageReader::transitions},
 };
 
 bool StageReader::readLine(std::string& line) {
@@ -193,19 +160,19 @@ void StageReader::tellWhatWasLeftOut() const {
            "left out " + lines);
 }
 
-bool StageReader::check(StageFields& f, const char* section) const {
+bool StageReader::check(StageFields& f, const StageSectionRule& rule) const {
     if (!f.ok()) {
-        reject(section, f.error());
+        reject(rule.header, f.error());
     }
     return f.ok();
 }
 
 bool StageReader::fitsClass(const std::string& word, TemplateClass wanted,
-                            const char* section) const {
+                            const StageSectionRule& rule) const {
     if (templateClassOf(word) == wanted) {
         return true;
     }
-    reject(section, "unknown type word \"" + word + "\"");
+    reject(rule.header, "unknown type word \"" + word + "\"");
     return false;
 }
 
@@ -227,7 +194,7 @@ bool StageReader::dataLine(std::string& line) {
     return true;
 }
 
-void StageReader::untilEmptyLine(LineReader readOne) {
+void StageReader::untilEmptyLine(const StageSectionRule& rule) {
     std::string line;
     while (readLine(line)) {
         if (lineTooLong_) {
@@ -237,8 +204,23 @@ void StageReader::untilEmptyLine(LineReader readOne) {
         if (isBlankLine(line)) {
             return;
         }
-        StageFields fields(line);
-        (this->*readOne)(fields);
+        readStageLine(rule, 0, line, *this);
+    }
+}
+
+void StageReader::readSection(const StageSectionRule& rule) {
+    switch (rule.lines) {
+        case SectionLines::One:
+            if (std::string line; dataLine(line)) {
+                readStageLine(rule, 0, line, *this);
+            }
+            break;
+        case SectionLines::Starts:
+            players(rule);
+            break;
+        case SectionLines::UntilBlank:
+            untilEmptyLine(rule);
+            break;
     }
 }
 
@@ -252,29 +234,17 @@ void StageReader::run() {
         if (lastLineUnterminated_) {
             break;
         }
-        for (const SectionEntry& section : sections) {
-            if (line == section.header) {
-                (this->*section.read)();
-                break;
-            }
+        if (const StageSectionRule* rule = stageSectionOf(line)) {
+            readSection(*rule);
         }
     }
 }
 
-void StageReader::offset() {
-    std::string line;
-    if (!dataLine(line)) {
+void StageReader::read(const StageSectionRule& rule, const OffsetLine& line, StageFields& f) {
+    if (!check(f, rule)) {
         return;
     }
-    StageFields f(line);
-    float x = 0.0f;
-    float z = 0.0f;
-    f.real(x, "x");
-    f.real(z, "z");
-    if (!check(f, "[Offset]")) {
-        return;
-    }
-    offset_ = {x, 0.0f, z};
+    offset_ = {line.x, 0.0f, line.z};
     if (world_.water() == nullptr) {
         auto water = std::make_unique<Obstacle>(&world_);
         water->setId(world_.nextId());
@@ -284,26 +254,22 @@ void StageReader::offset() {
     }
 }
 
-void StageReader::seafloor() {
-    std::string line;
-    if (!dataLine(line)) {
-        return;
-    }
+void StageReader::read(const StageSectionRule&, const SeafloorLine& line) {
     auto floor = std::make_unique<Obstacle>(&world_);
     floor->setId(world_.nextId());
     floor->setPosition(offset_);
-    floor->setModelName(line.c_str());
+    floor->setModelName(line.model.c_str());
     world_.setSeaFloor(std::move(floor));
 }
 
-void StageReader::island(StageFields& f) {
-    auto [model, x, z, ax, az, bx, bz, persistent] = readIslandLine(f);
-    if (!check(f, "[Islands]")) {
+void StageReader::read(const StageSectionRule& rule, const IslandLine& line, StageFields& f) {
+    auto [model, x, z, ax, az, bx, bz, persistent] = line;
+    if (!check(f, rule)) {
         return;
     }
     // The collision pass takes (ax, az) as the smaller corner.
     if (ax > bx || az > bz) {
-        warn("[Islands]", "box corners given the other way round, taken in order");
+        warn(rule.header, "box corners given the other way round, taken in order");
         if (ax > bx) {
             std::swap(ax, bx);
         }
@@ -311,7 +277,7 @@ void StageReader::island(StageFields& f) {
             std::swap(az, bz);
         }
     }
-    if (!roomFor(2, "[Islands]")) {
+    if (!roomFor(2, rule.header)) {
         return;
     }
     const Vector3 p{x, 0.0f, z};
@@ -337,15 +303,15 @@ StaticEntity* StageReader::place(int code, const std::string& word, const Vector
     return entity;
 }
 
-void StageReader::gate(StageFields& f) {
-    auto [number, word, x, z, heading, locks, ramProof, needsKey] = readGateLine(f);
-    if (!check(f, "[Gates]") || !fitsClass(word, TemplateClass::Gate, "[Gates]") ||
-        !roomFor(1, "[Gates]")) {
+void StageReader::read(const StageSectionRule& rule, const GateLine& line, StageFields& f) {
+    auto [number, word, x, z, heading, locks, ramProof, needsKey] = line;
+    if (!check(f, rule) || !fitsClass(word, TemplateClass::Gate, rule) ||
+        !roomFor(1, rule.header)) {
         return;
     }
     // A gate holds its count in 16 signed bits; it stays, shut, with its guards.
     if (locks > INT16_MAX) {
-        warn("[Gates]", "lock count " + std::to_string(locks) + " taken as 32767");
+        warn(rule.header, "lock count " + std::to_string(locks) + " taken as 32767");
         locks = INT16_MAX;
     }
     auto* g = static_cast<Gate*>(place(GateType, word, {x, 0.0f, z}, heading));
@@ -355,65 +321,47 @@ void StageReader::gate(StageFields& f) {
     g->setNeedsKey(needsKey);
 }
 
-void StageReader::building(StageFields& f) {
-    const Placement at = readPlacement(f, WithHeight::Yes);
-    std::uint32_t gateNumber = 0;
-    f.number(gateNumber, "gate number");
-    if (!check(f, "[Buildings]") || !fitsClass(at.word, TemplateClass::Building, "[Buildings]") ||
-        !roomFor(1, "[Buildings]")) {
+void StageReader::read(const StageSectionRule& rule, const BuildingLine& line, StageFields& f) {
+    const Placement& at = line.at;
+    if (!check(f, rule) || !fitsClass(at.word, TemplateClass::Building, rule) ||
+        !roomFor(1, rule.header)) {
         return;
     }
-    linkToGate(*place(BuildingType, at.word, {at.x, at.y, at.z}, at.heading), gateNumber);
+    linkToGate(*place(BuildingType, at.word, {at.x, at.y, at.z}, at.heading), line.gate);
 }
 
-void StageReader::enemy(StageFields& f) {
-    const Placement at = readPlacement(f, WithHeight::No);
-    const std::string& word = at.word;
-    std::string drop;
-    std::uint32_t gateNumber = 0;
-    bool randomDrop = false;
-    f.number(gateNumber, "gate number");
-    f.word(drop, "drop");
-    f.flag(randomDrop, "random-drop");
+void StageReader::read(const StageSectionRule& rule, const EnemyLine& line, StageFields& f) {
+    const Placement& at = line.at;
     // "Incinerate" too: its template serves an enemy ship as well as the boss.
-    if (!check(f, "[Enemies]") || !fitsClass(word, TemplateClass::Enemy, "[Enemies]") ||
-        !roomFor(1, "[Enemies]", 1)) {
+    if (!check(f, rule) || !fitsClass(at.word, TemplateClass::Enemy, rule) ||
+        !roomFor(1, rule.header, 1)) {
         return;
     }
-    auto* e = static_cast<Enemy*>(place(EnemyType, word, {at.x, 0.0f, at.z}, at.heading));
-    linkToGate(*e, gateNumber);
-    e->setDropType(drop);
-    e->setRandomDrop(randomDrop);
+    auto* e = static_cast<Enemy*>(place(EnemyType, at.word, {at.x, 0.0f, at.z}, at.heading));
+    linkToGate(*e, line.gate);
+    e->setDropType(line.drop);
+    e->setRandomDrop(line.randomDrop);
 }
 
-void StageReader::boss(StageFields& f) {
-    const Placement at = readPlacement(f, WithHeight::No);
-    const std::string& word = at.word;
-    std::uint32_t gateNumber = 0;
-    f.number(gateNumber, "gate number");
-    if (!check(f, "[Bosses]")) {
+void StageReader::read(const StageSectionRule& rule, const BossLine& line, StageFields& f) {
+    const Placement& at = line.at;
+    if (!check(f, rule)) {
         return;
     }
-    const NamedCode* found = nullptr;
-    for (const NamedCode& entry : bossCodes) {
-        if (word == entry.word) {
-            found = &entry;
-        }
-    }
-    if (found == nullptr) {
-        reject("[Bosses]", "unknown type word \"" + word + "\"");
+    const EntityType code = bossCodeOf(at.word);
+    if (code == EntityType{}) {
+        reject(rule.header, "unknown type word \"" + at.word + "\"");
         return;
     }
-    if (!roomFor(1, "[Bosses]", 1)) {
+    if (!roomFor(1, rule.header, 1)) {
         return;
     }
-    linkToGate(*place(found->code, word, {at.x, 0.0f, at.z}, at.heading), gateNumber);
+    linkToGate(*place(code, at.word, {at.x, 0.0f, at.z}, at.heading), line.gate);
 }
 
-void StageReader::pickup(StageFields& f) {
-    const Placement at = readPlacement(f, WithHeight::No);
-    const std::string& word = at.word;
-    if (!check(f, "[Pickups]")) {
+void StageReader::read(const StageSectionRule& rule, const PickupLine& line, StageFields& f) {
+    const std::string& word = line.at.word;
+    if (!check(f, rule)) {
         return;
     }
     int code = 0;
@@ -424,44 +372,39 @@ void StageReader::pickup(StageFields& f) {
         code = kind->code;
     }
     if (code == 0) {
-        reject("[Pickups]", "unknown type word \"" + word + "\"");
+        reject(rule.header, "unknown type word \"" + word + "\"");
         return;
     }
-    if (!roomFor(1, "[Pickups]")) {
+    if (!roomFor(1, rule.header)) {
         return;
     }
-    place(code, word, {at.x, 0.0f, at.z}, at.heading);
+    place(code, word, {line.at.x, 0.0f, line.at.z}, line.at.heading);
 }
 
-void StageReader::hazard(StageFields& f) {
-    const Placement at = readPlacement(f, WithHeight::No);
-    if (!check(f, "[Environment]") || !fitsClass(at.word, TemplateClass::Hazard, "[Environment]") ||
-        !roomFor(1, "[Environment]")) {
+void StageReader::read(const StageSectionRule& rule, const HazardLine& line, StageFields& f) {
+    const Placement& at = line.at;
+    if (!check(f, rule) || !fitsClass(at.word, TemplateClass::Hazard, rule) ||
+        !roomFor(1, rule.header)) {
         return;
     }
     place(HazardType, at.word, {at.x, 0.0f, at.z}, at.heading);
 }
 
-// A rejected start line leaves that start at the origin; the player still
-// exists afterwards.
-void StageReader::playerStart(int which) {
-    std::string line;
-    if (dataLine(line)) {
-        StageFields f(line);
-        float x = 0, z = 0, heading = 0;
-        f.real(x, "x");
-        f.real(z, "z");
-        f.real(heading, "heading");
-        if (check(f, "[Players]")) {
-            world_.setStart(which, Vector3{x, 0.0f, z} + offset_, heading);
-        }
+void StageReader::read(const StageSectionRule& rule, const StartLine& line, StageFields& f) {
+    if (check(f, rule)) {
+        world_.setStart(line.player, Vector3{line.x, 0.0f, line.z} + offset_, line.heading);
     }
-    world_.ensurePlayer(which);
 }
 
-void StageReader::players() {
-    playerStart(1);
-    playerStart(2);
+// A rejected start line leaves that start at the origin; the player still
+// exists afterwards.
+void StageReader::players(const StageSectionRule& rule) {
+    for (int which : {1, 2}) {
+        if (std::string line; dataLine(line)) {
+            readStageLine(rule, which - 1, line, *this);
+        }
+        world_.ensurePlayer(which);
+    }
     for (int which : {1, 2}) {
         Player* p = which == 1 ? world_.player1() : world_.player2();
         p->setPosition(world_.startPosition(which));
@@ -472,52 +415,38 @@ void StageReader::players() {
     readLine(skipped);
 }
 
-void StageReader::transitions() {
-    std::string line;
-    if (!dataLine(line)) {
+void StageReader::read(const StageSectionRule& rule, const TransitionLine& line, StageFields& f) {
+    if (!check(f, rule) || !namesAStageFile(rule, line.file) || !roomFor(1, rule.header)) {
         return;
     }
-    StageFields f(line);
-    float ax = 0, az = 0, bx = 0, bz = 0;
-    std::uint32_t gateNumber = 0;
-    std::string next;
-    f.real(ax, "ax");
-    f.real(az, "az");
-    f.real(bx, "bx");
-    f.real(bz, "bz");
-    f.number(gateNumber, "gate number");
-    f.word(next, "file");
-    if (!check(f, "[Transitions]") || !namesAStageFile(next) || !roomFor(1, "[Transitions]")) {
-        return;
-    }
-    const Vector3 a{ax, 0.0f, az};
-    const Vector3 b{bx, 0.0f, bz};
+    const Vector3 a{line.ax, 0.0f, line.az};
+    const Vector3 b{line.bx, 0.0f, line.bz};
     const Vector3 half = (b - a) * 0.5f;
     auto* t = static_cast<Transition*>(world_.spawn(TransitionType));
-    linkToGate(*t, gateNumber);
+    linkToGate(*t, line.gate);
     t->setPosition(half + offset_);
     t->setBox(a - half, b - half);
-    t->setNextStage(next);
-    transitions_.push_back({t, lineNumber_});
+    t->setNextStage(line.file);
+    transitions_.push_back({t, lineNumber_, rule.header});
 }
 
 // A stage not there yet may still come; a name that leaves the folder, or one
 // that names a folder or device, never loads anything.
-bool StageReader::namesAStageFile(const std::string& next) const {
+bool StageReader::namesAStageFile(const StageSectionRule& rule, const std::string& next) const {
     if (!isSafeStageName(next)) {
-        reject("[Transitions]", "stage \"" + next + "\" leaves " + stageFolder);
+        reject(rule.header, "stage \"" + next + "\" leaves " + stageFolder);
         return false;
     }
     const GameFile file = findGameFile(stageFolder + next);
     if (file.found && probeFile(file.path) != FileFault::None) {
-        reject("[Transitions]", "stage \"" + next + "\" is not a file");
+        reject(rule.header, "stage \"" + next + "\" is not a file");
         return false;
     }
     return true;
 }
 
 void StageReader::warnOfTransitionsAtTheStart() const {
-    for (const auto& [t, line] : transitions_) {
+    for (const auto& [t, line, header] : transitions_) {
         std::string covered;
         for (int which : {1, 2}) {
             const Player* player = which == 1 ? world_.player1() : world_.player2();
@@ -527,7 +456,7 @@ void StageReader::warnOfTransitionsAtTheStart() const {
             }
         }
         if (!covered.empty()) {
-            report(path_ + ":" + std::to_string(line), "[Transitions] line",
+            report(path_ + ":" + std::to_string(line), std::string(header) + " line",
                    "its box covers " + covered + "'s start, so \"" + t->getNextStage() +
                        "\" loads the moment the players are there");
         }

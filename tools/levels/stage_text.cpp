@@ -5,6 +5,7 @@
 
 #include "formats/text_lines.h"
 #include "game/stage_fields.h"
+#include "game/stage_grammar.h"
 #include "platform/files/file_reader.h"
 
 namespace {
@@ -29,9 +30,9 @@ class Reader {
     void run() {
         while (next_ < lines_.size()) {
             const Line& line = lines_[next_++];
-            if (const auto* section = sectionOf(line.text)) {
+            if (const StageSectionRule* rule = stageSectionOf(line.text)) {
                 out_.words[line.text];
-                (this->*section->read)(line.text);
+                readSection(*rule);
             } else if (line.text.size() > 1 && line.text.front() == '[' &&
                        line.text.back() == ']') {
                 fault(line, "unknown section " + line.text);
@@ -39,16 +40,78 @@ class Reader {
         }
     }
 
+    // One data line of each kind, as the grammar reads it.
+    void read(const StageSectionRule&, const SeafloorLine&) {}
+
+    void read(const StageSectionRule& rule, const OffsetLine&, StageFields& f) {
+        fieldsRead(*current_, rule.header, f);
+    }
+
+    void read(const StageSectionRule& rule, const StartLine&, StageFields& f) {
+        fieldsRead(*current_, rule.header, f);
+    }
+
+    void read(const StageSectionRule& rule, const TransitionLine& read, StageFields& f) {
+        const Line& line = *current_;
+        const std::string header = rule.header;
+        if (!fieldsRead(line, header, f)) {
+            out_.exits.push_back({line.number, ""});
+            return;
+        }
+        reference(line, header, read.gate);
+        if (read.ax > read.bx || read.az > read.bz) {
+            fault(line, header + " box's first corner is not the smaller one on both axes");
+        }
+        out_.exits.push_back({line.number, read.file});
+    }
+
+    void read(const StageSectionRule& rule, const IslandLine& read, StageFields& f) {
+        if (fieldsRead(*current_, rule.header, f)) {
+            StageText::Island island;
+            island.line = current_->number;
+            island.model = read.model;
+            island.box = {read.ax - read.x, read.az - read.z, read.bx - read.x, read.bz - read.z};
+            out_.islands.push_back(island);
+        }
+    }
+
+    void read(const StageSectionRule& rule, const GateLine& gate, StageFields& f) {
+        if (fieldsRead(*current_, rule.header, f) && known(*current_, rule.header, gate.word)) {
+            gatesRead_.insert(gate.number);
+        }
+    }
+
+    // A building's or boss's type word is judged before the gate it guards.
+    void read(const StageSectionRule& rule, const GuardLine& read, StageFields& f) {
+        if (placed(rule, read, f)) {
+            guardedBy(rule, read);
+            fieldsRead(*current_, rule.header, f);
+        }
+    }
+
+    void read(const StageSectionRule& rule, const EnemyLine& read, StageFields& f) {
+        if (!placed(rule, read, f)) {
+            return;
+        }
+        guardedBy(rule, read);
+        const std::string header = rule.header;
+        if (fieldsRead(*current_, header, f)) {
+            out_.words["drop"].insert(read.drop);
+            if (wordsOf("drop").count(read.drop) == 0) {
+                fault(*current_, header + " unknown drop word \"" + read.drop + "\"");
+            }
+        }
+    }
+
+    void read(const StageSectionRule& rule, const PickupLine& read, StageFields& f) {
+        placed(rule, read.at, f);
+    }
+
+    void read(const StageSectionRule& rule, const HazardLine& read, StageFields& f) {
+        placed(rule, read.at, f);
+    }
+
   private:
-    using Read = void (Reader::*)(const std::string& header);
-    struct Section {
-        const char* header;
-        Read read;
-    };
-    static const Section sections[];
-
-    static const Section* sectionOf(const std::string& text);
-
     void fault(const Line& line, const std::string& what) {
         out_.faults.push_back("line " + std::to_string(line.number) + ": " + what);
     }
@@ -58,14 +121,14 @@ class Reader {
     void collectGateNumbers() {
         bool inGates = false;
         for (const Line& line : lines_) {
-            if (sectionOf(line.text) != nullptr) {
-                inGates = line.text == "[Gates]";
+            if (const StageSectionRule* rule = stageSectionOf(line.text)) {
+                inGates = rule->section == StageSection::Gates;
             } else if (isBlankLine(line.text)) {
                 inGates = false;
             } else if (inGates) {
                 StageFields f(line.text);
                 std::uint32_t number = 0;
-                if (f.number(number, "gate number")) {
+                if (readGateNumber(f, number)) {
                     everyGate_.insert(number);
                 }
             }
@@ -100,180 +163,63 @@ class Reader {
         }
     }
 
-    // Data lines up to the first empty one or the end of the file.
-    void untilEmpty(const std::string& header,
-                    void (Reader::*one)(const Line&, StageFields&, const std::string&)) {
-        while (next_ < lines_.size()) {
-            const Line& line = lines_[next_++];
-            if (isBlankLine(line.text)) {
-                return;
-            }
-            StageFields f(line.text);
-            (this->*one)(line, f, header);
+    void readSection(const StageSectionRule& rule) {
+        switch (rule.lines) {
+            case SectionLines::One:
+                single(rule, 0);
+                break;
+            case SectionLines::Starts:
+                single(rule, 0);
+                single(rule, 1);
+                passOver();
+                break;
+            case SectionLines::UntilBlank:
+                while (next_ < lines_.size() && !isBlankLine(lines_[next_].text)) {
+                    single(rule, 0);
+                }
+                passOver();
+                break;
         }
     }
 
-    // One data line of an exactly-one section, if the file has it.
-    const Line* single() { return next_ < lines_.size() ? &lines_[next_++] : nullptr; }
-
-    void offset(const std::string& header) {
-        if (const Line* line = single()) {
-            StageFields f(line->text);
-            float x = 0, z = 0;
-            f.real(x, "x");
-            f.real(z, "z");
-            fieldsRead(*line, header, f);
+    // The next line as the index-th data line of the section, if the file has it.
+    void single(const StageSectionRule& rule, int index) {
+        if (next_ < lines_.size()) {
+            current_ = &lines_[next_++];
+            readStageLine(rule, index, current_->text, *this);
         }
     }
 
-    void seafloor(const std::string&) {
-        if (const Line* line = single()) {
-            out_.seaFloors.push_back({line->number, line->text});
-        }
-    }
-
-    void players(const std::string& header) {
-        for (int i = 0; i < 2; ++i) {
-            if (const Line* line = single()) {
-                StageFields f(line->text);
-                float x = 0, z = 0, heading = 0;
-                f.real(x, "x");
-                f.real(z, "z");
-                f.real(heading, "heading");
-                fieldsRead(*line, header, f);
-            }
-        }
-        single();
-    }
-
-    void transitions(const std::string& header) {
-        const Line* line = single();
-        if (line == nullptr) {
-            return;
-        }
-        StageFields f(line->text);
-        float ax = 0, az = 0, bx = 0, bz = 0;
-        std::uint32_t gate = 0;
-        std::string file;
-        f.real(ax, "ax");
-        f.real(az, "az");
-        f.real(bx, "bx");
-        f.real(bz, "bz");
-        f.number(gate, "gate number");
-        f.word(file, "file");
-        if (!fieldsRead(*line, header, f)) {
-            out_.exits.push_back({line->number, ""});
-            return;
-        }
-        reference(*line, header, gate);
-        if (ax > bx || az > bz) {
-            fault(*line, header + " box's first corner is not the smaller one on both axes");
-        }
-        out_.exits.push_back({line->number, file});
-    }
-
-    void island(const Line& line, StageFields& f, const std::string& header) {
-        const IslandLine read = readIslandLine(f);
-        if (fieldsRead(line, header, f)) {
-            StageText::Island island;
-            island.line = line.number;
-            island.model = read.model;
-            island.box = {read.ax - read.x, read.az - read.z, read.bx - read.x, read.bz - read.z};
-            out_.islands.push_back(island);
-        }
-    }
-
-    void gate(const Line& line, StageFields& f, const std::string& header) {
-        const GateLine gate = readGateLine(f);
-        if (fieldsRead(line, header, f) && known(line, header, gate.word)) {
-            gatesRead_.insert(gate.number);
+    void passOver() {
+        if (next_ < lines_.size()) {
+            ++next_;
         }
     }
 
     // The type word and place that open every placed line but an island's.
-    bool placed(const Line& line, StageFields& f, const std::string& header, WithHeight height) {
-        const std::string word = readPlacement(f, height).word;
-        return f.ok() ? known(line, header, word) : fieldsRead(line, header, f);
+    bool placed(const StageSectionRule& rule, const Placement& at, const StageFields& f) {
+        return f.ok() ? known(*current_, rule.header, at.word)
+                      : fieldsRead(*current_, rule.header, f);
     }
 
-    void guardedBy(const Line& line, StageFields& f, const std::string& header) {
-        std::uint32_t gate = 0;
-        if (f.number(gate, "gate number")) {
-            reference(line, header, gate);
+    bool placed(const StageSectionRule& rule, const GuardLine& read, const StageFields& f) {
+        return read.placed ? known(*current_, rule.header, read.at.word)
+                           : fieldsRead(*current_, rule.header, f);
+    }
+
+    void guardedBy(const StageSectionRule& rule, const GuardLine& read) {
+        if (read.guarded) {
+            reference(*current_, rule.header, read.gate);
         }
     }
-
-    void building(const Line& line, StageFields& f, const std::string& header) {
-        if (placed(line, f, header, WithHeight::Yes)) {
-            guardedBy(line, f, header);
-            fieldsRead(line, header, f);
-        }
-    }
-
-    void enemy(const Line& line, StageFields& f, const std::string& header) {
-        if (!placed(line, f, header, WithHeight::No)) {
-            return;
-        }
-        guardedBy(line, f, header);
-        std::string drop;
-        bool randomDrop = false;
-        f.word(drop, "drop");
-        f.flag(randomDrop, "random-drop");
-        if (fieldsRead(line, header, f)) {
-            out_.words["drop"].insert(drop);
-            if (wordsOf("drop").count(drop) == 0) {
-                fault(line, header + " unknown drop word \"" + drop + "\"");
-            }
-        }
-    }
-
-    void boss(const Line& line, StageFields& f, const std::string& header) {
-        if (placed(line, f, header, WithHeight::No)) {
-            guardedBy(line, f, header);
-            fieldsRead(line, header, f);
-        }
-    }
-
-    void pickup(const Line& line, StageFields& f, const std::string& header) {
-        placed(line, f, header, WithHeight::No);
-    }
-
-    void hazard(const Line& line, StageFields& f, const std::string& header) {
-        placed(line, f, header, WithHeight::No);
-    }
-
-    void islands(const std::string& h) { untilEmpty(h, &Reader::island); }
-    void gates(const std::string& h) { untilEmpty(h, &Reader::gate); }
-    void buildings(const std::string& h) { untilEmpty(h, &Reader::building); }
-    void enemies(const std::string& h) { untilEmpty(h, &Reader::enemy); }
-    void bosses(const std::string& h) { untilEmpty(h, &Reader::boss); }
-    void pickups(const std::string& h) { untilEmpty(h, &Reader::pickup); }
-    void environment(const std::string& h) { untilEmpty(h, &Reader::hazard); }
 
     std::vector<Line> lines_;
     std::size_t next_ = 0;
     StageText& out_;
     std::set<std::uint32_t> everyGate_;
     std::set<std::uint32_t> gatesRead_;
+    const Line* current_ = nullptr;
 };
-
-const Reader::Section Reader::sections[] = {
-    {"[Offset]", &Reader::offset},           {"[Seafloor]", &Reader::seafloor},
-    {"[Islands]", &Reader::islands},         {"[Gates]", &Reader::gates},
-    {"[Buildings]", &Reader::buildings},     {"[Enemies]", &Reader::enemies},
-    {"[Bosses]", &Reader::bosses},           {"[Pickups]", &Reader::pickups},
-    {"[Environment]", &Reader::environment}, {"[Players]", &Reader::players},
-    {"[Transitions]", &Reader::transitions},
-};
-
-const Reader::Section* Reader::sectionOf(const std::string& text) {
-    for (const Section& s : sections) {
-        if (text == s.header) {
-            return &s;
-        }
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -303,10 +249,9 @@ StageText readStageText(const std::string& path) {
         out.faults.push_back(file.reason);
         return out;
     }
-    constexpr std::size_t longestLine = 255;
     const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()),
                                 file.bytes.size());
-    TextLines reader(text, longestLine);
+    TextLines reader(text, maxStageLineLength);
     std::vector<Line> lines;
     for (TextLines::Line line; reader.next(line);) {
         if (line.tooLong) {
