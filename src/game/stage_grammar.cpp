@@ -21,7 +21,7 @@ struct BossWord {
     EntityType code;
 };
 
-constexpr BossWord bossWords[] = {
+constexpr BossWord bossTable[] = {
     {"Fortress", FortressType},
     {"Potshot", PotshotType},
     {"Incinerate", IncinerateType},
@@ -62,12 +62,20 @@ const StageSectionRule* stageSectionOf(std::string_view line) {
 }
 
 EntityType bossCodeOf(std::string_view word) {
-    for (const BossWord& boss : bossWords) {
+    for (const BossWord& boss : bossTable) {
         if (word == boss.word) {
             return boss.code;
         }
     }
     return EntityType{};
+}
+
+std::vector<std::string_view> bossWords() {
+    std::vector<std::string_view> words;
+    for (const BossWord& boss : bossTable) {
+        words.push_back(boss.word);
+    }
+    return words;
 }
 
 OffsetLine readOffsetLine(StageFields& f) {

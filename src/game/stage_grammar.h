@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "entities/entity_type.h"
 #include "game/stage_fields.h"
@@ -120,6 +121,8 @@ struct TransitionLine {
 
 // The class a [Bosses] word places; 0 for a word no boss has.
 EntityType bossCodeOf(std::string_view word);
+// Every [Bosses] word.
+std::vector<std::string_view> bossWords();
 
 OffsetLine readOffsetLine(StageFields& f);
 IslandLine readIslandLine(StageFields& f);

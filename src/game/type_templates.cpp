@@ -355,6 +355,41 @@ TemplateClass templateClassOf(const std::string& name) {
     return TemplateClass::None;
 }
 
+std::vector<std::string_view> templateNamesOf(TemplateClass templateClass) {
+    std::vector<std::string_view> names;
+    const auto add = [&names](const auto& table) {
+        for (const auto& entry : table) {
+            names.push_back(entry.name);
+        }
+    };
+    switch (templateClass) {
+        case TemplateClass::Gate:
+            add(gateTemplates);
+            break;
+        case TemplateClass::Building:
+            add(buildingTemplates);
+            break;
+        case TemplateClass::Player:
+            add(playerTemplates);
+            break;
+        case TemplateClass::Enemy:
+            add(enemyTemplates);
+            break;
+        case TemplateClass::Pickup:
+            add(pickupKinds);
+            break;
+        case TemplateClass::Hazard:
+            add(hazardTemplates);
+            break;
+        case TemplateClass::Bullet:
+            names.push_back(bulletTemplate);
+            break;
+        case TemplateClass::None:
+            break;
+    }
+    return names;
+}
+
 void applyTypeTemplate(GameWorld& world, const std::string& name, StaticEntity& entity) {
     const int type = entity.getType();
     switch (templateClassOf(name)) {

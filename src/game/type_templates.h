@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 class GameWorld;
 class StaticEntity;
@@ -10,6 +12,8 @@ class StaticEntity;
 enum class TemplateClass { None, Gate, Building, Player, Enemy, Pickup, Hazard, Bullet };
 
 TemplateClass templateClassOf(const std::string& name);
+// Every template name of the class, in table order.
+std::vector<std::string_view> templateNamesOf(TemplateClass templateClass);
 
 // Applies the named template to entity; an unknown name, or an entity of
 // another class than the template's, is left unchanged.

@@ -1,11 +1,14 @@
 #include "stage_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
+#include "entities/pickup_kinds.h"
 #include "formats/text_lines.h"
 #include "game/stage_fields.h"
 #include "game/stage_grammar.h"
+#include "game/type_templates.h"
 #include "platform/files/file_reader.h"
 
 namespace {
@@ -224,21 +227,35 @@ class Reader {
 }  // namespace
 
 const std::map<std::string, std::set<std::string>>& stageVocabulary() {
-    static const std::map<std::string, std::set<std::string>> words{
-        {"[Gates]",
-         {"TransitionGate", "TransitionGateH", "TransitionGateOpen", "BasicGate", "BasicGateOpen",
-          "CannonGate", "FireGate", "WaterGate"}},
-        {"[Buildings]", {"BasicTower", "CannonTower", "FireTower", "WaterTower"}},
-        {"[Enemies]",
-         {"BasicShipS", "BasicShipB", "CannonShipS", "CannonShipB", "FireShipA", "FireShipB",
-          "WaterShipA", "WaterShipB"}},
-        {"drop", {"none", "Health", "Stamina", "Ammo", "TreasureChest"}},
-        {"[Bosses]", {"Fortress", "Potshot", "Incinerate", "Overboard"}},
-        {"[Pickups]",
-         {"Key", "Shotgun", "FlameCannon", "Flamethrower", "Ammo", "Health", "Stamina",
-          "TreasureChest", "Ram", "Random"}},
-        {"[Environment]", {"Whirlpool", "OilPatch", "CoralReef", "Rock", "Mine"}},
-    };
+    static const std::map<std::string, std::set<std::string>> words = [] {
+        const std::vector<std::string_view> bosses = bossWords();
+        // A boss has a building's or an enemy's template too, which the game
+        // would place as a plain tower or ship: here it belongs under [Bosses].
+        const auto templates = [&bosses](TemplateClass templateClass) {
+            std::set<std::string> names;
+            for (std::string_view name : templateNamesOf(templateClass)) {
+                if (std::find(bosses.begin(), bosses.end(), name) == bosses.end()) {
+                    names.emplace(name);
+                }
+            }
+            return names;
+        };
+        std::set<std::string> drops = {"none"};
+        for (const PickupKind& kind : pickupKinds) {
+            if (kind.shipsDrop) {
+                drops.emplace(kind.name);
+            }
+        }
+        return std::map<std::string, std::set<std::string>>{
+            {"[Gates]", templates(TemplateClass::Gate)},
+            {"[Buildings]", templates(TemplateClass::Building)},
+            {"[Enemies]", templates(TemplateClass::Enemy)},
+            {"drop", drops},
+            {"[Bosses]", {bosses.begin(), bosses.end()}},
+            {"[Pickups]", templates(TemplateClass::Pickup)},
+            {"[Environment]", templates(TemplateClass::Hazard)},
+        };
+    }();
     return words;
 }
 
