@@ -220,3 +220,29 @@ Matrix4 Matrix4::inverse() const {
     }
     return out;
 }
+
+bool Matrix4::eyeOfView(double eye[3]) const {
+    // Minus the translation times the inverse of the 3x3, whose column j of
+    // row i is cofactor (j, i) over the determinant.
+    auto at = [this](int row, int column) { return double(m[4 * row + column]); };
+    const double cofactors[3][3] = {
+        {at(1, 1) * at(2, 2) - at(1, 2) * at(2, 1), at(1, 2) * at(2, 0) - at(1, 0) * at(2, 2),
+         at(1, 0) * at(2, 1) - at(1, 1) * at(2, 0)},
+        {at(0, 2) * at(2, 1) - at(0, 1) * at(2, 2), at(0, 0) * at(2, 2) - at(0, 2) * at(2, 0),
+         at(0, 1) * at(2, 0) - at(0, 0) * at(2, 1)},
+        {at(0, 1) * at(1, 2) - at(0, 2) * at(1, 1), at(0, 2) * at(1, 0) - at(0, 0) * at(1, 2),
+         at(0, 0) * at(1, 1) - at(0, 1) * at(1, 0)}};
+    const double determinant =
+        at(0, 0) * cofactors[0][0] + at(0, 1) * cofactors[0][1] + at(0, 2) * cofactors[0][2];
+    if (std::fabs(determinant) < 1e-30) {
+        return false;
+    }
+    for (int column = 0; column < 3; ++column) {
+        double sum = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            sum += at(3, k) * cofactors[column][k];
+        }
+        eye[column] = -sum / determinant;
+    }
+    return true;
+}

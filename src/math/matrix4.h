@@ -48,4 +48,7 @@ struct Matrix4 {
     float determinant() const;
     // Leaves the matrix unchanged when it is singular.
     Matrix4 inverse() const;
+    // For a view matrix of row vectors: the point it takes to the origin, in
+    // double precision for the far reaches of the world; false if it has none.
+    bool eyeOfView(double eye[3]) const;
 };

@@ -47,6 +47,11 @@ void forgetResource(const void* resource) {
     if (liveState->texture == resource) {
         liveState->texture = nullptr;
     }
+    for (SurfaceOverlay& overlay : liveState->overlays) {
+        if (overlay.texture == resource) {
+            overlay.texture = nullptr;
+        }
+    }
     if (liveState->stream == resource) {
         liveState->stream = nullptr;
     }
@@ -125,6 +130,9 @@ bool Device::initialise() {
         s.gl.useProgram(p.program);
         s.gl.uniformVec2(p.targetSize, targetSize);
         s.gl.uniform(p.textureUnit, 0);
+        for (std::size_t k = 0; k < maxSurfaceOverlays; ++k) {
+            s.gl.uniform(p.overlayTextures[k], int(1 + k));
+        }
         s.program = &p;
     }
 
@@ -337,6 +345,16 @@ DeviceResult Device::setScissorRect(const ScissorRect& rect) {
         return deviceInvalidCall;
     }
     state_->scissor = rect;
+    return deviceOk;
+}
+
+DeviceResult Device::setSurfaceOverlays(std::span<const SurfaceOverlay> overlays) {
+    if (overlays.size() > maxSurfaceOverlays) {
+        return deviceInvalidCall;
+    }
+    State& s = *state_;
+    std::copy(overlays.begin(), overlays.end(), s.overlays.begin());
+    s.overlayCount = overlays.size();
     return deviceOk;
 }
 

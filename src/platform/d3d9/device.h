@@ -207,6 +207,29 @@ class Texture;
 class VertexBuffer;
 class IndexBuffer;
 
+// A flat textured surface laid over what a draw shades beyond it from the
+// eye, as if drawn after it and blended by its texture's alpha. The eye's ray
+// through each pixel meets the surface's plane, the world's points p with
+// dot(plane, p) equal to planeOffset, where the surface's texture coordinates
+// are dot(u, p) + uOffset and dot(v, p) + vOffset; the texel there, nearest
+// and wrapping, is lit as a vertex of the material with the normal would be
+// (white without lighting) and laid over the pixel, if the draw's point lies
+// beyond the plane, with the 8-bit target's own blending arithmetic. So a
+// draw under overlays shades each pixel once for itself and all that lies
+// over it. The draw's depth stays its own.
+struct SurfaceOverlay {
+    Texture* texture = nullptr;
+    Vector3 plane;
+    double planeOffset = 0.0;
+    Vector3 u;
+    double uOffset = 0.0;
+    Vector3 v;
+    double vOffset = 0.0;
+    Vector3 normal;
+    Material material;
+};
+inline constexpr std::size_t maxSurfaceOverlays = 2;
+
 // What a drawing helper changes on the caller's device and puts back after.
 struct DrawState {
     std::array<std::uint32_t, renderStateCount> renderStates{};
@@ -392,6 +415,11 @@ class Device {
 
     // The whole back buffer until set.
     DeviceResult setScissorRect(const ScissorRect& rect);
+    // Laid, in order, over every draw until set again; none to end them. A
+    // draw under overlays must take its alpha from its texture, if it has
+    // one, and have neither the alpha test nor pre-transformed vertices, or
+    // it is refused.
+    DeviceResult setSurfaceOverlays(std::span<const SurfaceOverlay> overlays);
     DrawState captureDrawState() const;
     void restoreDrawState(const DrawState& saved);
 
@@ -445,6 +473,8 @@ class Device {
     void applyDrawState();
     // Whether the stream holds vertexEnd vertices of the current format.
     bool streamHolds(std::uint64_t vertexEnd) const;
+    bool drawsTexture() const;
+    bool overlaysFit() const;
     void bindStream();
 
     WindowHandle window_;

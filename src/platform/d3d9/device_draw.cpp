@@ -7,6 +7,7 @@
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/device_state.h"
 #include "platform/d3d9/gl_formats.h"
+#include "platform/d3d9/overlay_rows.h"
 
 namespace {
 
@@ -216,6 +217,7 @@ void selectProgram(Device::State& s, bool textured) {
         build.stage = s.alphaOp == textureOp::Modulate ? TextureStage::ModulatedAlpha
                                                        : TextureStage::TextureAlpha;
     }
+    build.overlays = int(s.overlayCount);
     const FixedFunctionProgram* wanted = &s.programs[build.index()];
     if (wanted != s.program) {
         s.program = wanted;
@@ -296,6 +298,41 @@ void applyLighting(Device::State& s) {
     }
 }
 
+void applyOverlays(Device::State& s, const GLuint (&textureNames)[maxSurfaceOverlays]) {
+    const FixedFunctionProgram& p = *s.program;
+    GlShadow& gl = s.gl;
+    const std::size_t count = s.overlayCount;
+    if (count == 0) {
+        return;
+    }
+    float rows[maxSurfaceOverlays * 12];
+    float normals[maxSurfaceOverlays * 3];
+    float diffuse[maxSurfaceOverlays * 4];
+    float ambient[maxSurfaceOverlays * 4];
+    float emissive[maxSurfaceOverlays * 4];
+    for (std::size_t k = 0; k < count; ++k) {
+        const SurfaceOverlay& o = s.overlays[k];
+        const OverlayRows r = overlayRows(o, s.transforms[int(TransformState::World)],
+                                          s.transforms[int(TransformState::View)]);
+        std::copy(&r.rows[0][0], &r.rows[0][0] + 12, rows + 12 * k);
+        const float n[3] = {o.normal.x, o.normal.y, o.normal.z};
+        std::copy(n, n + 3, normals + 3 * k);
+        const ColourValue* colours[3] = {&o.material.diffuse, &o.material.ambient,
+                                         &o.material.emissive};
+        float* targets[3] = {diffuse, ambient, emissive};
+        for (int c = 0; c < 3; ++c) {
+            const float rgba[4] = {colours[c]->r, colours[c]->g, colours[c]->b, colours[c]->a};
+            std::copy(rgba, rgba + 4, targets[c] + 4 * k);
+        }
+        gl.bindTexture(textureNames[k], int(1 + k));
+    }
+    gl.uniformVec4s(p.overlayRows, int(3 * count), rows);
+    gl.uniformVec3s(p.overlayNormal, int(count), normals);
+    gl.uniformVec4s(p.overlayDiffuse, int(count), diffuse);
+    gl.uniformVec4s(p.overlayAmbient, int(count), ambient);
+    gl.uniformVec4s(p.overlayEmissive, int(count), emissive);
+}
+
 // textureName is 0 when no texture of this device is bound.
 void applyTextureStage(Device::State& s, GLuint textureName) {
     const FixedFunctionProgram& p = *s.program;
@@ -327,9 +364,26 @@ DeviceResult Device::setFVF(std::uint32_t format) {
     return deviceOk;
 }
 
+// Without colour writes or the alpha test nothing a texture holds can show.
+bool Device::drawsTexture() const {
+    const State& s = *state_;
+    const bool colourUnseen =
+        get(s, RenderState::ColorWriteEnable) == 0 && get(s, RenderState::AlphaTestEnable) == 0;
+    return !colourUnseen && s.texture != nullptr && s.texture->generation_ == s.generation;
+}
+
+// The overlays take the place of blending what lies over the draw, so they
+// go only over colours the draw's own program makes as a plain draw would.
+bool Device::overlaysFit() const {
+    const State& s = *state_;
+    return s.overlayCount == 0 ||
+           ((!drawsTexture() || s.alphaOp == textureOp::SelectTexture) &&
+            get(s, RenderState::AlphaTestEnable) == 0 && (s.fvf & fvf::XYZRHW) == 0);
+}
+
 void Device::applyDrawState() {
     State& s = *state_;
-    const bool textured = s.texture != nullptr && s.texture->generation_ == s.generation;
+    const bool textured = drawsTexture();
     selectProgram(s, textured);
     applyDepth(s);
     applyCulling(s);
@@ -339,6 +393,13 @@ void Device::applyDrawState() {
     applyTransforms(s);
     applyLighting(s);
     applyTextureStage(s, textured ? s.texture->name_ : 0);
+    GLuint overlayNames[maxSurfaceOverlays] = {};
+    for (std::size_t k = 0; k < s.overlayCount; ++k) {
+        const Texture* texture = s.overlays[k].texture;
+        overlayNames[k] =
+            texture != nullptr && texture->generation_ == s.generation ? texture->name_ : 0;
+    }
+    applyOverlays(s, overlayNames);
     s.target.drew();
 }
 
@@ -384,7 +445,7 @@ DeviceResult Device::drawPrimitive(PrimitiveType type, std::uint32_t startVertex
         return deviceInvalidCall;
     }
     const std::uint64_t vertices = vertexCountOf(type, primitiveCount);
-    if (!streamHolds(std::uint64_t(startVertex) + vertices)) {
+    if (!streamHolds(std::uint64_t(startVertex) + vertices) || !overlaysFit()) {
         return deviceInvalidCall;
     }
     bindStream();
@@ -413,7 +474,7 @@ DeviceResult Device::drawIndexedPrimitive(PrimitiveType type, std::int32_t baseV
     }
     // GL reads whatever an index names, so the range's highest index must lie in the stream.
     const std::uint64_t highest = s.indices->highestIndex(startIndex, count);
-    if (!streamHolds(highest + std::uint64_t(baseVertex) + 1)) {
+    if (!streamHolds(highest + std::uint64_t(baseVertex) + 1) || !overlaysFit()) {
         return deviceInvalidCall;
     }
     bindStream();

@@ -100,10 +100,12 @@ void GlShadow::useProgram(GLuint program) {
     uniforms_->program = program;
 }
 
-void GlShadow::bindTexture(GLuint name) {
-    sendIfChanged(texture_, name, [&] {
-        glActiveTexture(GL_TEXTURE0);
+void GlShadow::bindTexture(GLuint name, int unit) {
+    sendIfChanged(textures_[std::size_t(unit)], name, [&] {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
         glBindTexture(GL_TEXTURE_2D, name);
+        // Uploads and the video's copies bind on unit 0.
+        glActiveTexture(GL_TEXTURE0);
     });
 }
 

@@ -27,7 +27,7 @@ class GlShadow {
         bool operator==(const VertexBinding&) const = default;
     };
 
-    void forgetTexture() { texture_.reset(); }
+    void forgetTexture() { textures_ = {}; }
     // A freed buffer's name may come back for another buffer.
     void forgetBuffers() {
         vertices_.reset();
@@ -47,7 +47,8 @@ class GlShadow {
     void scissor(GLint x, GLint y, GLsizei width, GLsizei height);
     // Each program keeps the uniform values it was last sent.
     void useProgram(GLuint program);
-    void bindTexture(GLuint name);
+    // Unit 0 holds stage 0's texture, the next units the overlays'.
+    void bindTexture(GLuint name, int unit = 0);
     void bindElements(GLuint name);
     // True when the attributes must be pointed at the stream again; it then
     // counts as sent.
@@ -86,7 +87,7 @@ class GlShadow {
     std::optional<std::uint32_t> colorMask_;
     std::optional<std::array<GLint, 4>> scissor_;
     std::optional<GLuint> program_;
-    std::optional<GLuint> texture_;
+    std::array<std::optional<GLuint>, 1 + maxSurfaceOverlays> textures_;
     std::optional<GLuint> elements_;
     std::optional<VertexBinding> vertices_;
     std::array<ProgramUniforms, programSlots> programUniforms_{};

@@ -44,6 +44,8 @@ struct Device::State {
     Texture* texture = nullptr;
     std::uint32_t alphaOp = textureOp::SelectTexture;
     ScissorRect scissor;
+    std::array<SurfaceOverlay, maxSurfaceOverlays> overlays{};
+    std::size_t overlayCount = 0;
 
     // What the program is sent is worked out again only after one of these
     // changes, or the program does: the view, projection and lights usually

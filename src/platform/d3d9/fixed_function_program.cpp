@@ -8,7 +8,7 @@ namespace {
 
 // Clip-space fixes for the device's conventions: y down on screen, depth 0..1,
 // and pixel centres on whole coordinates.
-const char* vertexSource = R"(#version 330 core
+const char* vertexSource = R"(
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
@@ -33,20 +33,45 @@ uniform vec4 uLightAmbient[8];
 out vec4 vColour;
 out vec2 vTexCoord;
 
-vec4 litColour() {
-    vec4 diffuse = uHasDiffuse ? aColour : uMaterialDiffuse;
-    vec3 normal = uNormalMatrix * aNormal;
+vec4 lit(vec3 normal, vec4 diffuse, vec4 ambient, vec4 emissive) {
     if (uNormalize && dot(normal, normal) > 0.0) {
         normal = normalize(normal);
     }
-    vec3 colour = uMaterialEmissive.rgb + uGlobalAmbient.rgb * uMaterialAmbient.rgb;
+    vec3 colour = emissive.rgb + uGlobalAmbient.rgb * ambient.rgb;
     for (int i = 0; i < uLightCount; ++i) {
         float facing = max(dot(normal, -uLightDirection[i]), 0.0);
-        colour += uLightAmbient[i].rgb * uMaterialAmbient.rgb +
-                  uLightDiffuse[i].rgb * diffuse.rgb * facing;
+        colour += uLightAmbient[i].rgb * ambient.rgb + uLightDiffuse[i].rgb * diffuse.rgb * facing;
     }
     return clamp(vec4(colour, diffuse.a), 0.0, 1.0);
 }
+
+vec4 litColour() {
+    return lit(uNormalMatrix * aNormal, uHasDiffuse ? aColour : uMaterialDiffuse,
+               uMaterialAmbient, uMaterialEmissive);
+}
+
+#if OVERLAYS > 0
+// Each overlay's (u, v, 1) times the distance along the eye's ray to its
+// plane, as affine functions of the vertex position: interpolated with the
+// perspective and divided by the last, they give the coordinates where the
+// ray through a pixel meets the plane.
+uniform vec4 uOverlayRows[3 * OVERLAYS];
+uniform vec3 uOverlayNormal[OVERLAYS];
+uniform vec4 uOverlayDiffuse[OVERLAYS];
+uniform vec4 uOverlayAmbient[OVERLAYS];
+uniform vec4 uOverlayEmissive[OVERLAYS];
+out vec3 vOverlayAt[OVERLAYS];
+flat out vec4 vOverlayColour[OVERLAYS];
+
+void overlay(int k) {
+    vec4 p = vec4(aPosition.xyz, 1.0);
+    vOverlayAt[k] = vec3(dot(uOverlayRows[3 * k], p), dot(uOverlayRows[3 * k + 1], p),
+                         dot(uOverlayRows[3 * k + 2], p));
+    vOverlayColour[k] = uLighting ? lit(uOverlayNormal[k], uOverlayDiffuse[k], uOverlayAmbient[k],
+                                        uOverlayEmissive[k])
+                                  : vec4(1.0);
+}
+#endif
 
 void main() {
     vTexCoord = aTexCoord;
@@ -61,6 +86,12 @@ void main() {
     gl_Position = vec4(clip.x + clip.w / uTargetSize.x, -clip.y + clip.w / uTargetSize.y,
                        2.0 * clip.z - clip.w, clip.w);
     vColour = uLighting ? litColour() : aColour;
+#if OVERLAYS > 0
+    overlay(0);
+#endif
+#if OVERLAYS > 1
+    overlay(1);
+#endif
 }
 )";
 
@@ -69,6 +100,26 @@ in vec4 vColour;
 in vec2 vTexCoord;
 
 uniform sampler2D uTexture;
+#if OVERLAYS > 0
+uniform sampler2D uOverlayTexture0;
+uniform sampler2D uOverlayTexture1;
+in vec3 vOverlayAt[OVERLAYS];
+flat in vec4 vOverlayColour[OVERLAYS];
+
+// An overlay's texel laid over the target in the target's 8-bit steps, each
+// product x * y / 255 rounded as the blend unit rounds it, to
+// (x * y * 257 + 32768) / 65536 truncated: exact in single precision. Only
+// what lies beyond the overlay's plane from the eye is seen through it.
+vec4 overlaid(vec4 target, sampler2D image, vec3 at, vec4 lit) {
+    const float scale = 257.0 / 65536.0;
+    vec4 texel = textureProj(image, at);
+    float alpha = floor(texel.a * 255.0 + 0.5);
+    vec4 source = floor(vec4((texel.rgb * lit.rgb) * 255.0, alpha) + 0.5);
+    vec4 over =
+        floor(source * (alpha * scale) + 0.5) + floor(target * ((255.0 - alpha) * scale) + 0.5);
+    return at.z >= 1.0 ? over : target;
+}
+#endif
 #ifdef ALPHA_TEST
 uniform int uAlphaFunction;
 uniform float uAlphaReference;
@@ -104,6 +155,14 @@ void main() {
         discard;
     }
 #endif
+#if OVERLAYS > 0
+    vec4 target = floor(colour * 255.0 + 0.5);
+    target = overlaid(target, uOverlayTexture0, vOverlayAt[0], vOverlayColour[0]);
+#if OVERLAYS > 1
+    target = overlaid(target, uOverlayTexture1, vOverlayAt[1], vOverlayColour[1]);
+#endif
+    colour = target * (1.0 / 255.0);
+#endif
     fragColour = colour;
 }
 )";
@@ -125,8 +184,12 @@ GLuint compile(GLenum type, const char* header, const char* source) {
     return shader;
 }
 
+std::string header(ProgramBuild build) {
+    return "#version 330 core\n#define OVERLAYS " + std::to_string(build.overlays) + "\n";
+}
+
 std::string fragmentHeader(ProgramBuild build) {
-    std::string header = "#version 330 core\n";
+    std::string header = ::header(build);
     if (build.alphaTest == AlphaTest::On) {
         header += "#define ALPHA_TEST\n";
     }
@@ -142,7 +205,7 @@ std::string fragmentHeader(ProgramBuild build) {
 }  // namespace
 
 bool FixedFunctionProgram::build(ProgramBuild build) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, "", vertexSource);
+    const GLuint vertex = compile(GL_VERTEX_SHADER, header(build).c_str(), vertexSource);
     const GLuint fragment =
         compile(GL_FRAGMENT_SHADER, fragmentHeader(build).c_str(), fragmentSource);
     if (vertex == 0 || fragment == 0) {
@@ -188,6 +251,13 @@ bool FixedFunctionProgram::build(ProgramBuild build) {
         {&textureUnit, "uTexture"},
         {&alphaFunction, "uAlphaFunction"},
         {&alphaReference, "uAlphaReference"},
+        {&overlayRows, "uOverlayRows"},
+        {&overlayNormal, "uOverlayNormal"},
+        {&overlayDiffuse, "uOverlayDiffuse"},
+        {&overlayAmbient, "uOverlayAmbient"},
+        {&overlayEmissive, "uOverlayEmissive"},
+        {&overlayTextures[0], "uOverlayTexture0"},
+        {&overlayTextures[1], "uOverlayTexture1"},
     };
     for (const Binding& binding : bindings) {
         *binding.location = glGetUniformLocation(program, binding.name);

@@ -2,12 +2,15 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/d3d9/device.h"
+
 // Internal: the shader program that reproduces the fixed-function pipeline
 // the device offers (transform or pre-transformed pixels, directional lights,
-// stage 0 modulation, alpha test). It comes in a build for each alpha test and
-// texture stage a draw can have: the software rasteriser runs both sides of a
-// uniform's branch for every pixel, and a program that can discard a fragment
-// loses its early depth test.
+// stage 0 modulation, alpha test, surface overlays). It comes in a build for
+// each alpha test and texture stage a draw can have, and for one or two
+// overlays over a texture's colour: the software rasteriser runs both sides
+// of a uniform's branch for every pixel, and a program that can discard a
+// fragment loses its early depth test.
 inline constexpr int maxLights = 8;
 
 enum class AlphaTest : bool { Off, On };
@@ -15,13 +18,28 @@ enum class AlphaTest : bool { Off, On };
 // alpha; or the alphas multiplied too.
 enum class TextureStage { None, TextureAlpha, ModulatedAlpha };
 
+// Overlays go only without the alpha test, over no texture or a texture
+// whose alpha is taken as it is.
 struct ProgramBuild {
     AlphaTest alphaTest = AlphaTest::Off;
     TextureStage stage = TextureStage::None;
+    int overlays = 0;
 
-    static constexpr int count = 6;
-    int index() const { return int(alphaTest) + 2 * int(stage); }
+    static constexpr int plainCount = 6;
+    static constexpr int count = plainCount + 2 * int(maxSurfaceOverlays);
+    int index() const {
+        if (overlays > 0) {
+            return plainCount + 2 * (overlays - 1) + (stage == TextureStage::None ? 0 : 1);
+        }
+        return int(alphaTest) + 2 * int(stage);
+    }
     static ProgramBuild ofIndex(int index) {
+        if (index >= plainCount) {
+            const int overlaid = index - plainCount;
+            return {AlphaTest::Off,
+                    overlaid % 2 == 0 ? TextureStage::None : TextureStage::TextureAlpha,
+                    overlaid / 2 + 1};
+        }
         return {AlphaTest(index % 2 != 0), TextureStage(index / 2)};
     }
 };
@@ -46,6 +64,12 @@ struct FixedFunctionProgram {
     GLint textureUnit = -1;
     GLint alphaFunction = -1;
     GLint alphaReference = -1;
+    GLint overlayRows = -1;
+    GLint overlayNormal = -1;
+    GLint overlayDiffuse = -1;
+    GLint overlayAmbient = -1;
+    GLint overlayEmissive = -1;
+    GLint overlayTextures[maxSurfaceOverlays] = {-1, -1};
 
     // False, with the compiler's log on stderr, when the driver refuses it.
     bool build(ProgramBuild build);
