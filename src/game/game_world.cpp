@@ -413,7 +413,11 @@ void GameWorld::draw() {
         return;
     }
     renderSystem_->setView(camera_.getView());
-    if (seaFloor_) {
+    // Below the water's surface all is seen through the water.
+    const bool sea = seaFloor_ && water_;
+    if (sea) {
+        enterSea(*seaFloor_, *water_);
+    } else if (seaFloor_) {
         seaFloor_->draw(device_);
     }
     for (PoolKind kind :
@@ -429,7 +433,9 @@ void GameWorld::draw() {
     for (const auto& player : pools_[PoolKind::Players]) {
         drawEntity(*player, device_);
     }
-    if (water_) {
+    if (sea) {
+        drawSeaFloor(*seaFloor_);
+    } else if (water_) {
         water_->draw(device_);
     }
     // Vegetation of islands cleared with an earlier stage stays in view.

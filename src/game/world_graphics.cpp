@@ -1,5 +1,6 @@
 #include "game/world_graphics.h"
 
+#include "entities/static_entity.h"
 #include "platform/d3d9/device.h"
 #include "render/model_manager.h"
 #include "render/render_system.h"
@@ -7,6 +8,17 @@
 
 void drawModel(const std::string& name, const Vector3& position, const Quaternion& orientation) {
     ModelManager::instance().draw(name, position, orientation);
+}
+
+void enterSea(const StaticEntity& floor, const StaticEntity& water) {
+    ModelManager::instance().beginSeenThrough(floor.getModelName(), floor.getPosition(),
+                                              floor.getOrientation(), water.getModelName(),
+                                              water.getPosition(), water.getOrientation());
+}
+
+void drawSeaFloor(const StaticEntity& floor) {
+    ModelManager::instance().drawSeenThrough(floor.getModelName(), floor.getPosition(),
+                                             floor.getOrientation());
 }
 
 void prepareWorldRendering(RenderSystem* renderSystem, Device* device) {

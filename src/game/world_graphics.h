@@ -10,11 +10,17 @@
 
 class Device;
 class RenderSystem;
+class StaticEntity;
 
 // Every call the world and its entities make into the model and texture
 // managers and the device, gathered here.
 
 void drawModel(const std::string& name, const Vector3& position, const Quaternion& orientation);
+// The sea: between these two, whatever is drawn shows the water over what of
+// it lies under the surface, and then the sea floor comes under the water;
+// the picture is that of the floor, the rest and then the water drawn.
+void enterSea(const StaticEntity& floor, const StaticEntity& water);
+void drawSeaFloor(const StaticEntity& floor);
 // The managers' device and folders and the blend factors the overlays rely on.
 void prepareWorldRendering(RenderSystem* renderSystem, Device* device);
 // The sun: one directional light.

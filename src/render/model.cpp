@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/d3d9/device.h"
+#include "platform/d3d9/mesh.h"
 #include "render/model_manager.h"
 #include "render/texture_manager.h"
 
@@ -100,6 +101,9 @@ void Model::release() {
     texturesFetched_ = false;
     bounds_ = {};
     meshBounds_.clear();
+    box_ = {};
+    coversPlan_ = false;
+    flatSurfaces_.clear();
 }
 
 bool Model::load(const ModelManager& manager, Device* device) {
@@ -179,22 +183,54 @@ BoundingSphere sphereAround(const std::vector<Vector3>& points) {
 void Model::measureBounds() {
     std::vector<Vector3> points;
     std::vector<Vector3> meshPoints;
+    double planArea = 0.0;
+    bool flat = true;
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         const Frame* frame = nodes_[i].frame;
         const int parent = nodes_[i].parent;
         combined_[i] = parent < 0 ? frame->transformationMatrix
                                   : combined_[parent] * frame->transformationMatrix;
         for (const MeshContainer* c = frame->meshContainer; c != nullptr; c = c->next) {
+            const Mesh& mesh = *c->meshData.mesh;
             meshPoints.clear();
-            for (const MeshVertex& v : c->meshData.mesh->vertices()) {
+            const std::size_t first = points.size();
+            for (const MeshVertex& v : mesh.vertices()) {
                 const Vector3 p{v.position[0], v.position[1], v.position[2]};
                 meshPoints.push_back(p);
                 points.push_back(combined_[i].transformPoint(p));
             }
             meshBounds_.push_back(sphereAround(meshPoints));
+            const std::vector<std::uint32_t>& indices = mesh.indices();
+            for (std::size_t f = 0; f + 2 < indices.size(); f += 3) {
+                const Vector3& a = points[first + indices[f]];
+                const Vector3& b = points[first + indices[f + 1]];
+                const Vector3& c3 = points[first + indices[f + 2]];
+                planArea += 0.5 * std::fabs(double(b.x - a.x) * (c3.z - a.z) -
+                                            double(c3.x - a.x) * (b.z - a.z));
+            }
+            const std::optional<FlatSurface> surface = flatSurfaceOf(mesh);
+            flat = flat && surface.has_value();
+            if (surface) {
+                flatSurfaces_.push_back(*surface);
+            }
         }
     }
+    if (!flat) {
+        flatSurfaces_.clear();
+    }
     bounds_ = sphereAround(points);
+    if (points.empty()) {
+        return;
+    }
+    box_ = {points.front(), points.front()};
+    for (const Vector3& p : points) {
+        box_.low = {std::min(box_.low.x, p.x), std::min(box_.low.y, p.y),
+                    std::min(box_.low.z, p.z)};
+        box_.high = {std::max(box_.high.x, p.x), std::max(box_.high.y, p.y),
+                     std::max(box_.high.z, p.z)};
+    }
+    const double boxPlan = double(box_.high.x - box_.low.x) * double(box_.high.z - box_.low.z);
+    coversPlan_ = boxPlan > 0.0 && planArea >= boxPlan * (1.0 - 1e-6);
 }
 
 void Model::fetchTextures() {
@@ -212,23 +248,32 @@ void Model::fetchTextures() {
     texturesFetched_ = true;
 }
 
-int Model::draw(Device& device, const Matrix4& world, const ViewVolume* volume) {
+void Model::placeFrames(const Matrix4& world) {
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const int parent = nodes_[i].parent;
+        combined_[i] =
+            (parent < 0 ? world : combined_[parent]) * nodes_[i].frame->transformationMatrix;
+    }
+}
+
+int Model::draw(Device& device, const Matrix4& world, const DrawOptions& options) {
     if (!texturesFetched_ || texturesGeneration_ != TextureManager::instance().generation()) {
         fetchTextures();
     }
+    placeFrames(world);
     int leftOut = 0;
     std::size_t material = 0;
-    std::size_t mesh = 0;
+    int mesh = 0;
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
-        const Frame* frame = nodes_[i].frame;
-        const int parent = nodes_[i].parent;
-        combined_[i] = (parent < 0 ? world : combined_[parent]) * frame->transformationMatrix;
         bool transformSet = false;
-        for (const MeshContainer* c = frame->meshContainer; c != nullptr; c = c->next) {
-            const BoundingSphere& bounds = meshBounds_[mesh++];
-            if (volume != nullptr && volume->excludes(placedSphere(bounds, combined_[i]))) {
+        for (const MeshContainer* c = nodes_[i].frame->meshContainer; c != nullptr; c = c->next) {
+            const BoundingSphere placed =
+                placedSphere(meshBounds_[std::size_t(mesh)], combined_[i]);
+            const bool wanted = options.onlyMesh < 0 || options.onlyMesh == mesh;
+            ++mesh;
+            if (!wanted || (options.volume != nullptr && options.volume->excludes(placed))) {
                 material += c->numMaterials;
-                ++leftOut;
+                leftOut += wanted ? 1 : 0;
                 continue;
             }
             if (!transformSet) {
@@ -243,4 +288,31 @@ int Model::draw(Device& device, const Matrix4& world, const ViewVolume* volume) 
         }
     }
     return leftOut;
+}
+
+bool Model::surfaceOverlays(const Matrix4& world, std::vector<SurfaceOverlay>& out) {
+    out.clear();
+    if (flatSurfaces_.empty()) {
+        return false;
+    }
+    if (!texturesFetched_ || texturesGeneration_ != TextureManager::instance().generation()) {
+        fetchTextures();
+    }
+    placeFrames(world);
+    std::size_t material = 0;
+    std::size_t mesh = 0;
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        for (const MeshContainer* c = nodes_[i].frame->meshContainer; c != nullptr; c = c->next) {
+            const FlatSurface& surface = flatSurfaces_[mesh++];
+            const std::uint32_t subset = surface.attribute;
+            if (subset >= c->numMaterials) {
+                out.clear();
+                return false;
+            }
+            out.push_back(placedOverlay(surface, combined_[i], textures_[material + subset],
+                                        c->materials[subset].material));
+            material += c->numMaterials;
+        }
+    }
+    return true;
 }

@@ -7,6 +7,7 @@
 
 #include "math/matrix4.h"
 #include "platform/d3d9/x_hierarchy.h"
+#include "render/flat_surface.h"
 #include "render/view_volume.h"
 
 class Device;
@@ -47,13 +48,32 @@ class Model {
     AnimationController* animationController() const { return controller_.get(); }
     // Encloses every vertex as the file poses them, in the model's own space.
     const BoundingSphere& bounds() const { return bounds_; }
+    struct Box {
+        Vector3 low;
+        Vector3 high;
+    };
+    const Box& box() const { return box_; }
+    // Whether its faces, seen from above, leave no part of its box's plan
+    // uncovered, as a sea bed's do.
+    bool coversItsPlan() const { return coversPlan_; }
     // An animated model may move out of its bounds, so it is never culled.
     bool isCullable() const { return controller_ == nullptr; }
 
+    struct DrawOptions {
+        // Each mesh it excludes where its frame puts it is left out.
+        const ViewVolume* volume = nullptr;
+        // Only the mesh of that index in drawing order, when one is named.
+        int onlyMesh = -1;
+    };
     // Draws the frame tree under the world matrix, each material with the
-    // texture its file names; with a view volume, each mesh it excludes where
-    // its frame puts it is left out. Returns the meshes left out.
-    int draw(Device& device, const Matrix4& world, const ViewVolume* volume = nullptr);
+    // texture its file names. Returns the meshes the view volume left out.
+    int draw(Device& device, const Matrix4& world, const DrawOptions& options);
+    int draw(Device& device, const Matrix4& world) { return draw(device, world, DrawOptions{}); }
+
+    // Whether every mesh is a flat surface; if so, each of them, placed by its
+    // frame under the world matrix at this moment of its animation, is put in
+    // out (emptied first) as an overlay, in drawing order.
+    bool surfaceOverlays(const Matrix4& world, std::vector<SurfaceOverlay>& out);
 
     // A frame in drawing order, and the index of the frame whose combined
     // matrix is its parent's (-1 for the world matrix).
@@ -69,6 +89,7 @@ class Model {
     void listFrames(Frame* chain, int parent);
     void measureBounds();
     void fetchTextures();
+    void placeFrames(const Matrix4& world);
 
     std::string name_;
     Frame* rootFrame_ = nullptr;
@@ -85,4 +106,8 @@ class Model {
     // Each mesh's own, in its frame's space, in drawing order: a frame that
     // an animation moves carries its meshes' spheres with it.
     std::vector<BoundingSphere> meshBounds_;
+    Box box_;
+    bool coversPlan_ = false;
+    // Each mesh as a flat surface, when every one of them is one.
+    std::vector<FlatSurface> flatSurfaces_;
 };

@@ -1,6 +1,8 @@
 #include "render/model_manager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -18,10 +20,24 @@ namespace {
 // A draw steps animations by this much, whatever the frame time.
 constexpr double animationStepPerDraw = 0.01;
 
+Matrix4 placement(const Vector3& position, const Quaternion& orientation) {
+    Matrix4 world;
+    world.setRotation(orientation);
+    world[12] = position.x;
+    world[13] = position.y;
+    world[14] = position.z;
+    return world;
+}
+
 }  // namespace
 
 std::string ModelManager::cacheKey(const std::string& name) {
     return lowerCased(name);
+}
+
+ModelManager::ModelManager() {
+    // A steady frame allocates nothing.
+    overlays_.reserve(maxSurfaceOverlays + 1);
 }
 
 ModelManager& ModelManager::instance() {
@@ -151,45 +167,140 @@ Model* ModelManager::resolve(const std::string& name) {
     return find(name);
 }
 
-void ModelManager::draw(std::string_view name, const Vector3& position,
-                        const Quaternion& orientation) {
-    if (device_ == nullptr || name.empty()) {
-        return;
-    }
+Model* ModelManager::lookUp(std::string_view name) {
     Model* model = nullptr;
     if (!resolved_.lookUp(name, model)) {
         model = resolve(std::string(name));
         resolved_.remember(name, model);
     }
-    if (model == nullptr) {
-        return;
-    }
-    if (AnimationController* controller = model->animationController()) {
-        controller->advanceTime(animationStepPerDraw);
-    }
-    Matrix4 world;
-    world.setRotation(orientation);
-    world[12] = position.x;
-    world[13] = position.y;
-    world[14] = position.z;
+    return model;
+}
 
+Model* ModelManager::modelToDraw(std::string_view name) {
+    if (device_ == nullptr || name.empty()) {
+        return nullptr;
+    }
+    Model* model = lookUp(name);
+    if (model != nullptr) {
+        if (AnimationController* controller = model->animationController()) {
+            controller->advanceTime(animationStepPerDraw);
+        }
+    }
+    return model;
+}
+
+ViewVolume ModelManager::viewVolume() const {
     Matrix4 view;
     Matrix4 projection;
     device_->getTransform(TransformState::View, view.m);
     device_->getTransform(TransformState::Projection, projection.m);
-    const ViewVolume volume(view, projection);
-    if (model->isCullable() && volume.excludes(placedSphere(model->bounds(), world))) {
+    return ViewVolume(view, projection);
+}
+
+void ModelManager::draw(std::string_view name, const Vector3& position,
+                        const Quaternion& orientation) {
+    if (Model* model = modelToDraw(name)) {
+        drawPlaced(*model, placement(position, orientation));
+    }
+}
+
+void ModelManager::drawPlaced(Model& model, const Matrix4& world) {
+    const ViewVolume volume = viewVolume();
+    if (model.isCullable() && volume.excludes(placedSphere(model.bounds(), world))) {
         ++counts_.culled;
         return;
     }
     ++counts_.drawn;
+    Model::DrawOptions options;
+    options.volume = &volume;
     device_->setRenderState(RenderState::AlphaBlendEnable, 1);
     device_->setRenderState(RenderState::Lighting, 1);
     device_->beginScene();
-    counts_.meshesLeftOut += model->draw(*device_, world, &volume);
+    counts_.meshesLeftOut += model.draw(*device_, world, options);
     device_->endScene();
     device_->setRenderState(RenderState::Lighting, 0);
     device_->setRenderState(RenderState::AlphaBlendEnable, 0);
+}
+
+void ModelManager::beginSeenThrough(std::string_view floorName, const Vector3& floorPosition,
+                                    const Quaternion& floorOrientation,
+                                    std::string_view surfaceName, const Vector3& surfacePosition,
+                                    const Quaternion& surfaceOrientation) {
+    seenThrough_ = false;
+    surface_ = modelToDraw(surfaceName);
+    Model* floor = device_ != nullptr && !floorName.empty() ? lookUp(floorName) : nullptr;
+    if (surface_ == nullptr || floor == nullptr) {
+        return;
+    }
+    surfaceWorld_ = placement(surfacePosition, surfaceOrientation);
+    Matrix4 view;
+    Matrix4 projection;
+    device_->getTransform(TransformState::View, view.m);
+    device_->getTransform(TransformState::Projection, projection.m);
+    // Where the floor might leave some of the view bare, what lies there must
+    // show the surface over the clear screen: drawn as a model, it does.
+    const bool floorFillsView =
+        floor->isCullable() && floor->coversItsPlan() &&
+        planFillsView(floor->box().low, floor->box().high,
+                      placement(floorPosition, floorOrientation), view, projection);
+    if (!floorFillsView || !surface_->surfaceOverlays(surfaceWorld_, overlays_) ||
+        overlays_.size() > maxSurfaceOverlays) {
+        return;
+    }
+    seenThrough_ = device_->setSurfaceOverlays(overlays_) == deviceOk;
+}
+
+void ModelManager::drawSeenThrough(std::string_view floorName, const Vector3& floorPosition,
+                                   const Quaternion& floorOrientation) {
+    if (!seenThrough_) {
+        draw(floorName, floorPosition, floorOrientation);
+        if (surface_ != nullptr) {
+            drawPlaced(*surface_, surfaceWorld_);
+        }
+        surface_ = nullptr;
+        return;
+    }
+    draw(floorName, floorPosition, floorOrientation);
+    device_->setSurfaceOverlays({});
+    seenThrough_ = false;
+    ++counts_.seenThrough;
+    // The surface's depth over the view, as drawing it would have left it.
+    ++counts_.drawn;
+    const ViewVolume volume = viewVolume();
+    double eyeAt[3] = {};
+    Matrix4 view;
+    device_->getTransform(TransformState::View, view.m);
+    view.eyeOfView(eyeAt);
+    Model::DrawOptions nearest;
+    nearest.volume = &volume;
+    nearest.onlyMesh = nearestSurface({float(eyeAt[0]), float(eyeAt[1]), float(eyeAt[2])});
+    const std::uint32_t colours = device_->renderState(RenderState::ColorWriteEnable);
+    device_->setRenderState(RenderState::ColorWriteEnable, 0);
+    device_->beginScene();
+    surface_->draw(*device_, surfaceWorld_, nearest);
+    device_->endScene();
+    device_->setRenderState(RenderState::ColorWriteEnable, colours);
+    surface_ = nullptr;
+}
+
+// Of parallel planes the eye's rays meet the nearest first, whose depth is
+// then the surface's; planes that meet leave all of them to draw (-1).
+int ModelManager::nearestSurface(const Vector3& eye) const {
+    int nearest = 0;
+    double least = std::numeric_limits<double>::max();
+    for (std::size_t k = 0; k < overlays_.size(); ++k) {
+        const SurfaceOverlay& surface = overlays_[k];
+        const Vector3 d = surface.plane - overlays_[0].plane;
+        if (dot(d, d) > 1e-12f) {
+            return -1;
+        }
+        const double distance = std::fabs(double(dot(surface.plane, eye)) - surface.planeOffset);
+        if (distance < least) {
+            least = distance;
+            nearest = int(k);
+        }
+    }
+    return nearest;
 }
 
 void ModelManager::releaseAll() {

@@ -38,17 +38,33 @@ class ModelManager {
     // out where its frame puts it; a spelling drawn before is found without
     // allocating.
     void draw(std::string_view name, const Vector3& position, const Quaternion& orientation);
+    // The floor seen through the surface above it, as drawing the floor and
+    // then the surface would show them, in one pass where the surface's
+    // meshes are flat surfaces and the floor fills the view. From begin on,
+    // each model drawn shows the surface over what of it lies beyond, as the
+    // surface drawn over it would, and so does the floor when drawSeenThrough
+    // draws it; then the surface's depth is laid over the view as its draw
+    // would leave it. So whatever stands in the surface comes between the
+    // two calls. Otherwise drawSeenThrough draws the floor, then the surface.
+    // The surface's animation moves on once, at begin.
+    void beginSeenThrough(std::string_view floor, const Vector3& floorPosition,
+                          const Quaternion& floorOrientation, std::string_view surface,
+                          const Vector3& surfacePosition, const Quaternion& surfaceOrientation);
+    void drawSeenThrough(std::string_view floor, const Vector3& floorPosition,
+                         const Quaternion& floorOrientation);
     // Keeps the failed names.
     void releaseAll();
 
     const std::vector<std::string>& failedNames() const { return failedNames_; }
 
     // Model draws since the last reset: sent to the device, and left out as
-    // out of view; and the meshes of models drawn that were left out.
+    // out of view; the meshes of models drawn that were left out.
     struct DrawCounts {
         std::int64_t drawn = 0;
         std::int64_t culled = 0;
         std::int64_t meshesLeftOut = 0;
+        // Floors drawn with a surface laid over them.
+        std::int64_t seenThrough = 0;
     };
     const DrawCounts& drawCounts() const { return counts_; }
     void resetDrawCounts() { counts_ = {}; }
@@ -60,12 +76,20 @@ class ModelManager {
     ModelManager& operator=(const ModelManager&) = delete;
 
   private:
-    ModelManager() = default;
+    ModelManager();
     bool loadNew(const std::string& name);
     void add(std::unique_ptr<Model> model);
     void rememberFailure(const std::string& name);
     bool hasFailed(const std::string& key) const;
     Model* resolve(const std::string& name);
+    // Resolved once for each spelling.
+    Model* lookUp(std::string_view name);
+    // With its animation moved on, or null.
+    Model* modelToDraw(std::string_view name);
+    // Draws a model where world puts it unless the view excludes it.
+    void drawPlaced(Model& model, const Matrix4& world);
+    int nearestSurface(const Vector3& eye) const;
+    ViewVolume viewVolume() const;
 
     std::string directory_;
     Device* device_ = nullptr;
@@ -73,4 +97,9 @@ class ModelManager {
     std::vector<std::string> failedNames_;
     ResolvedNames<Model> resolved_;
     DrawCounts counts_;
+    // The surface seen through between begin and drawSeenThrough.
+    Model* surface_ = nullptr;
+    Matrix4 surfaceWorld_;
+    std::vector<SurfaceOverlay> overlays_;
+    bool seenThrough_ = false;
 };

@@ -10,25 +10,78 @@ namespace {
 constexpr double relativeSlack = 1e-3;
 constexpr double absoluteSlack = 1e-3;
 
-// Row vectors: a point goes through the view, then the projection. In double,
-// since the product is compared against small distances far from the origin.
-void multiply(const Matrix4& a, const Matrix4& b, double out[16]) {
+struct Doubles {
+    double m[16];
+};
+
+Doubles doublesOf(const Matrix4& matrix) {
+    Doubles out;
+    std::copy(matrix.m, matrix.m + 16, out.m);
+    return out;
+}
+
+// Row vectors: a point goes through a, then b. In double, since the product
+// is compared against small distances far from the origin.
+Doubles multiply(const Doubles& a, const Doubles& b) {
+    Doubles out;
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
             double sum = 0.0;
             for (int k = 0; k < 4; ++k) {
-                sum += double(a.m[4 * row + k]) * double(b.m[4 * k + column]);
+                sum += a.m[4 * row + k] * b.m[4 * k + column];
             }
-            out[4 * row + column] = sum;
+            out.m[4 * row + column] = sum;
         }
     }
+    return out;
+}
+
+// A 4x4 inverted by Gauss-Jordan; false if singular.
+bool invert(const double matrix[16], double out[16]) {
+    double a[4][8];
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            a[r][c] = matrix[4 * r + c];
+            a[r][4 + c] = r == c ? 1.0 : 0.0;
+        }
+    }
+    for (int c = 0; c < 4; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < 4; ++r) {
+            if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) {
+                pivot = r;
+            }
+        }
+        if (std::fabs(a[pivot][c]) < 1e-300) {
+            return false;
+        }
+        std::swap(a[c], a[pivot]);
+        const double scale = 1.0 / a[c][c];
+        for (double& v : a[c]) {
+            v *= scale;
+        }
+        for (int r = 0; r < 4; ++r) {
+            if (r != c && a[r][c] != 0.0) {
+                const double factor = a[r][c];
+                for (int k = 0; k < 8; ++k) {
+                    a[r][k] -= factor * a[c][k];
+                }
+            }
+        }
+    }
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            out[4 * r + c] = a[r][4 + c];
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 ViewVolume::ViewVolume(const Matrix4& view, const Matrix4& projection) {
-    double m[16];
-    multiply(view, projection, m);
+    const Doubles product = multiply(doublesOf(view), doublesOf(projection));
+    const double* m = product.m;
     auto column = [&m](int c, double out[4]) {
         for (int row = 0; row < 4; ++row) {
             out[row] = m[4 * row + c];
@@ -78,4 +131,47 @@ BoundingSphere placedSphere(const BoundingSphere& local, const Matrix4& world) {
         scale = std::max(scale, std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2]));
     }
     return {world.transformPoint(local.centre), local.radius * scale};
+}
+
+bool planFillsView(const Vector3& low, const Vector3& high, const Matrix4& world,
+                   const Matrix4& view, const Matrix4& projection) {
+    // From the screen's clip space back into the model's own.
+    const Doubles toScreen =
+        multiply(multiply(doublesOf(world), doublesOf(view)), doublesOf(projection));
+    double back[16];
+    if (!invert(toScreen.m, back)) {
+        return false;
+    }
+    for (int corner = 0; corner < 4; ++corner) {
+        const double x = corner & 1 ? 1.0 : -1.0;
+        const double y = corner & 2 ? 1.0 : -1.0;
+        double ends[2][3];
+        for (int depth = 0; depth < 2; ++depth) {
+            const double clip[4] = {x, y, double(depth), 1.0};
+            double p[4];
+            for (int c = 0; c < 4; ++c) {
+                p[c] = clip[0] * back[c] + clip[1] * back[4 + c] + clip[2] * back[8 + c] +
+                       clip[3] * back[12 + c];
+            }
+            if (std::fabs(p[3]) < 1e-300) {
+                return false;
+            }
+            for (int k = 0; k < 3; ++k) {
+                ends[depth][k] = p[k] / p[3];
+            }
+        }
+        const double rise = ends[1][1] - ends[0][1];
+        for (const double height : {double(low.y), double(high.y)}) {
+            if (std::fabs(rise) < 1e-12) {
+                return false;
+            }
+            const double t = (height - ends[0][1]) / rise;
+            const double px = ends[0][0] + t * (ends[1][0] - ends[0][0]);
+            const double pz = ends[0][2] + t * (ends[1][2] - ends[0][2]);
+            if (t < 0.0 || t > 1.0 || px < low.x || px > high.x || pz < low.z || pz > high.z) {
+                return false;
+            }
+        }
+    }
+    return true;
 }

@@ -29,3 +29,10 @@ class ViewVolume {
 // The sphere of a model's bounds placed by a world matrix, whose scale (if
 // any) grows the radius by its largest axis.
 BoundingSphere placedSphere(const BoundingSphere& local, const Matrix4& world);
+
+// Whether every ray through the screen meets the box's top and its bottom,
+// both inside its plan and before the far plane: then a model that covers its
+// plan, placed by the world matrix, fills the view. The box is in the model's
+// own space, its plan across x and z.
+bool planFillsView(const Vector3& low, const Vector3& high, const Matrix4& world,
+                   const Matrix4& view, const Matrix4& projection);
