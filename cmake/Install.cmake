@@ -30,8 +30,8 @@ install(FILES ${KEELAR_GAME_DIR}/Intro.avi ${KEELAR_GAME_DIR}/Keelar.ico
 
 install(FILES ${KEELAR_PACKAGING_DIR}/${KEELAR_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
-install(FILES ${KEELAR_PACKAGING_DIR}/${KEELAR_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
+include(cmake/Metainfo.cmake)
+install(FILES ${KEELAR_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
 install(DIRECTORY ${KEELAR_ICON_THEME_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor
         COMPONENT game PATTERN .generated EXCLUDE)
 

@@ -20,7 +20,8 @@ game_packages=(
 development_packages=(
   clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
-  desktop-file-utils appstream dpkg-dev help2man lintian
+  desktop-file-utils appstream appstream-compose dpkg-dev help2man lintian
+  xvfb x11-utils
 )
 packages=("${game_packages[@]}")
 case "${1:-}" in

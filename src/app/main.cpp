@@ -18,6 +18,7 @@
 #include "platform/win32/display.h"
 #include "platform/win32/input_script_file.h"
 #include "platform/win32/scripted_platform.h"
+#include "platform/win32/window.h"
 #include "render/screenshot.h"
 
 namespace {
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     if (line.dataDirectory && !checkGivenGameFolder(*line.dataDirectory)) {
         return 2;
     }
+    setWindowAppId(keelarAppId());
     // A game nobody can see would run until it is killed.
     if (const std::string missing = missingDisplay(); !missing.empty()) {
         reportFault("keelar", "no display to open", missing);

@@ -30,8 +30,11 @@ endforeach()
 # the players' PATH.
 foreach(file games/keelar lib/keelar/keelar-run share/applications/${APP_ID}.desktop
              share/metainfo/${APP_ID}.metainfo.xml share/icons/hicolor/16x16/apps/${APP_ID}.png
-             share/icons/hicolor/32x32/apps/${APP_ID}.png share/doc/keelar/copyright
-             share/games/keelar/World/stage1.map share/games/keelar/log.css)
+             share/icons/hicolor/512x512/apps/${APP_ID}.png
+             share/icons/hicolor/scalable/apps/${APP_ID}.svg share/man/man6/keelar.6.gz
+             share/man/man6/keelar-run.6.gz share/doc/keelar/copyright
+             share/doc/keelar-data/changelog.gz share/games/keelar/World/stage1.map
+             share/games/keelar/log.css)
   if(NOT EXISTS ${prefix}/${file})
     fail("the install has no ${file}")
   endif()
@@ -57,6 +60,27 @@ foreach(program games/keelar lib/keelar/keelar-run)
     fail("${name} --version said '${out}' (${result})")
   endif()
 endforeach()
+
+# A software centre's catalogue made from the installed tree lists the game
+# with its icon.
+set(catalogue ${WORK}/catalogue)
+execute_process(COMMAND appstreamcli compose --no-net --prefix=/ --origin=keelar
+                        --result-root=${catalogue} ${prefix}
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT result EQUAL 0)
+  fail("appstreamcli compose failed (${result}):\n${out}${err}")
+endif()
+execute_process(COMMAND gzip -dc ${catalogue}/share/swcatalog/xml/keelar.xml.gz
+                OUTPUT_VARIABLE listed RESULT_VARIABLE result)
+foreach(wanted "<id>${APP_ID}</id>" "<icon type=\"cached\" width=\"64\" height=\"64\">")
+  string(FIND "${listed}" "${wanted}" at)
+  if(NOT result EQUAL 0 OR at LESS 0)
+    fail("the composed catalogue lacks ${wanted}:\n${out}${err}${listed}")
+  endif()
+endforeach()
+if(NOT EXISTS ${catalogue}/share/swcatalog/icons/keelar/64x64/${APP_ID}.png)
+  fail("the composed catalogue has no 64x64 icon")
+endif()
 
 # Through the installed intro (6.5 s), into the game and a second on; the
 # leak check stays out of a child process, as for the other end-to-end runs.

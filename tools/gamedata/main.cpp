@@ -50,17 +50,20 @@ bool writeTextures(const std::string& folder) {
     return ok;
 }
 
-// The pictures land where a desktop's icon theme looks for them:
-// THEME/32x32/apps/NAME.png and so on.
-bool writeThemeIcons(const std::string& theme, const std::string& name,
-                     const std::vector<Image>& pictures) {
+// The icon lands where a desktop's icon theme looks for it, drawn at each
+// size: THEME/32x32/apps/NAME.png and so on, and THEME/scalable/apps/NAME.svg.
+bool writeThemeIcons(const std::string& theme, const std::string& name) {
     bool ok = true;
-    for (const Image& p : pictures) {
-        const std::string size = std::to_string(p.width()) + "x" + std::to_string(p.height());
+    for (const int side : themeIconSizes()) {
+        const Image picture = iconPicture(side);
+        const std::string size = std::to_string(side) + "x" + std::to_string(side);
         ok &= writeOutputFile(theme + "/" + size + "/apps/" + name + ".png",
-                              encodePng(p.width(), p.height(), p.rgba().data()));
+                              encodePng(side, side, picture.rgba().data()));
     }
-    return ok;
+    const std::string svg = iconSvg();
+    return writeOutputFile(theme + "/scalable/apps/" + name + ".svg",
+                           std::vector<std::uint8_t>(svg.begin(), svg.end())) &&
+           ok;
 }
 
 }  // namespace
@@ -74,10 +77,9 @@ int main(int argc, char** argv) {
     bool ok = writeModels(folder);
     ok &= writeTextures(folder);
     ok &= writeIntro(folder);
-    const std::vector<Image> icons = windowIconPictures();
-    ok &= writeOutputFile(folder + "/" + requiredAssets().icon, encodeIco(icons));
+    ok &= writeOutputFile(folder + "/" + requiredAssets().icon, encodeIco(windowIconPictures()));
     if (argc == 4) {
-        ok &= writeThemeIcons(argv[2], argv[3], icons);
+        ok &= writeThemeIcons(argv[2], argv[3]);
     }
     const AudioBanks banks = gameAudioBanks();
     ok &= writeOutputFile(folder + "/" + requiredAssets().waveBank, banks.waveBank);

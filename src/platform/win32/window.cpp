@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -184,6 +185,12 @@ void setWindowUserData(WindowHandle window, void* data) {
 
 void* windowUserData(WindowHandle window) {
     return windowIsLive(window) ? window->userData : nullptr;
+}
+
+void setWindowAppId(const std::string& appId) {
+    // SDL reads these from the environment as it makes each window.
+    setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
 }
 
 void showCursor(bool show) {

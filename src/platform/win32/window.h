@@ -38,6 +38,11 @@ std::uint32_t lastError();
 void setWindowUserData(WindowHandle window, void* data);
 void* windowUserData(WindowHandle window);
 
+// The name the desktop knows the program's windows by (their X11 class, their
+// Wayland application id), which its desktop entry gives as StartupWMClass;
+// for the windows made from now on. A name the user chose stays.
+void setWindowAppId(const std::string& appId);
+
 void showCursor(bool show);
 // Puts the cursor in the middle of the window's client area, wherever the
 // window system placed the window.

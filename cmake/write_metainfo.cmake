@@ -1,0 +1,81 @@
+# Writes the AppStream metainfo (Metainfo.cmake): the template with the newest
+# release of the changelog and the screenshots keelar-run took, each as large
+# as its picture, at the URL it is published at.
+# Run with -DTEMPLATE=... -DOUTPUT=... -DCHANGELOG=... -DSHOTS=NAME=CAPTION;...
+#          -DSHOT_FOLDER=... -DSHOT_URL=... and the template's names.
+cmake_policy(VERSION 3.25)
+
+function(escape text out)
+  string(REPLACE "&" "&amp;" text "${text}")
+  string(REPLACE "<" "&lt;" text "${text}")
+  string(REPLACE ">" "&gt;" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The newest entry: its version, its date and its items.
+file(STRINGS ${CHANGELOG} lines)
+list(GET lines 0 first)
+if(NOT first MATCHES "^[a-z0-9.+-]+ \\(([^)]+)\\)")
+  message(FATAL_ERROR "${CHANGELOG}: the first line names no version")
+endif()
+set(KEELAR_RELEASE_VERSION ${CMAKE_MATCH_1})
+set(KEELAR_RELEASE_NOTES "")
+set(item "")
+function(note item)
+  if(item)
+    escape("${item}" item)
+    string(APPEND KEELAR_RELEASE_NOTES "          <li>${item}</li>\n")
+    set(KEELAR_RELEASE_NOTES "${KEELAR_RELEASE_NOTES}" PARENT_SCOPE)
+  endif()
+endfunction()
+foreach(line IN LISTS lines)
+  if(line MATCHES "^  \\* (.*)$")
+    note("${item}")
+    set(item "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^    (.*)$")
+    string(APPEND item " ${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^ -- ")
+    note("${item}")
+    set(item "")
+  endif()
+  if(line MATCHES "^ -- .*>  [A-Za-z]+, ([0-9]+) ([A-Za-z]+) ([0-9]+) ")
+    set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+    list(FIND months ${CMAKE_MATCH_2} month)
+    math(EXPR month "${month} + 1" OUTPUT_FORMAT DECIMAL)
+    string(LENGTH "${month}" digits)
+    if(digits EQUAL 1)
+      set(month "0${month}")
+    endif()
+    set(day ${CMAKE_MATCH_1})
+    string(LENGTH "${day}" digits)
+    if(digits EQUAL 1)
+      set(day "0${day}")
+    endif()
+    set(KEELAR_RELEASE_DATE "${CMAKE_MATCH_3}-${month}-${day}")
+    break()
+  endif()
+endforeach()
+
+# A PNG's width and height are the two big-endian words after its signature and
+# the header's length and name.
+set(KEELAR_SCREENSHOTS "")
+set(kind default)
+foreach(shot IN LISTS SHOTS)
+  string(FIND "${shot}" "=" at)
+  string(SUBSTRING "${shot}" 0 ${at} name)
+  math(EXPR at "${at} + 1")
+  string(SUBSTRING "${shot}" ${at} -1 caption)
+  file(READ ${SHOT_FOLDER}/${name}.png header LIMIT 24 HEX)
+  string(SUBSTRING "${header}" 32 8 width)
+  string(SUBSTRING "${header}" 40 8 height)
+  math(EXPR width "0x${width}")
+  math(EXPR height "0x${height}")
+  escape("${caption}" caption)
+  string(APPEND KEELAR_SCREENSHOTS "    <screenshot type=\"${kind}\">
+      <caption>${caption}</caption>
+      <image type=\"source\" width=\"${width}\" height=\"${height}\">${SHOT_URL}${name}.png</image>
+    </screenshot>
+")
+  set(kind extra)
+endforeach()
+configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
