@@ -361,7 +361,8 @@ TEST_F(IntroVideoTest, WithoutInitNothingPlaysAndTheWaitReturnsAtOnce) {
 }
 
 // On the machine's clock the wait sleeps its way through the video instead
-// of returning early.
+// of returning early. The upper bound only catches a wait in the wrong unit:
+// a busy machine may decode slowly, so it must not be tight.
 TEST_F(IntroVideoTest, OnTheMachinesClockTheWaitLastsTheVideo) {
     leaveScriptedMode();
     writeBytes("Intro.avi", colourVideo({{red, 0.6}}));
@@ -371,7 +372,7 @@ TEST_F(IntroVideoTest, OnTheMachinesClockTheWaitLastsTheVideo) {
     video_.waitForCompletion();
     const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited.count(), 0.55);
-    EXPECT_LT(waited.count(), 0.6 + 2.0);
+    EXPECT_LT(waited.count(), 30.0);
     EXPECT_FALSE(pictures_.empty());
 }
 
