@@ -189,6 +189,10 @@ TEST_F(FolderCheck, AFirstStageTheGameCannotPlayFails) {
         {"/dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
          "World/stage1.map: is not a regular file"},
     };
+    // Only the stages matter here: the rest, missing, is quickly told.
+    for (const char* other : {"Models", "Textures", "Audio", "Intro.avi", "Keelar.ico"}) {
+        fs::remove_all(at(other));
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(at("World"));
