@@ -90,10 +90,7 @@ GameWorld::~GameWorld() {
 }
 
 int GameWorld::nextId() {
-    while (nextId_ == 0 || idMap_.contains(nextId_)) {
-        ++nextId_;
-    }
-    return nextId_++;
+    return ids_.next(idMap_);
 }
 
 void GameWorld::registerEntity(StaticEntity& entity) {

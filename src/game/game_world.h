@@ -9,6 +9,7 @@
 
 #include "entities/entity_type.h"
 #include "game/collision_pass.h"
+#include "game/entity_ids.h"
 #include "game/entity_pools.h"
 #include "game/entity_slots.h"
 #include "game/game_clock.h"
@@ -151,7 +152,7 @@ class GameWorld {
     EntityPools pools_;
     EntitySlots slots_;
     CollisionPass collisionPass_;
-    int nextId_ = 1;
+    EntityIds ids_;
     // Ordered so that every run updates entities in the same order, and so a
     // walk can resume after the last id it visited whatever was added or removed.
     std::map<int, StaticEntity*> idMap_;
