@@ -21,10 +21,13 @@ scripts/setup.sh --fuzz
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CXX=clang++ CC=clang cmake -S . -B "$build" -DKEELAR_FUZZ=ON -DKEELAR_TESTS=OFF >/dev/null
 fi
-nice -n 19 cmake --build "$build" -j4 >/dev/null
 
 all=(dds texture jpeg picture ico x_file mesh input_script stage sound_banks video files
      command_line)
+# Only the targets, their seed writers and the game data they are seeded from:
+# the packaging steps are no part of a campaign.
+nice -n 19 cmake --build "$build" -j4 --target gamedata fuzz_seeds fuzz_stage_seeds \
+  fuzz_sound_banks_seed "${all[@]/#/fuzz_}" >/dev/null
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
