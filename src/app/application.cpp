@@ -18,6 +18,7 @@
 #include "render/d3d_render_window.h"
 #include "render/model_manager.h"
 #include "render/texture_manager.h"
+#include "ui/pause_screen.h"
 #include "util/engine_string.h"
 
 namespace {
@@ -133,7 +134,8 @@ void Application::runPass() {
     // world's models animate by the frame, and two machines must show the
     // same picture after the same passes, however long each waited.
     const bool waiting = inGame_ && online_ && !online_->hasNewFrame();
-    if (!waiting && (observer_ == nullptr || observer_->wantsDraw())) {
+    // Nobody sees a minimised window.
+    if (!waiting && !isMinimised() && (observer_ == nullptr || observer_->wantsDraw())) {
         runStep(PassStep::Draw, &Application::renderFrame);
     }
     runStep(PassStep::Update, &Application::updateFrame);
@@ -151,6 +153,11 @@ void Application::runStep(PassStep step, void (Application::*run)()) {
 }
 
 void Application::beginPass() {
+    // A minimised game sleeps until something happens, for a tenth of a
+    // second at most, before the frame's time begins.
+    if (isMinimised()) {
+        waitForEvents(100);
+    }
     frameTimer_.start();
     if (peekMessage(message_)) {
         if (message_.message == msg::Quit) {
@@ -176,6 +183,9 @@ void Application::renderFrame() {
     renderSystem_->setProjection(projection);
     if (inGame_) {
         gameWorld_->draw();
+        if (gameWorld_->isPaused() && pauseScreen_) {
+            pauseScreen_->draw(settings_.keys);
+        }
     } else if (menu_) {
         menu_->draw();
     }
@@ -214,6 +224,23 @@ void Application::updateFrame() {
     }
 }
 
+bool Application::isMinimised() const {
+    const auto* window = dynamic_cast<const D3DRenderWindow*>(window_);
+    return window != nullptr && window->isMinimised();
+}
+
+// A window that loses its focus, or is minimised, pauses the game as the
+// pause key would.
+PassCommand Application::localCommand() {
+    PassCommand command = readLocalCommand(settings_.keys, localPresses_);
+    const bool active = window_ == nullptr || window_->isActive();
+    if (wasActive_ && !active && !gameWorld_->isPaused()) {
+        command.players[0].keys |= PauseKey;
+    }
+    wasActive_ = active;
+    return command;
+}
+
 void Application::updateGame() {
     if (gameWorld_->isQuitRequested()) {
         quit_ = true;
@@ -232,7 +259,7 @@ void Application::updateGame() {
     }
     if (openedInGame_ || record_) {
         const std::uint32_t pass = ++fixedStepPasses_;
-        const PassCommand command = readLocalCommand(settings_.keys, localPresses_);
+        const PassCommand command = localCommand();
         if (record_) {
             record_->add(pass, command);
         }
@@ -241,8 +268,7 @@ void Application::updateGame() {
     }
     const float dt = frameTimer_.elapsed();
     const std::int64_t now = frameTimer_.lastReadingNanoseconds();
-    gameWorld_->update(PassInput{dt, now - lastUpdateNanoseconds_,
-                                 readLocalCommand(settings_.keys, localPresses_)});
+    gameWorld_->update(PassInput{dt, now - lastUpdateNanoseconds_, localCommand()});
     lastUpdateNanoseconds_ = now;
 }
 
@@ -342,6 +368,8 @@ void Application::startGame() {
         lastUpdateNanoseconds_ = frameTimer_.lastReadingNanoseconds();
         gameWorld_ = std::make_unique<GameWorld>(renderSystem_.get(), currentWidth(),
                                                  currentHeight(), device(), seed);
+        pauseScreen_ = std::make_unique<PauseScreen>(device(), currentWidth(), currentHeight());
+        wasActive_ = window_ == nullptr || window_->isActive();
     }
 }
 
@@ -388,6 +416,7 @@ void Application::shutdown() {
         gameWorld_->teardown();
         gameWorld_.reset();
     }
+    pauseScreen_.reset();
     releasing("render system");
     renderSystem_.reset();
     window_ = nullptr;

@@ -18,6 +18,7 @@
 class Device;
 class GameRecord;
 class GameWorld;
+class PauseScreen;
 class OnlineGame;
 class RenderSystem;
 class RenderWindow;
@@ -113,6 +114,8 @@ class Application {
     void changeDisplayMode();
     void runStep(PassStep step, void (Application::*run)());
     void releasing(const char* what);
+    bool isMinimised() const;
+    PassCommand localCommand();
     void readSettings();
     // Takes the settings the player changed: heard at once, and kept.
     void changeSettings(const Settings& settings);
@@ -151,4 +154,7 @@ class Application {
     bool failed_ = false;
     std::string settingsFile_;
     Settings settings_;
+    std::unique_ptr<PauseScreen> pauseScreen_;
+    // The window had the focus at the last command.
+    bool wasActive_ = true;
 };

@@ -188,6 +188,7 @@ std::string stateDumpJson(const DumpSource& source) {
         json.null();
     }
     json.field("quitRequested", world != nullptr && world->isQuitRequested());
+    json.field("paused", world != nullptr && world->isPaused());
     json.field("won", world != nullptr && world->isWon());
     if (source.withConsole) {
         writeConsole(json, world ? world->console() : nullptr);

@@ -51,6 +51,10 @@ bool startHeld(const PlayerCommand& command) {
     return command.padConnected && (command.padButtons & gamepad::Start) != 0;
 }
 
+bool backHeld(const PlayerCommand& command) {
+    return command.padConnected && (command.padButtons & gamepad::Back) != 0;
+}
+
 // Ships are drawn as they look when sinking; everything else where it is.
 void drawEntity(StaticEntity& entity, Device* device) {
     if (!isShipType(entity.getType())) {
@@ -296,10 +300,7 @@ void GameWorld::readControls(float dt, const PassCommand& command) {
         console_->update(dt);
         return;
     }
-    if (command.anyHeld(QuitKey) || startHeld(command.players[0]) ||
-        startHeld(command.players[1])) {
-        quitRequested_ = true;
-    }
+    readQuit(command);
     if (!player1_->isInactive()) {
         control(*player1_, command.players[0]);
     }
@@ -308,6 +309,22 @@ void GameWorld::readControls(float dt, const PassCommand& command) {
     } else if (player1_->isInactive()) {
         restartBothPlayers();
     }
+}
+
+void GameWorld::readQuit(const PassCommand& command) {
+    if (command.anyHeld(QuitKey) || startHeld(command.players[0]) ||
+        startHeld(command.players[1])) {
+        quitRequested_ = true;
+    }
+}
+
+bool GameWorld::pausePressed(const PassCommand& command) {
+    const bool down =
+        command.anyHeld(PauseKey) || backHeld(command.players[0]) || backHeld(command.players[1]);
+    const bool pressed = down && !pauseHeld_;
+    pauseHeld_ = down;
+    // The console takes the keyboard, its P included.
+    return pressed && !console_->isVisible();
 }
 
 void GameWorld::updateEntities(float dt) {
@@ -342,6 +359,17 @@ void GameWorld::update(float dt) {
 }
 
 void GameWorld::update(const PassInput& input) {
+    if (pausePressed(input.command)) {
+        paused_ = !paused_;
+    }
+    // Paused, the world keeps still and its clock with it: only the end of
+    // the game and the pause key are heard.
+    if (paused_) {
+        if (!console_->isVisible()) {
+            readQuit(input.command);
+        }
+        return;
+    }
     const bool consoleKey = input.command.anyHeld(ConsoleKey);
     // Time goes on while the console key is held, as the counter went on
     // while the frame waited for its release.

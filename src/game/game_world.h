@@ -58,6 +58,8 @@ class GameWorld {
     void update(const PassInput& input);
     void draw();
     bool isQuitRequested() const { return quitRequested_; }
+    // The pause key or a pad's Back stops the world until pressed again.
+    bool isPaused() const { return paused_; }
     void teardown();
 
     // Null for a code no class serves.
@@ -114,6 +116,10 @@ class GameWorld {
   private:
     // Quit, the players' controls, or the console while it is open.
     void readControls(float dt, const PassCommand& command);
+    // Escape, or a pad's Start: the game is to end.
+    void readQuit(const PassCommand& command);
+    // The pause key or a pad's Back went down with this command.
+    bool pausePressed(const PassCommand& command);
     void control(Player& player, const PlayerCommand& command);
     void controlFromPad(Player& player, const PlayerCommand& pad);
     void restartBothPlayers();
@@ -136,6 +142,8 @@ class GameWorld {
     KeyPresses localPresses_;
     // The console key went down and the world waits for its release.
     bool consoleKeyHeld_ = false;
+    bool paused_ = false;
+    bool pauseHeld_ = false;
     // The time step of the frame under way, which a wait for the console key
     // draws out.
     float frameDt_ = 0.0f;

@@ -45,5 +45,9 @@ PassCommand readLocalCommand(const KeyBindings& keys, KeyPresses& presses) {
     if (isKeyDown(key::Oem3) || consoleKeyPressed) {
         command.players[0].keys |= ConsoleKey;
     }
+    const bool pauseKeyPressed = presses.take(keys.pauseKey());
+    if (isKeyDown(keys.pauseKey()) || pauseKeyPressed) {
+        command.players[0].keys |= PauseKey;
+    }
     return command;
 }

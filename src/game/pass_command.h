@@ -18,11 +18,12 @@ enum ControlKey : std::uint16_t {
     BoostKey = 1 << 6,
     QuitKey = 1 << 7,
     ConsoleKey = 1 << 8,
+    PauseKey = 1 << 9,
 };
-inline constexpr std::uint16_t allControlKeys = (1 << 9) - 1;
+inline constexpr std::uint16_t allControlKeys = (1 << 10) - 1;
 // The buttons of a pad the world reads.
 inline constexpr std::uint16_t commandPadButtons =
-    gamepad::X | gamepad::B | gamepad::A | gamepad::Y | gamepad::Start;
+    gamepad::X | gamepad::B | gamepad::A | gamepad::Y | gamepad::Start | gamepad::Back;
 
 // One player's controls for one pass, as the world reads them: the keys held
 // and, when the player's pad is connected, what the world reads of the pad

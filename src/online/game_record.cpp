@@ -16,7 +16,7 @@ struct ButtonName {
 
 constexpr ButtonName buttonNames[] = {
     {gamepad::X, "X"}, {gamepad::B, "B"},         {gamepad::A, "A"},
-    {gamepad::Y, "Y"}, {gamepad::Start, "START"},
+    {gamepad::Y, "Y"}, {gamepad::Start, "START"}, {gamepad::Back, "BACK"},
 };
 
 void keyLine(std::string& out, const std::string& at, int code, bool down) {
@@ -86,6 +86,7 @@ void GameRecord::add(std::uint32_t pass, const PassCommand& command) {
     }
     sharedKey(events_, at, held_, command, QuitKey, key::Escape);
     sharedKey(events_, at, held_, command, ConsoleKey, key::Oem3);
+    sharedKey(events_, at, held_, command, PauseKey, keys.pauseKey());
     for (int pad = 0; pad < 2; ++pad) {
         padLines(events_, at, pad, held_.players[static_cast<std::size_t>(pad)],
                  command.players[static_cast<std::size_t>(pad)]);

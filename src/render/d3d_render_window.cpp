@@ -157,7 +157,8 @@ std::int64_t D3DRenderWindow::windowProcedure(WindowHandle window, std::uint32_t
     }
     switch (message) {
         case msg::Size:
-            self->active_ = wParam == sizeType::Minimized || wParam == sizeType::MaxHide ? 0 : 1;
+            self->minimised_ = wParam == sizeType::Minimized || wParam == sizeType::MaxHide;
+            self->active_ = self->minimised_ ? 0 : 1;
             break;
         case msg::Activate:
             self->active_ = (wParam & 0xFFFF) != 0 ? 1 : 0;

@@ -36,6 +36,7 @@ class D3DRenderWindow : public RenderWindow {
     // stores; valid only for windows this class made.
     static D3DRenderWindow* fromHandle(WindowHandle window);
     bool isDeviceReady() const { return deviceReady_ != 0; }
+    bool isMinimised() const { return minimised_; }
     const PresentParameters& getPresentParameters() const { return parameters_; }
     float getClearDepth() const { return clearDepth_; }
     std::uint32_t getClearColour() const { return clearColour_; }
@@ -57,6 +58,7 @@ class D3DRenderWindow : public RenderWindow {
     WindowHandle window_ = nullptr;
     std::unique_ptr<Device> device_;
     std::uint8_t deviceReady_ = 0;
+    bool minimised_ = false;
     PresentParameters parameters_;
     Surface* backBuffer_ = nullptr;
     Surface* depthSurface_ = nullptr;

@@ -31,17 +31,17 @@ const char* shipActionLabel(ShipAction action) {
     return actionLabels[static_cast<std::size_t>(action)];
 }
 
-void writeKeyTable(MenuText& text, const KeyBindings& keys, const KeyTableLook& look) {
+void writeKeyTable(ScreenText& text, const KeyBindings& keys, const KeyTableLook& look) {
     const auto cell = [&](int x, int row, int index, const std::string& label) {
         const bool chosen = look.chosen == index;
         text.write(x, rowY(row), chosen && look.waitingForKey ? "?" : label,
-                   chosen ? MenuText::chosen : MenuText::plain);
+                   chosen ? ScreenText::chosen : ScreenText::plain);
     };
-    text.write(actionX, headingY, "ACTION", MenuText::heading);
-    text.write(playerX[0], headingY, "PLAYER 1", MenuText::heading);
-    text.write(playerX[1], headingY, "PLAYER 2", MenuText::heading);
+    text.write(actionX, headingY, "ACTION", ScreenText::heading);
+    text.write(playerX[0], headingY, "PLAYER 1", ScreenText::heading);
+    text.write(playerX[1], headingY, "PLAYER 2", ScreenText::heading);
     if (look.keysScreen) {
-        text.write(padX, headingY, "PAD", MenuText::heading);
+        text.write(padX, headingY, "PAD", ScreenText::heading);
     }
     for (int row = 0; row < shipActionCount; ++row) {
         const ShipAction action = shipActions[static_cast<std::size_t>(row)];

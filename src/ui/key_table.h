@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/key_bindings.h"
-#include "ui/menu_text.h"
+#include "ui/screen_text.h"
 
 // The Keys screen's cells, in the order Up and Down visit them: each action
 // for player 1 and 2, the pause key, then the two sets of keys to choose.
@@ -28,4 +28,4 @@ struct KeyTableLook {
 };
 
 const char* shipActionLabel(ShipAction action);
-void writeKeyTable(MenuText& text, const KeyBindings& keys, const KeyTableLook& look);
+void writeKeyTable(ScreenText& text, const KeyBindings& keys, const KeyTableLook& look);

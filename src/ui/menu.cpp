@@ -12,9 +12,9 @@
 #include "game/tuning.h"
 #include "platform/d3d9/device.h"
 #include "ui/key_labels.h"
-#include "ui/menu_text.h"
 #include "ui/overlay_textures.h"
 #include "ui/screen_quad.h"
+#include "ui/screen_text.h"
 
 namespace {
 constexpr std::uint32_t quadDiffuse = 0x00FFFFFF;
@@ -216,7 +216,7 @@ struct Menu::Screen {
     void (Menu::*input)(MenuInput);
     void (Menu::*drawExtras)(Device&);
     // The words the game's font writes over the pictures.
-    void (Menu::*writeWords)(MenuText&) = nullptr;
+    void (Menu::*writeWords)(ScreenText&) = nullptr;
 };
 
 const char* menuScreenName(MenuScreen screen) {
@@ -292,7 +292,7 @@ Menu::Menu(Device* device, MenuInputSource input)
     }
     vertexBuffer_ = createQuadBuffer(*device_, menuQuads());
     loadOverlayTextures(*device_, menuTextures);
-    text_ = std::make_unique<MenuText>(device_);
+    text_ = std::make_unique<ScreenText>(device_);
 }
 
 Menu::~Menu() = default;
@@ -639,12 +639,12 @@ void Menu::drawVolumes(Device& device) {
     }
 }
 
-void Menu::writeSoundHelp(MenuText& text) {
+void Menu::writeSoundHelp(ScreenText& text) {
     text.writeCentred(400, 530, "LEFT AND RIGHT SET THE VOLUME");
 }
 
 // Which key gets each player ready, as the bindings say.
-void Menu::writeStartPrompts(MenuText& text) {
+void Menu::writeStartPrompts(ScreenText& text) {
     const std::string first = keyLabel(settings_.keys.key(1, ShipAction::Special));
     const std::string second = keyLabel(settings_.keys.key(2, ShipAction::Special));
     if (onlinePlayer_ >= 0) {
@@ -682,9 +682,9 @@ void Menu::draw() {
     drawOnlineText(*text_);
 }
 
-void Menu::drawOnlineText(MenuText& text) {
+void Menu::drawOnlineText(ScreenText& text) {
     const auto write = [&text](const std::string& words, int x, int y, bool highlighted) {
-        text.write(x, y, words, highlighted ? MenuText::heading : MenuText::plain);
+        text.write(x, y, words, highlighted ? ScreenText::heading : ScreenText::plain);
     };
     switch (screen_->id) {
         case MenuScreen::Main:

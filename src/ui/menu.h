@@ -10,7 +10,7 @@
 #include "platform/xinput/controller.h"
 
 class Device;
-class MenuText;
+class ScreenText;
 class VertexBuffer;
 
 enum class MenuScreen {
@@ -145,15 +145,15 @@ class Menu {
     void joinGameInput(MenuInput code);
     void typeAddress();
     // The online screens' words, in the game's font over the pictures.
-    void drawOnlineText(MenuText& text);
+    void drawOnlineText(ScreenText& text);
 
     void drawScreen(Device& device);
     void drawPlayerPictures(Device& device);
     void drawVolumes(Device& device);
-    void writeStartPrompts(MenuText& text);
-    void writeSoundHelp(MenuText& text);
-    void writeControlsScreen(MenuText& text);
-    void writeKeysScreen(MenuText& text);
+    void writeStartPrompts(ScreenText& text);
+    void writeSoundHelp(ScreenText& text);
+    void writeControlsScreen(ScreenText& text);
+    void writeKeysScreen(ScreenText& text);
 
     static constexpr int optionsSoundItem = 3;
     static constexpr int optionsKeysItem = 4;
@@ -179,7 +179,7 @@ class Menu {
     PolledInput held_;  // the input whose release the menu waits for
     Settings settings_;
     SettingsListener settingsListener_;
-    std::unique_ptr<MenuText> text_;
+    std::unique_ptr<ScreenText> text_;
     bool waitingForKey_ = false;
     std::string hint_;
     int keysColumn_ = 0;  // the Keys screen's player, 0 or 1

@@ -128,12 +128,12 @@ void Menu::bindChosenKey(int virtualKey) {
     }
 }
 
-void Menu::writeKeysScreen(MenuText& text) {
+void Menu::writeKeysScreen(ScreenText& text) {
     writeKeyTable(text, settings_.keys, {true, selected_, waitingForKey_});
-    text.writeCentred(400, 436, hint_, MenuText::chosen);
+    text.writeCentred(400, 436, hint_, ScreenText::chosen);
 }
 
-void Menu::writeControlsScreen(MenuText& text) {
+void Menu::writeControlsScreen(ScreenText& text) {
     if (selected_ == 0) {
         writeKeyTable(text, settings_.keys, {});
     }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "formats/input_script.h"
@@ -16,13 +19,15 @@ namespace {
 // platform, as in the game, not from a test's own input source.
 class ScriptedApplication : public testing::Test {
   protected:
-    void play(const char* text) {
+    // The observer, if any, watches every pass.
+    void play(const char* text, PassObserver* observer = nullptr) {
         InputScript script;
         ScriptError error;
         ASSERT_TRUE(parseInputScript(text, script, error)) << error.message();
         enterScriptedMode(script, 1.0 / 60.0);
         const Watchdog watchdog("the scripted play", std::chrono::seconds(10));
         application = std::make_unique<Application>();
+        application->setPassObserver(observer);
         // Bounded by the script's own length, so a fault shows as a failure in
         // about a second rather than a hang.
         const int passes = int((script.lastEventTime() + 1.0) * 60.0);
@@ -108,6 +113,51 @@ TEST_F(ScriptedApplication, TheWorldsClockKeepsTheCountersTimeSinceTheGameBegan)
     ASSERT_GE(begun, 0.0) << "the game started";
     EXPECT_EQ(application->gameWorld()->clock().now(),
               std::llround((virtualClockSeconds() - begun) * GameClock::ticksPerSecond));
+}
+
+// When, on the virtual clock, frames were drawn.
+struct DrawTimes : PassObserver {
+    std::vector<double> times;
+    void stepStarting(PassStep step) override {
+        if (step == PassStep::Draw) {
+            times.push_back(virtualClockSeconds());
+        }
+    }
+    int between(double from, double to) const {
+        return static_cast<int>(std::count_if(times.begin(), times.end(),
+                                              [&](double t) { return t >= from && t < to; }));
+    }
+};
+
+constexpr const char* intoTheGame =
+    "0.20 key tap RETURN\n"
+    "0.40 key down U\n"
+    "0.40 key down NUMPAD3\n"
+    "0.50 key up U\n"
+    "0.50 key up NUMPAD3\n";
+
+// The watcher outlives the application's shutdown, which it sees too.
+class ScriptedWindow : public ScriptedApplication {
+  protected:
+    DrawTimes draws;
+};
+
+TEST_F(ScriptedWindow, AMinimisedGamePausesAndDrawsNothingUntilItIsBack) {
+    play((std::string(intoTheGame) + "1.00 window minimize\n2.00 window restore\n").c_str(),
+         &draws);
+    ASSERT_TRUE(application->isInGame());
+    EXPECT_GT(draws.between(0.6, 1.0), 20);
+    EXPECT_EQ(draws.between(1.05, 2.0), 0) << "a minimised window was drawn";
+    EXPECT_GT(draws.between(2.05, 3.0), 50);
+    EXPECT_TRUE(application->gameWorld()->isPaused()) << "back, but paused until the pause key";
+}
+
+TEST_F(ScriptedWindow, LosingTheFocusPausesTheGameWhichGoesOnDrawing) {
+    play((std::string(intoTheGame) + "1.00 window deactivate\n1.50 window activate\n").c_str(),
+         &draws);
+    ASSERT_TRUE(application->isInGame());
+    EXPECT_TRUE(application->gameWorld()->isPaused());
+    EXPECT_GT(draws.between(1.05, 1.5), 20) << "the paused picture is shown";
 }
 
 }  // namespace

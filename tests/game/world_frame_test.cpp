@@ -128,3 +128,45 @@ TEST_F(WorldFrameTest, CameraFollowsThePlayersEveryFrame) {
     EXPECT_NEAR(world->camera().getPosition().z, -50.0f, 1e-3);
     EXPECT_NEAR(world->camera().getPosition().y, 300.0f, 1e-3);
 }
+
+// Paused, nothing in the world moves, however long, and only the end of the
+// game and the pause key itself are heard.
+TEST_F(WorldFrameTest, ThePauseKeyStopsTheWorldUntilPressedAgain) {
+    useScript(
+        "0 key down W\n0.105 key tap P\n0.15 key down ESCAPE\n0.25 key up ESCAPE\n"
+        "0.30 key tap P\n");
+    start(playersOnly());
+    for (int i = 0; i < 6; ++i) {
+        frame();
+    }
+    EXPECT_FALSE(world->isPaused());
+    frame();
+    ASSERT_TRUE(world->isPaused());
+    const Vector3 where = p1().getPosition();
+    const std::int64_t when = world->clock().now();
+    for (int i = 0; i < 6; ++i) {
+        frame();
+    }
+    EXPECT_EQ(p1().getPosition(), where);
+    EXPECT_EQ(world->clock().now(), when) << "paused time is not the world's";
+    EXPECT_TRUE(world->isQuitRequested()) << "Escape ends a paused game too";
+}
+
+TEST_F(WorldFrameTest, APadsBackPausesAndTheConsoleKeepsItsP) {
+    useScript("0 pad 1 connect\n0.05 pad 1 button BACK down\n0.5 pad 1 button BACK up\n");
+    start(playersOnly());
+    for (int i = 0; i < 4; ++i) {
+        frame();
+    }
+    EXPECT_TRUE(world->isPaused());
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    EXPECT_TRUE(world->isPaused()) << "one press, however long it is held";
+    leaveScriptedMode();
+    useScript("0 key tap P\n");
+    world->console()->toggle();
+    frame();
+    frame();
+    EXPECT_TRUE(world->isPaused()) << "P was typed into the console";
+}

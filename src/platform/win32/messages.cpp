@@ -55,6 +55,12 @@ bool peekMessage(Message& out) {
     return false;
 }
 
+void waitForEvents(int milliseconds) {
+    if (!scriptedModeActive()) {
+        waitForPlatformEvent(milliseconds);
+    }
+}
+
 // Character messages are not made: the game reads text through the keyboard snapshot.
 void translateMessage(const Message& /*message*/) {}
 

@@ -51,6 +51,9 @@ struct Message {
 
 // Takes at most one message off the queue without waiting; false if none.
 bool peekMessage(Message& out);
+// Sleeps until an event arrives or the milliseconds have passed, as a program
+// with nothing to show waits; under the scripted platform it returns at once.
+void waitForEvents(int milliseconds);
 void translateMessage(const Message& message);
 // Calls the window's procedure; a message without a window is not dispatched.
 std::int64_t dispatchMessage(const Message& message);

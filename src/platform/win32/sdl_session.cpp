@@ -127,6 +127,12 @@ bool ensureSdlControllers() {
     return initSubsystem(SDL_INIT_GAMECONTROLLER, "game controllers");
 }
 
+void waitForPlatformEvent(int milliseconds) {
+    if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+        SDL_WaitEventTimeout(nullptr, milliseconds);
+    }
+}
+
 void pumpPlatformEvents() {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
         startedSdl(SDL_INIT_EVENTS);

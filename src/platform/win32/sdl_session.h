@@ -13,3 +13,5 @@ bool ensureSdlControllers();
 // Drains SDL's queue and hands each event to the key, controller and message
 // state; in scripted mode it also applies the script's due events instead.
 void pumpPlatformEvents();
+// Sleeps until SDL has an event or the milliseconds have passed.
+void waitForPlatformEvent(int milliseconds);

@@ -1,18 +1,19 @@
-#include "ui/menu_text.h"
+#include "ui/screen_text.h"
 
 #include "render/d3d_font.h"
 
-MenuText::MenuText(Device* device) {
+ScreenText::ScreenText(Device* device, std::uint16_t width, std::uint16_t height,
+                       std::uint16_t size) {
     if (device == nullptr) {
         return;
     }
-    font_ = std::make_unique<D3DFont>(device, 800, 600);
-    font_->create("Times New Roman", 24);
+    font_ = std::make_unique<D3DFont>(device, width, height);
+    font_->create("Times New Roman", size);
 }
 
-MenuText::~MenuText() = default;
+ScreenText::~ScreenText() = default;
 
-void MenuText::write(int x, int y, const std::string& text, Colour colour) {
+void ScreenText::write(int x, int y, const std::string& text, Colour colour) {
     if (!font_) {
         return;
     }
@@ -30,13 +31,9 @@ void MenuText::write(int x, int y, const std::string& text, Colour colour) {
     }
 }
 
-void MenuText::writeCentred(int x, int y, const std::string& text, Colour colour) {
+void ScreenText::writeCentred(int x, int y, const std::string& text, Colour colour) {
     if (!font_) {
         return;
     }
     write(x - font_->textWidth(text) / 2, y, text, colour);
-}
-
-void MenuText::release() {
-    font_.reset();
 }
