@@ -153,10 +153,11 @@ void Application::runStep(PassStep step, void (Application::*run)()) {
 }
 
 void Application::beginPass() {
-    // A minimised game sleeps until something happens, for a tenth of a
-    // second at most, before the frame's time begins.
+    // A minimised game sleeps until something happens, before the frame's
+    // time begins: for a tenth of a second at most, or for a pass online,
+    // where the other machine must not wait for this one.
     if (isMinimised()) {
-        waitForEvents(100);
+        waitForEvents(online_ ? static_cast<int>(fixedStepSeconds * 1000.0) : 100);
     }
     frameTimer_.start();
     if (peekMessage(message_)) {
@@ -229,15 +230,18 @@ bool Application::isMinimised() const {
     return window != nullptr && window->isMinimised();
 }
 
-// A window that loses its focus, or is minimised, pauses the game as the
-// pause key would.
+bool Application::focusLost() {
+    const bool active = window_ == nullptr || window_->isActive();
+    const bool lost = wasActive_ && !active && !gameWorld_->isPaused();
+    wasActive_ = active;
+    return lost;
+}
+
 PassCommand Application::localCommand() {
     PassCommand command = readLocalCommand(settings_.keys, localPresses_);
-    const bool active = window_ == nullptr || window_->isActive();
-    if (wasActive_ && !active && !gameWorld_->isPaused()) {
+    if (focusLost()) {
         command.players[0].keys |= PauseKey;
     }
-    wasActive_ = active;
     return command;
 }
 
@@ -248,7 +252,7 @@ void Application::updateGame() {
         return;
     }
     if (online_) {
-        online_->gamePass(*gameWorld_);
+        online_->gamePass(*gameWorld_, focusLost());
         OnlineSession& session = online_->session();
         if (session.phase() == OnlineSession::Phase::Ended) {
             reportFault("online", session.endMessage());

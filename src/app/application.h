@@ -115,6 +115,9 @@ class Application {
     void runStep(PassStep step, void (Application::*run)());
     void releasing(const char* what);
     bool isMinimised() const;
+    // The window lost the focus, or was minimised, since the last command,
+    // while the game went on: that pauses it as the pause key would.
+    bool focusLost();
     PassCommand localCommand();
     void readSettings();
     // Takes the settings the player changed: heard at once, and kept.

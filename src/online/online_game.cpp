@@ -88,12 +88,16 @@ void OnlineGame::frontEndPass(Menu& menu) {
     }
 }
 
-void OnlineGame::gamePass(GameWorld& world) {
+void OnlineGame::gamePass(GameWorld& world, bool pause) {
     if (!record_) {
         record_ = std::make_unique<GameRecord>(session_->seed());
         session_->beginGame();
     }
-    session_->offerLocal(localCaptainCommand(keys_, presses_));
+    PlayerCommand local = localCaptainCommand(keys_, presses_);
+    if (pause) {
+        local.keys |= PauseKey;
+    }
+    session_->offerLocal(local);
     session_->poll();
     const std::uint32_t now = netMilliseconds();
     if (!session_->canPlay()) {

@@ -29,10 +29,11 @@ class OnlineGame {
     // A pass of the front end: the network's work and, on the start screen,
     // both captains' readiness.
     void frontEndPass(Menu& menu);
-    // A pass of the game: the local captain's command in, and a pass of the
-    // world once both commands of it are here. Ends the session on a
-    // mismatch of the worlds.
-    void gamePass(GameWorld& world);
+    // A pass of the game: the local captain's command in, with the pause key
+    // pressed when asked, and a pass of the world once both commands of it
+    // are here; a pause reaches both worlds so, in the same pass. Ends the
+    // session on a mismatch of the worlds.
+    void gamePass(GameWorld& world, bool pause);
     std::uint32_t passesPlayed() const { return played_; }
     // The keys the local captain sails with.
     void setKeyBindings(const KeyBindings& keys) { keys_ = keys; }

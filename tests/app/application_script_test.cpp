@@ -160,4 +160,40 @@ TEST_F(ScriptedWindow, LosingTheFocusPausesTheGameWhichGoesOnDrawing) {
     EXPECT_GT(draws.between(1.05, 1.5), 20) << "the paused picture is shown";
 }
 
+// The world's clock after each update, while the game's own loop times
+// the passes; nothing is drawn, so half a minute of them goes quickly.
+struct WorldClocks : PassObserver {
+    explicit WorldClocks(const std::unique_ptr<Application>& app) : application(app) {}
+    bool wantsDraw() override { return false; }
+    void stepDone(PassStep step) override {
+        if (step == PassStep::Update && application->gameWorld() != nullptr) {
+            ticks.push_back(application->gameWorld()->clock().now());
+        }
+    }
+    const std::unique_ptr<Application>& application;
+    std::vector<std::int64_t> ticks;
+};
+
+// Thirty seconds paused by the pause key: the clock stands still, and the
+// pass after the next press moves it by one pass, not by the pause.
+class ScriptedPause : public ScriptedApplication {
+  protected:
+    WorldClocks clocks{application};
+};
+
+TEST_F(ScriptedPause, AfterThirtySecondsTheWorldIsHandedOneOrdinaryPass) {
+    play((std::string(intoTheGame) + "1.00 key tap P\n31.00 key tap P\n").c_str(), &clocks);
+    ASSERT_TRUE(application->gameWorld()->clock().now() > 0) << "the game went on";
+    const std::vector<std::int64_t>& t = clocks.ticks;
+    std::int64_t longest = 0;
+    for (std::size_t i = 1; i < t.size(); ++i) {
+        longest = std::max(longest, t[i] - t[i - 1]);
+    }
+    const std::int64_t pass = GameClock::ticksPerSecond / 60;
+    EXPECT_GT(longest, 0) << "the world's clock never moved";
+    EXPECT_LE(longest, pass + pass / 10) << "a pass was handed the pause";
+    const auto still = std::count(t.begin(), t.end(), t[t.size() / 2]);
+    EXPECT_GT(still, 29 * 60) << "the clock moved while paused";
+}
+
 }  // namespace

@@ -225,6 +225,34 @@ TEST_F(OnlinePlay, AGameThatDoesNotWaitForThePeerReplaysToItsDump) {
     }
 }
 
+// The guest's window losing the focus pauses both worlds in the same pass,
+// and the host's pause key sets both going again: the two stay in step and
+// the record replays, pause and all.
+TEST_F(OnlinePlay, APauseOnOneMachineStopsBothWorlds) {
+    std::string port;
+    auto hostRun = startHost(
+        "0.50 key down U\n0.60 key up U\n1 key down W\n3.5 key tap P\n5 key tap ESCAPE\n",
+        {"--until", "30", "--dump-at", "3:paused.json", "--dump-at", "4:going.json"}, port);
+    const ProcessResult guestRun = runScript(
+        guest, "0.50 key down NUMPAD3\n0.60 key up NUMPAD3\n1 key down UP\n2 window deactivate\n",
+        {"--join", "127.0.0.1:" + port, "--no-draw", "--until", "30", "--dump-at", "3:paused.json",
+         "--dump-at", "4:going.json"});
+    const ProcessResult hostEnd = hostRun->finish();
+    ASSERT_EQ(hostEnd.exitCode, 0) << hostEnd.err;
+    ASSERT_EQ(guestRun.exitCode, 0) << guestRun.err;
+    for (const GameFolder* side : {&host, &guest}) {
+        SCOPED_TRACE(side == &host ? "host" : "guest");
+        EXPECT_TRUE(side->dump("paused.json")["paused"].boolean);
+        EXPECT_FALSE(side->dump("going.json")["paused"].boolean);
+    }
+    const std::string hostDump = host.read("online-host.json");
+    EXPECT_EQ(hostDump, guest.read("online-guest.json"));
+    const ProcessResult replay =
+        runRunner({"online-host.txt", "--no-draw", "--dump", "replay.json"}, host.path());
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(host.read("replay.json"), hostDump);
+}
+
 // The host chooses the input delay from the round trip it measures, and both
 // sides show it; on the loopback the least there is.
 TEST_F(OnlinePlay, TheHostChoosesTheDelayFromTheRoundTrip) {
