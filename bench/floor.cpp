@@ -1,202 +1,29 @@
-// The floor of drawing on this machine, beside the game. The game plays the
-// tour script in stretches, each timed until the driver has finished its last
-// frame; after each, the triangles of every model the world draws, with their
-// textures, go into world space once, grouped by texture, and are drawn for a
-// number of frames through the same device and window at the same size, one
-// draw call per texture, with the game's view, projection, light and states.
-// The floor is the fastest the game's frames could come with the same work
-// for the driver.
-//   bench_floor SCRIPT GAME_FOLDER [FRAMES_PER_MOMENT]
+// The limit of drawing on this machine: how fast the game's frames could come
+// if each cost no more than the pixels it writes. The script is played as the
+// game plays it, every frame of the game counted by the driver's occlusion
+// queries: pixels written opaque, blended, or with no colour. Then, at the
+// game's size, the fill rate of each kind is timed with full-screen textured
+// quads, and a frame with nothing in it. A frame's limit is its pixels over
+// their rates plus the empty frame; the limit's rate is frames over the sum.
+//   bench_floor SCRIPT GAME_FOLDER [WIDTHxHEIGHT]   (one of the menu's sizes)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
-#include <string>
+#include <optional>
+#include <random>
 #include <vector>
 
 #include "app/application.h"
 #include "app/game_folders.h"
 #include "app/program_objects.h"
-#include "entities/obstacle.h"
-#include "entities/static_entity.h"
-#include "game/game_world.h"
 #include "platform/d3d9/device.h"
-#include "platform/d3d9/mesh.h"
-#include "platform/d3d9/x_hierarchy.h"
 #include "platform/win32/input_script_file.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/scripted_platform.h"
-#include "render/model_manager.h"
-#include "render/texture_manager.h"
+#include "ui/screen_quad.h"
 
 namespace {
-
-struct FloorVertex {
-    float x, y, z;
-    float nx, ny, nz;
-    float u, v;
-};
-constexpr std::uint32_t floorFormat = fvf::XYZ | fvf::NORMAL | fvf::TEX1;
-
-// The triangles of one texture. Each batch keeps its own vertices: the driver
-// shades every vertex between a draw's lowest and highest index, so batches
-// sharing one vertex list would shade all of it for each draw.
-struct Batch {
-    Texture* texture = nullptr;
-    Material material;  // the first of the texture's subsets
-    std::vector<FloorVertex> vertices;
-    std::vector<std::uint32_t> indices;
-};
-
-// Batches in the order the game first draws their textures. The order is
-// part of the picture: the sea bed shows through the blended water drawn
-// after it, and water drawn first would hide the sea bed from the depth test
-// and spare the driver its shading. (Ordered by texture address, the floor
-// ran at one of two rates from run to run.)
-struct Scene {
-    std::vector<Batch> batches;
-    std::map<Texture*, std::size_t> batchOf;
-    std::size_t triangles = 0;
-
-    Batch& batchFor(Texture* texture, const Material& material) {
-        const auto [found, added] = batchOf.try_emplace(texture, batches.size());
-        if (added) {
-            batches.push_back({texture, material, {}, {}});
-        }
-        return batches[found->second];
-    }
-};
-
-void addContainers(Scene& scene, const Matrix4& world, const MeshContainer* container) {
-    for (; container != nullptr; container = container->next) {
-        const Mesh& mesh = *container->meshData.mesh;
-        for (const AttributeRange& range : mesh.attributeTable()) {
-            if (range.attributeId >= container->numMaterials) {
-                continue;
-            }
-            const MeshMaterial& material = container->materials[range.attributeId];
-            const char* file = material.textureFilename;
-            Texture* texture = file != nullptr ? TextureManager::instance().get(file) : nullptr;
-            Batch& batch = scene.batchFor(texture, material.material);
-            const auto base = std::uint32_t(batch.vertices.size()) - range.vertexStart;
-            for (std::uint32_t i = range.vertexStart; i < range.vertexStart + range.vertexCount;
-                 ++i) {
-                const MeshVertex& v = mesh.vertices()[i];
-                const Vector3 p =
-                    world.transformPoint({v.position[0], v.position[1], v.position[2]});
-                const Vector3 n = world.transformVector({v.normal[0], v.normal[1], v.normal[2]});
-                batch.vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z, v.u, v.v});
-            }
-            for (std::uint32_t i = 3 * range.faceStart; i < 3 * (range.faceStart + range.faceCount);
-                 ++i) {
-                batch.indices.push_back(base + mesh.indices()[i]);
-            }
-            scene.triangles += range.faceCount;
-        }
-    }
-}
-
-void addFrames(Scene& scene, const Matrix4& parent, const Frame* frame) {
-    for (; frame != nullptr; frame = frame->sibling) {
-        const Matrix4 combined = parent * frame->transformationMatrix;
-        addContainers(scene, combined, frame->meshContainer);
-        addFrames(scene, combined, frame->firstChild);
-    }
-}
-
-void addEntity(Scene& scene, const StaticEntity& entity) {
-    Model* model = ModelManager::instance().find(entity.getModelName());
-    if (model == nullptr) {
-        return;
-    }
-    Matrix4 world;
-    world.setRotation(entity.getOrientation());
-    world[12] = entity.getPosition().x;
-    world[13] = entity.getPosition().y;
-    world[14] = entity.getPosition().z;
-    addFrames(scene, world, model->rootFrame());
-}
-
-// What GameWorld::draw hands to the model manager.
-Scene gatherScene(const GameWorld& world) {
-    Scene scene;
-    if (world.seaFloor() != nullptr) {
-        addEntity(scene, *world.seaFloor());
-    }
-    for (PoolKind kind :
-         {PoolKind::Obstacles, PoolKind::Transitions, PoolKind::Hazards, PoolKind::Buildings,
-          PoolKind::Gates, PoolKind::Projectiles, PoolKind::Enemies, PoolKind::PickupsAndBosses,
-          PoolKind::Players, PoolKind::Scenery}) {
-        for (const auto& entity : world.pool(kind)) {
-            if (kind == PoolKind::Players || kind == PoolKind::Scenery || !entity->isInactive()) {
-                addEntity(scene, *entity);
-            }
-        }
-    }
-    if (world.water() != nullptr) {
-        addEntity(scene, *world.water());
-    }
-    return scene;
-}
-
-struct UploadedBatch {
-    Texture* texture = nullptr;
-    Material material;
-    std::unique_ptr<VertexBuffer> vertices;
-    std::unique_ptr<IndexBuffer> indices;
-    std::uint32_t triangles = 0;
-};
-
-template <class T, class Buffer>
-bool fill(Buffer& buffer, const std::vector<T>& values) {
-    void* data = nullptr;
-    if (buffer.lock(0, 0, &data) != deviceOk) {
-        return false;
-    }
-    std::copy(values.begin(), values.end(), static_cast<T*>(data));
-    return buffer.unlock() == deviceOk;
-}
-
-bool upload(Device& device, const Scene& scene, std::vector<UploadedBatch>& out) {
-    for (const Batch& batch : scene.batches) {
-        UploadedBatch& uploaded = out.emplace_back();
-        uploaded.texture = batch.texture;
-        uploaded.material = batch.material;
-        uploaded.triangles = std::uint32_t(batch.indices.size() / 3);
-        if (device.createVertexBuffer(std::uint32_t(batch.vertices.size() * sizeof(FloorVertex)),
-                                      usageWriteOnly, floorFormat, Pool::Managed,
-                                      uploaded.vertices) != deviceOk ||
-            !fill(*uploaded.vertices, batch.vertices) ||
-            device.createIndexBuffer(std::uint32_t(batch.indices.size() * 4), usageWriteOnly,
-                                     IndexFormat::Index32, Pool::Managed,
-                                     uploaded.indices) != deviceOk ||
-            !fill(*uploaded.indices, batch.indices)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void drawFrame(Device& device, const std::vector<UploadedBatch>& batches) {
-    device.clear(clearTarget | clearZBuffer | clearStencil, 0xFF000000, 1.0f, 0);
-    device.beginScene();
-    device.setFVF(floorFormat);
-    for (const UploadedBatch& batch : batches) {
-        device.setTexture(0, batch.texture);
-        device.setMaterial(batch.material);
-        device.setStreamSource(0, batch.vertices.get(), 0, sizeof(FloorVertex));
-        device.setIndices(batch.indices.get());
-        device.drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 0, 0, batch.triangles);
-    }
-    device.endScene();
-    device.present();
-    // As the game's pass does: the virtual clock moves a step, so the device's
-    // pacing sees a whole pass go by and does not wait.
-    Message message;
-    while (peekMessage(message)) {
-    }
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -204,22 +31,124 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Reading the frame back waits for the driver to finish drawing it.
-void finishDrawing(Device& device) {
-    std::vector<std::uint8_t> rgba;
-    int width = 0;
-    int height = 0;
-    device.readBackBuffer(rgba, width, height);
+// Pixels written by one frame's draws, by kind.
+struct FramePixels {
+    double opaque = 0.0;
+    double blended = 0.0;
+    double unseen = 0.0;
+};
+
+// Seconds a pixel of each kind takes, and a frame of nothing.
+struct Rates {
+    double opaque = 0.0;
+    double blended = 0.0;
+    double unseen = 0.0;
+    double emptyFrame = 0.0;
+};
+
+std::unique_ptr<Texture> noise(Device& device, std::uint8_t alpha) {
+    std::mt19937 random(5);
+    std::vector<std::uint8_t> rgba(128 * 128 * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) {
+        rgba[i] = i % 4 == 3 ? alpha : std::uint8_t(random());
+    }
+    std::unique_ptr<Texture> texture;
+    device.createTextureRgba(128, 128, rgba.data(), texture);
+    return texture;
+}
+
+// Quads a frame, frames timed: enough to fill a couple of seconds at most.
+constexpr int quadsPerFrame = 8;
+constexpr int timedFrames = 40;
+
+// The seconds a frame takes to clear, draw quads over the whole target with
+// the states as the game's draws have them, and present.
+double secondsAFrame(Device& device, VertexBuffer& quad, int quads) {
+    auto frame = [&] {
+        device.clear(clearTarget | clearZBuffer | clearStencil, 0xFF000000, 1.0f, 0);
+        device.beginScene();
+        bindQuadBuffer(device, &quad);
+        for (int i = 0; i < quads; ++i) {
+            drawScreenQuad(device, 0);
+        }
+        device.endScene();
+        device.present();
+        // The virtual clock moves a step, so the device's pacing does not wait.
+        Message message;
+        while (peekMessage(message)) {
+        }
+    };
+    frame();
+    device.finish();
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < timedFrames; ++i) {
+        frame();
+    }
+    device.finish();
+    return secondsSince(start) / timedFrames;
+}
+
+Rates measureRates(Device& device) {
+    const int width = device.presentParameters().backBufferWidth;
+    const int height = device.presentParameters().backBufferHeight;
+    const ScreenQuad whole{{0, 0, float(width), float(height)}, 0xFFFFFFFF, false};
+    std::unique_ptr<VertexBuffer> quad = createQuadBuffer(device, {&whole, 1});
+    // Texels of their own size, repeating, as the game's sea magnifies its own.
+    void* data = nullptr;
+    if (quad == nullptr || quad->lock(0, 0, &data) != deviceOk) {
+        return {};
+    }
+    auto* vertices = static_cast<ScreenVertex*>(data);
+    for (int v = 0; v < 4; ++v) {
+        vertices[v].z = 0.5f;
+        vertices[v].u = vertices[v].x / 128.0f;
+        vertices[v].v = vertices[v].y / 128.0f;
+    }
+    quad->unlock();
+    const std::unique_ptr<Texture> opaque = noise(device, 255);
+    const std::unique_ptr<Texture> translucent = noise(device, 128);
+    const double pixels = double(quadsPerFrame) * width * height;
+    const DrawState saved = device.captureDrawState();
+    const std::pair<RenderState, std::uint32_t> states[] = {
+        {RenderState::ZEnable, 1},
+        {RenderState::ZWriteEnable, 1},
+        {RenderState::ZFunc, compare::LessEqual},
+        {RenderState::Lighting, 0},
+        {RenderState::AlphaTestEnable, 0},
+        {RenderState::StencilEnable, 0},
+        {RenderState::CullMode, cull::None},
+        {RenderState::SrcBlend, blend::SrcAlpha},
+        {RenderState::DestBlend, blend::InvSrcAlpha},
+    };
+    for (const auto& [state, value] : states) {
+        device.setRenderState(state, value);
+    }
+    device.setTextureStageState(0, TextureStageState::AlphaOp, textureOp::SelectTexture);
+    Rates rates;
+    rates.emptyFrame = secondsAFrame(device, *quad, 0);
+    device.setRenderState(RenderState::AlphaBlendEnable, 0);
+    device.setTexture(0, opaque.get());
+    rates.opaque = (secondsAFrame(device, *quad, quadsPerFrame) - rates.emptyFrame) / pixels;
+    device.setRenderState(RenderState::ColorWriteEnable, 0);
+    rates.unseen = (secondsAFrame(device, *quad, quadsPerFrame) - rates.emptyFrame) / pixels;
+    device.setRenderState(RenderState::ColorWriteEnable, 0xF);
+    device.setRenderState(RenderState::AlphaBlendEnable, 1);
+    device.setTexture(0, translucent.get());
+    rates.blended = (secondsAFrame(device, *quad, quadsPerFrame) - rates.emptyFrame) / pixels;
+    device.setTexture(0, nullptr);
+    device.restoreDrawState(saved);
+    return rates;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_floor SCRIPT GAME_FOLDER [FRAMES_PER_MOMENT]\n");
+    const std::optional<DisplayMode> size =
+        argc == 4 ? displayModeNamed(argv[3]) : std::optional<DisplayMode>();
+    if (argc < 3 || argc > 4 || (argc == 4 && !size)) {
+        std::fprintf(stderr, "usage: bench_floor SCRIPT GAME_FOLDER [WIDTHxHEIGHT]\n");
         return 2;
     }
-    const int framesPerMoment = argc > 3 ? std::atoi(argv[3]) : 120;
     InputScript script;
     ScriptError error;
     if (!loadInputScript(argv[1], script, error)) {
@@ -232,74 +161,53 @@ int main(int argc, char** argv) {
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // Seconds of the tour played before each moment.
-    const double playedBefore[] = {2.0, 2.0, 2.0, 2.0};
+    const double until = script.lastEventTime() + 1.0;
     enterScriptedMode(script, 1.0 / 60.0, 1e9);
     constructProgramObjects(folders.log);
 
-    Application app;
-    int frames = 0;
-    double seconds = 0.0;
-    int passes = 0;
-    double gameSeconds = 0.0;
-    double played = 0.0;
-    for (double stretch : playedBefore) {
-        played += stretch;
-        const double until = virtualClockSeconds() + stretch;
-        const std::int64_t firstPass = scriptedPassCount();
-        const Clock::time_point gameStart = Clock::now();
-        while (!app.isQuitSet() && virtualClockSeconds() < until) {
-            app.runPass();
-        }
-        if (app.device() != nullptr) {
-            finishDrawing(*app.device());
-        }
-        const double gameElapsed = secondsSince(gameStart);
-        const int stretchPasses = int(scriptedPassCount() - firstPass);
-        // The first stretch holds the menu and the stage's loading.
-        if (played > playedBefore[0]) {
-            passes += stretchPasses;
-            gameSeconds += gameElapsed;
-        }
-        std::printf("game up to %.1f s of play: %d passes, %.1f frames a second\n", played,
-                    stretchPasses, stretchPasses / gameElapsed);
-        const double moment = played;
+    Application app(MenuInputSource::platform(), Presenting::OnRetrace, Opening::Intro, {}, size);
+    std::vector<FramePixels> frames;
+    while (!app.isQuitSet() && virtualClockSeconds() < until) {
         Device* device = app.device();
-        GameWorld* world = app.gameWorld();
-        if (device == nullptr || world == nullptr || !app.isInGame()) {
-            std::fprintf(stderr, "bench_floor: no game running at %.1f s\n", moment);
-            return 1;
+        const bool counted = device != nullptr && app.isInGame();
+        if (counted) {
+            device->beginPixelCount();
         }
-        std::vector<UploadedBatch> batches;
-        const Scene scene = gatherScene(*world);
-        if (scene.batches.empty() || !upload(*device, scene, batches)) {
-            std::fprintf(stderr, "bench_floor: the scene at %.1f s cannot be uploaded\n", moment);
-            return 1;
+        app.runPass();
+        // A pass may leave the device it started with, at a change of mode.
+        if (counted && app.device() == device) {
+            const PixelCounts counts = device->endPixelCount();
+            frames.push_back(
+                {double(counts.opaque), double(counts.blended), double(counts.unseen)});
         }
-        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        device->setTransform(TransformState::World, identity);
-        device->setRenderState(RenderState::Lighting, 1);
-        device->setRenderState(RenderState::AlphaBlendEnable, 1);
-        drawFrame(*device, batches);  // the first upload stays out of the timing
-        finishDrawing(*device);
-        const Clock::time_point start = Clock::now();
-        for (int i = 0; i < framesPerMoment; ++i) {
-            drawFrame(*device, batches);
-        }
-        finishDrawing(*device);
-        const double elapsed = secondsSince(start);
-        std::printf(
-            "floor after %.1f s of play: %zu triangles in %zu draws, %.1f frames a second\n",
-            moment, scene.triangles, batches.size(), framesPerMoment / elapsed);
-        frames += framesPerMoment;
-        seconds += elapsed;
-        device->setRenderState(RenderState::Lighting, 0);
-        device->setRenderState(RenderState::AlphaBlendEnable, 0);
     }
-    std::printf("game: %d passes in %.3f s after the first stretch, %.1f frames a second\n", passes,
-                gameSeconds, passes / gameSeconds);
-    std::printf("floor: %d frames in %.3f s, %.1f frames a second\n", frames, seconds,
-                frames / seconds);
+    Device* device = app.device();
+    if (device == nullptr || frames.empty()) {
+        std::fprintf(stderr, "bench_floor: no frame of the game was drawn\n");
+        return 1;
+    }
+    const Rates rates = measureRates(*device);
+    FramePixels mean;
+    double limitSeconds = 0.0;
+    for (const FramePixels& f : frames) {
+        mean.opaque += f.opaque / double(frames.size());
+        mean.blended += f.blended / double(frames.size());
+        mean.unseen += f.unseen / double(frames.size());
+        limitSeconds += f.opaque * rates.opaque + f.blended * rates.blended +
+                        f.unseen * rates.unseen + rates.emptyFrame;
+    }
+    const int width = device->presentParameters().backBufferWidth;
+    const int height = device->presentParameters().backBufferHeight;
+    std::printf("size: %dx%d\n", width, height);
+    std::printf(
+        "pixels a frame of the game: %.0f opaque, %.0f blended, %.0f without colour, over %zu "
+        "frames\n",
+        mean.opaque, mean.blended, mean.unseen, frames.size());
+    std::printf(
+        "fill: %.0f million pixels a second opaque, %.0f blended, %.0f without colour; an empty "
+        "frame %.3f ms\n",
+        1e-6 / rates.opaque, 1e-6 / rates.blended, 1e-6 / rates.unseen, rates.emptyFrame * 1e3);
+    std::printf("limit: %.1f frames a second\n", double(frames.size()) / limitSeconds);
     app.shutdown();
     return 0;
 }

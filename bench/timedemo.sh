@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Times a scripted tour of the first stage with the headless runner, drawing and
-# updating apart, then plays it again beside the floor of drawing on this
-# machine: the same stage's triangles and textures in one draw call per
-# texture, straight to the window (bench_floor), both timed until the driver
-# has finished their last frame. Prints the runner's statistics, the game's
-# and the floor's frames a second, and how many times the floor's rate is the
-# game's: ratios from one sitting, which travel between machines better than
-# the rates themselves.
-#   bench/timedemo.sh [BUILD_FOLDER]   (default: build)
+# Times a scripted tour of the first stage with the headless runner, drawing
+# and updating apart, then finds the limit of drawing the same tour on this
+# machine (bench_floor): each frame's pixels over the renderer's fill rate,
+# measured in the same sitting, plus a frame with nothing in it. Prints the
+# runner's statistics and the limit's figures at each size, then the game's
+# rate of drawing beside the limit's and how many times faster the limit is:
+# ratios from one sitting, which travel between machines better than the
+# rates themselves. The window opens at each size (the runner's --size).
+#   [SIZES="800x600 1280x1024"] bench/timedemo.sh [BUILD_FOLDER]   (default: build)
 set -euo pipefail
 . "$(dirname "$0")/game_folder.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,13 +22,22 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 link_game_folder "$game" "$work/data"
-"$runner" "$root/bench/tour.txt" --data "$work/data" --timedemo 2>"$work/stderr.txt" |
-  tee "$work/stats.txt"
-rm -f "$work/data/log.htm"
-"$floor" "$root/bench/tour.txt" "$work/data" 2>>"$work/stderr.txt" | tee "$work/floor.txt"
-awk '$1 == "draw:" { draw = $5 } $1 == "update:" { update = $5 }
-     $1 == "game:" { game = $(NF - 3) } $1 == "floor:" { floor = $(NF - 3) }
-     END {
-       if (update > 0) printf "a draw takes %.1f times as long as an update\n", draw / update
-       if (game > 0 && floor > 0) printf "the floor draws %.2f times as many frames a second as the game\n", floor / game
-     }' "$work/stats.txt" "$work/floor.txt"
+for size in ${SIZES:-800x600 1280x1024}; do
+  echo "== $size"
+  "$runner" "$root/bench/tour.txt" --data "$work/data" --size "$size" --timedemo \
+    2>>"$work/stderr.txt" | tee "$work/stats-$size.txt"
+  rm -f "$work/data/log.htm"
+  "$floor" "$root/bench/tour.txt" "$work/data" "$size" 2>>"$work/stderr.txt" |
+    tee "$work/floor-$size.txt"
+  rm -f "$work/data/log.htm"
+done
+for size in ${SIZES:-800x600 1280x1024}; do
+  awk -v size="$size" '
+    $1 == "draw:" { game = $(NF - 1) }
+    $1 == "limit:" { limit = $2 }
+    END {
+      if (game > 0 && limit > 0)
+        printf "%s: the game draws %.1f frames a second, the limit %.1f: %.2f times the game\n",
+               size, game, limit, limit / game
+    }' "$work/stats-$size.txt" "$work/floor-$size.txt"
+done

@@ -32,8 +32,12 @@ VideoRectangle introRectangle(std::uint16_t width, std::uint16_t height) {
 }
 
 Application::Application(MenuInputSource menuInput, Presenting presenting, Opening opening,
-                         std::string settingsFile)
+                         std::string settingsFile, std::optional<DisplayMode> windowSize)
     : menuInput_(std::move(menuInput)), settingsFile_(std::move(settingsFile)) {
+    if (windowSize) {
+        width_[fullscreen_] = windowSize->width;
+        height_[fullscreen_] = windowSize->height;
+    }
     readSettings();
     renderSystem_ = std::make_unique<D3DRenderSystem>(1);
     renderSystem_->setVsync(presenting == Presenting::OnRetrace ? 1 : 0);

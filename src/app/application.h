@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/display_modes.h"
 #include "app/frame_timer.h"
 #include "app/key_input.h"
 #include "app/pass_observer.h"
@@ -42,9 +43,12 @@ class Application {
     // The settings are read from settingsFile and written back to it whenever
     // the player changes one; without a file the game starts from the
     // defaults and keeps nothing.
+    // The window opens at windowSize when given (tools that measure at a size),
+    // otherwise at the game's own start-up size.
     explicit Application(MenuInputSource menuInput = MenuInputSource::platform(),
                          Presenting presenting = Presenting::OnRetrace,
-                         Opening opening = Opening::Intro, std::string settingsFile = {});
+                         Opening opening = Opening::Intro, std::string settingsFile = {},
+                         std::optional<DisplayMode> windowSize = std::nullopt);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;

@@ -468,6 +468,9 @@ void GameWorld::draw() {
         scenery->draw(device_);
     }
     effects_.draw(*device_);
+    if (sea) {
+        leaveSea();
+    }
     hud_->draw(device_, player1_, player2_,
                hudSceneOf(*this, screenProjectionOf(*device_), hud_->halves()));
     console_->draw(device_);

@@ -21,6 +21,10 @@ void drawSeaFloor(const StaticEntity& floor) {
                                              floor.getOrientation());
 }
 
+void leaveSea() {
+    ModelManager::instance().endSeenThrough();
+}
+
 void prepareWorldRendering(RenderSystem* renderSystem, Device* device) {
     if (device != nullptr) {
         ModelManager::instance().setDevice(device);

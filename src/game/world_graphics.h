@@ -16,11 +16,13 @@ class StaticEntity;
 // managers and the device, gathered here.
 
 void drawModel(const std::string& name, const Vector3& position, const Quaternion& orientation);
-// The sea: between these two, whatever is drawn shows the water over what of
-// it lies under the surface, and then the sea floor comes under the water;
-// the picture is that of the floor, the rest and then the water drawn.
+// The sea: from enterSea, whatever is drawn shows the water over what of it
+// lies under the surface; drawSeaFloor puts the sea floor under the water,
+// and from then until leaveSea nothing shows under the surface. The picture
+// is that of the floor, what stands in the sea and the water drawn in turn.
 void enterSea(const StaticEntity& floor, const StaticEntity& water);
 void drawSeaFloor(const StaticEntity& floor);
+void leaveSea();
 // The managers' device and folders and the blend factors the overlays rely on.
 void prepareWorldRendering(RenderSystem* renderSystem, Device* device);
 // The sun: one directional light.

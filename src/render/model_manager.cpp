@@ -244,9 +244,12 @@ void ModelManager::beginSeenThrough(std::string_view floorName, const Vector3& f
         planFillsView(floor->box().low, floor->box().high,
                       placement(floorPosition, floorOrientation), view, projection);
     if (!floorFillsView || !surface_->surfaceOverlays(surfaceWorld_, overlays_) ||
-        overlays_.size() > maxSurfaceOverlays) {
+        overlays_.size() > maxSurfaceOverlays || !surfacesLieLevel()) {
         return;
     }
+    double eye[3] = {};
+    view.eyeOfView(eye);
+    eye_ = {float(eye[0]), float(eye[1]), float(eye[2])};
     seenThrough_ = device_->setSurfaceOverlays(overlays_) == deviceOk;
 }
 
@@ -264,37 +267,42 @@ void ModelManager::drawSeenThrough(std::string_view floorName, const Vector3& fl
     device_->setSurfaceOverlays({});
     seenThrough_ = false;
     ++counts_.seenThrough;
-    // The surface's depth over the view, as drawing it would have left it.
-    ++counts_.drawn;
-    const ViewVolume volume = viewVolume();
-    double eyeAt[3] = {};
-    Matrix4 view;
-    device_->getTransform(TransformState::View, view.m);
-    view.eyeOfView(eyeAt);
-    Model::DrawOptions nearest;
-    nearest.volume = &volume;
-    nearest.onlyMesh = nearestSurface({float(eyeAt[0]), float(eyeAt[1]), float(eyeAt[2])});
-    const std::uint32_t colours = device_->renderState(RenderState::ColorWriteEnable);
-    device_->setRenderState(RenderState::ColorWriteEnable, 0);
-    device_->beginScene();
-    surface_->draw(*device_, surfaceWorld_, nearest);
-    device_->endScene();
-    device_->setRenderState(RenderState::ColorWriteEnable, colours);
+    // Drawn, the surface would hide whatever comes later beyond its nearest
+    // plane; the plane cuts it away instead.
+    const SurfaceOverlay& nearest = overlays_[std::size_t(nearestSurface())];
+    const float side =
+        float(double(dot(nearest.plane, eye_)) - nearest.planeOffset >= 0.0 ? 1.0 : -1.0);
+    const float plane[4] = {nearest.plane.x * side, nearest.plane.y * side, nearest.plane.z * side,
+                            float(-nearest.planeOffset) * side};
+    device_->setClipPlane(0, plane);
+    device_->setRenderState(RenderState::ClipPlaneEnable, 1);
     surface_ = nullptr;
 }
 
-// Of parallel planes the eye's rays meet the nearest first, whose depth is
-// then the surface's; planes that meet leave all of them to draw (-1).
-int ModelManager::nearestSurface(const Vector3& eye) const {
+void ModelManager::endSeenThrough() {
+    if (device_ != nullptr) {
+        device_->setRenderState(RenderState::ClipPlaneEnable, 0);
+    }
+}
+
+// Whether the surfaces' planes are parallel, as one plane can stand for
+// what they hide; and of them, the one the eye's rays meet first.
+bool ModelManager::surfacesLieLevel() const {
+    for (const SurfaceOverlay& surface : overlays_) {
+        const Vector3 d = surface.plane - overlays_.front().plane;
+        if (dot(d, d) > 1e-12f) {
+            return false;
+        }
+    }
+    return !overlays_.empty();
+}
+
+int ModelManager::nearestSurface() const {
     int nearest = 0;
     double least = std::numeric_limits<double>::max();
     for (std::size_t k = 0; k < overlays_.size(); ++k) {
         const SurfaceOverlay& surface = overlays_[k];
-        const Vector3 d = surface.plane - overlays_[0].plane;
-        if (dot(d, d) > 1e-12f) {
-            return -1;
-        }
-        const double distance = std::fabs(double(dot(surface.plane, eye)) - surface.planeOffset);
+        const double distance = std::fabs(double(dot(surface.plane, eye_)) - surface.planeOffset);
         if (distance < least) {
             least = distance;
             nearest = int(k);

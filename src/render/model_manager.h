@@ -40,18 +40,20 @@ class ModelManager {
     void draw(std::string_view name, const Vector3& position, const Quaternion& orientation);
     // The floor seen through the surface above it, as drawing the floor and
     // then the surface would show them, in one pass where the surface's
-    // meshes are flat surfaces and the floor fills the view. From begin on,
-    // each model drawn shows the surface over what of it lies beyond, as the
-    // surface drawn over it would, and so does the floor when drawSeenThrough
-    // draws it; then the surface's depth is laid over the view as its draw
-    // would leave it. So whatever stands in the surface comes between the
-    // two calls. Otherwise drawSeenThrough draws the floor, then the surface.
-    // The surface's animation moves on once, at begin.
+    // meshes are parallel flat surfaces and the floor fills the view. From
+    // begin on, each model drawn shows the surface over what of it lies
+    // beyond, as the surface drawn over it would, and so does the floor when
+    // drawSeenThrough draws it; from then until end, whatever is drawn beyond
+    // the surface is cut away, as the surface's depth would hide it. So what
+    // stands in the surface comes between begin and drawSeenThrough.
+    // Otherwise drawSeenThrough draws the floor, then the surface. The
+    // surface's animation moves on once, at begin.
     void beginSeenThrough(std::string_view floor, const Vector3& floorPosition,
                           const Quaternion& floorOrientation, std::string_view surface,
                           const Vector3& surfacePosition, const Quaternion& surfaceOrientation);
     void drawSeenThrough(std::string_view floor, const Vector3& floorPosition,
                          const Quaternion& floorOrientation);
+    void endSeenThrough();
     // Keeps the failed names.
     void releaseAll();
 
@@ -88,7 +90,8 @@ class ModelManager {
     Model* modelToDraw(std::string_view name);
     // Draws a model where world puts it unless the view excludes it.
     void drawPlaced(Model& model, const Matrix4& world);
-    int nearestSurface(const Vector3& eye) const;
+    bool surfacesLieLevel() const;
+    int nearestSurface() const;
     ViewVolume viewVolume() const;
 
     std::string directory_;
@@ -102,4 +105,5 @@ class ModelManager {
     Matrix4 surfaceWorld_;
     std::vector<SurfaceOverlay> overlays_;
     bool seenThrough_ = false;
+    Vector3 eye_;
 };

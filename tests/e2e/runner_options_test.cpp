@@ -22,13 +22,16 @@ TEST(RunnerOptions, DefaultsWithOnlyAScript) {
     EXPECT_TRUE(o.shotsAt.empty());
     EXPECT_FALSE(o.noDraw);
     EXPECT_FALSE(o.timedemo);
+    EXPECT_FALSE(o.size.has_value());
 }
 
 TEST(RunnerOptions, EveryOptionInAnyOrder) {
     const ParsedOptions parsed =
-        parse({"--data", "game", "--step", "0.02", "--dump-at", "1.5:a.json", "play.txt", "--until",
-               "12", "--seed", "42", "--dump", "end.json", "--shot-at", "3:dir:with:colons.png",
-               "--dump-at", "2:b.json", "--no-draw", "--timedemo"});
+        parse({"--data",     "game",     "--step",    "0.02",       "--dump-at",
+               "1.5:a.json", "play.txt", "--until",   "12",         "--seed",
+               "42",         "--dump",   "end.json",  "--shot-at",  "3:dir:with:colons.png",
+               "--dump-at",  "2:b.json", "--no-draw", "--timedemo", "--size",
+               "1280x1024"});
     ASSERT_EQ(parsed.error, "");
     const RunnerOptions& o = parsed.options;
     EXPECT_EQ(o.scriptPath, "play.txt");
@@ -47,6 +50,9 @@ TEST(RunnerOptions, EveryOptionInAnyOrder) {
     EXPECT_EQ(o.shotsAt[0].path, "dir:with:colons.png");
     EXPECT_TRUE(o.noDraw);
     EXPECT_TRUE(o.timedemo);
+    ASSERT_TRUE(o.size.has_value());
+    EXPECT_EQ(o.size->width, 1280);
+    EXPECT_EQ(o.size->height, 1024);
 }
 
 // Values joined by "=", abbreviations and "--" as the C library's own parser
@@ -106,6 +112,8 @@ TEST(RunnerOptions, RefusesWhatItCannotUse) {
         {{"a.txt", "--dump-at", "2:"}, "SECONDS:FILE"},
         {{"a.txt", "--shot-at", "x:shot.png"}, "SECONDS:FILE"},
         {{"a.txt", "--shot-at", ":shot.png"}, "SECONDS:FILE"},
+        {{"a.txt", "--size", "640x480"}, "--size wants one of the menu's sizes (800x600, 1024x768"},
+        {{"a.txt", "--size", "1280x1024x"}, "not '1280x1024x'"},
     };
     for (const Case& c : cases) {
         const ParsedOptions parsed = parseRunnerOptions(c.args);

@@ -50,6 +50,24 @@ TEST(Screenshots, ShowTheFrameOfTheirTimeEvenWithoutDrawing) {
     }
 }
 
+// A tool measuring at a size opens the window there, menu and game alike.
+TEST(Screenshots, TheRunnersSizeHoldsFromTheFirstFrame) {
+    GameFolder folder;
+    folder.write("World/stage1.map", openSeaStage);
+    const ProcessResult result =
+        runScript(folder, startGameScript,
+                  {"--until", "1.2", "--no-draw", "--size", "1280x960", "--shot-at", "0.1:menu.png",
+                   "--shot-at", "1.0:game.png"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    for (const char* name : {"menu.png", "game.png"}) {
+        SCOPED_TRACE(name);
+        const RgbaImage shot = readShot(folder, name);
+        EXPECT_EQ(shot.width, 1280);
+        EXPECT_EQ(shot.height, 960);
+    }
+    expectColourNear(readShot(folder, "game.png").pixel(640, 480), 128, 153, 255);
+}
+
 // Options, screen resolution, 1024x768, back to the main menu and into the game:
 // the window is made anew in that size and the shot is taken from its device.
 TEST(Screenshots, FollowTheWindowIntoTheDisplayModeChosenInTheMenu) {

@@ -194,6 +194,29 @@ TEST_F(DevicePixels, TheScissorCutsDrawsAndClearsToItsRectangle) {
     EXPECT_EQ(pixel(40, 40), red);
 }
 
+TEST_F(DevicePixels, APixelCountTellsWhatEachDrawDidWithItsPixels) {
+    device_->beginPixelCount();
+    drawQuad(0, 0, 16, 16, 0xFFFF0000);
+    drawQuad(0, 0, 16, 16, 0xFF0000FF, 0.9f);  // behind: writes nothing
+    device_->setRenderState(RenderState::AlphaBlendEnable, 1);
+    device_->setRenderState(RenderState::SrcBlend, blend::SrcAlpha);
+    device_->setRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
+    drawQuad(16, 0, 24, 8, 0x80FF0000);
+    device_->setRenderState(RenderState::AlphaBlendEnable, 0);
+    device_->setRenderState(RenderState::ColorWriteEnable, 0);
+    drawQuad(32, 0, 36, 4, 0xFFFF0000);
+    device_->setRenderState(RenderState::ColorWriteEnable, 0xF);
+    const PixelCounts counts = device_->endPixelCount();
+    EXPECT_EQ(counts.opaque, 256u);
+    EXPECT_EQ(counts.blended, 64u);
+    EXPECT_EQ(counts.unseen, 16u);
+
+    drawQuad(40, 0, 48, 8, 0xFFFF0000);
+    device_->beginPixelCount();
+    const PixelCounts none = device_->endPixelCount();
+    EXPECT_EQ(none.opaque + none.blended + none.unseen, 0u) << "only draws between count";
+}
+
 TEST_F(DevicePixels, WireframeDrawsOnlyTheEdges) {
     device_->setRenderState(RenderState::FillMode, fill::Wireframe);
     drawQuad(10, 10, 50, 40, 0xFFFF0000);
@@ -339,6 +362,33 @@ class WorldQuad : public DevicePixels {
     static constexpr float rightHalf[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -3, 0, 0, 1};
     static constexpr float leftHalf[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -5, 0, 0, 1};
 };
+
+// The quad's world x runs -1..1 across the right half of the screen.
+TEST_F(WorldQuad, TheClipPlaneCutsAwayTheWorldBehindIt) {
+    const Pixel white = {255, 255, 255, 255};
+    device_->setTransform(TransformState::World, rightHalf);
+    const float keepPositiveX[4] = {1, 0, 0, 0};
+    ASSERT_EQ(device_->setClipPlane(0, keepPositiveX), deviceOk);
+    device_->setRenderState(RenderState::ClipPlaneEnable, 1);
+    const DrawState clipping = device_->captureDrawState();
+    ASSERT_EQ(device_->drawPrimitive(PrimitiveType::TriangleStrip, 0, 2), deviceOk);
+    redraw();
+    EXPECT_EQ(pixel(40, 24), black);
+    EXPECT_EQ(pixel(56, 24), white);
+
+    device_->setRenderState(RenderState::ClipPlaneEnable, 0);
+    ASSERT_EQ(device_->drawPrimitive(PrimitiveType::TriangleStrip, 0, 2), deviceOk);
+    redraw();
+    EXPECT_EQ(pixel(40, 24), white) << "off, it cuts nothing";
+
+    device_->clear(clearTarget, 0xFF000000, 1.0f, 0);
+    device_->restoreDrawState(clipping);
+    ASSERT_EQ(device_->drawPrimitive(PrimitiveType::TriangleStrip, 0, 2), deviceOk);
+    redraw();
+    EXPECT_EQ(pixel(40, 24), black) << "put back with the draw state";
+    EXPECT_EQ(pixel(56, 24), white);
+    device_->setRenderState(RenderState::ClipPlaneEnable, 0);
+}
 
 TEST_F(WorldQuad, WorldViewProjectionApplyInRowVectorOrder) {
     device_->setTransform(TransformState::World, rightHalf);

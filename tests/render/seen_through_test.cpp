@@ -156,6 +156,7 @@ class SeenThrough : public DeviceTest {
             manager_.draw("water.x", origin, level);
         }
         manager_.draw("post.x", {20, 0, 10}, level);
+        manager_.endSeenThrough();
         redraw();
         std::vector<std::uint8_t> rgba;
         int w = 0;

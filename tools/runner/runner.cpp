@@ -173,7 +173,7 @@ int runKeelar(const std::vector<std::string>& args) {
         Application application(MenuInputSource::platform(),
                                 options.timedemo ? Presenting::AtOnce : Presenting::OnRetrace,
                                 given.startInGame ? Opening::Game : Opening::Intro,
-                                options.settingsPath);
+                                options.settingsPath, options.size);
         setVideoPictureObserver(nullptr);
         application.setSeed(seed.seed);
         application.setStartTime(seed.startTime);

@@ -102,6 +102,18 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
          }},
         {"no-draw", 0, false, setsFlag(options.noDraw)},
         {"timedemo", 0, false, setsFlag(options.timedemo)},
+        {"size", 0, true,
+         [&options](const std::string& value) {
+             options.size = displayModeNamed(value);
+             if (options.size) {
+                 return std::string();
+             }
+             std::string names;
+             for (const DisplayMode& mode : displayModes) {
+                 names += (names.empty() ? "" : ", ") + displayModeName(mode);
+             }
+             return "--size wants one of the menu's sizes (" + names + "), not '" + value + "'";
+         }},
         {"real-time", 0, false, setsFlag(options.realTime)},
         {"record", 0, true,
          [&options](const std::string& path) {
@@ -177,6 +189,9 @@ script SCRIPT on a virtual clock, and writes state dumps and screenshots.
   --dump FILE            write the state dump (JSON) when the run ends
   --dump-at SECONDS:FILE write a state dump once the clock reaches SECONDS
   --shot-at SECONDS:FILE write a PNG screenshot once the clock reaches SECONDS
+  --size WIDTHxHEIGHT    open the window at one of the menu's sizes (800x600,
+                         1024x768, 1280x960, 1280x1024) instead of the game's
+                         start-up size, for measuring at that size
   --no-draw              skip drawing (passes with a screenshot due still draw)
   --timedemo             present frames at once and print real-time frame
                          statistics for drawing and updating and the wall

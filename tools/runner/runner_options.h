@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/display_modes.h"
+
 // Something to write once the virtual clock reaches a time.
 struct TimedOutput {
     double seconds = 0.0;
@@ -28,6 +30,8 @@ struct RunnerOptions {
     std::vector<TimedOutput> shotsAt;
     bool noDraw = false;
     bool timedemo = false;
+    // Unset: the window opens at the game's own start-up size.
+    std::optional<DisplayMode> size;
     bool help = false;
     bool version = false;
     // Online play: host on the port, or join "HOST[:PORT]"; the input delay

@@ -81,6 +81,7 @@ void Device::releaseContext() {
     }
     State& s = *state_;
     s.target.release();
+    s.pixelCounter.release();
     glDeleteFramebuffers(1, &s.imageFramebuffer);
     glDeleteTextures(1, &s.imageTexture);
     glDeleteVertexArrays(1, &s.vertexArray);
@@ -286,6 +287,9 @@ DeviceResult Device::setRenderState(RenderState state, std::uint32_t value) {
     if (index < 0 || index >= renderStateCount) {
         return deviceInvalidCall;
     }
+    if (state == RenderState::ClipPlaneEnable && state_->renderStates[index] != value) {
+        state_->transformsStale = true;
+    }
     state_->renderStates[index] = value;
     return deviceOk;
 }
@@ -348,6 +352,15 @@ DeviceResult Device::setScissorRect(const ScissorRect& rect) {
     return deviceOk;
 }
 
+DeviceResult Device::setClipPlane(std::uint32_t index, const float plane[4]) {
+    if (index != 0 || plane == nullptr) {
+        return deviceInvalidCall;
+    }
+    std::copy(plane, plane + 4, state_->clipPlane);
+    state_->transformsStale = true;
+    return deviceOk;
+}
+
 DeviceResult Device::setSurfaceOverlays(std::span<const SurfaceOverlay> overlays) {
     if (overlays.size() > maxSurfaceOverlays) {
         return deviceInvalidCall;
@@ -369,11 +382,16 @@ DrawState Device::captureDrawState() const {
     saved.streamStride = s.streamStride;
     saved.fvf = s.fvf;
     saved.scissor = s.scissor;
+    std::copy(s.clipPlane, s.clipPlane + 4, saved.clipPlane.begin());
     return saved;
 }
 
 void Device::restoreDrawState(const DrawState& saved) {
     State& s = *state_;
+    const int clipping = static_cast<int>(RenderState::ClipPlaneEnable);
+    if (saved.renderStates[clipping] != s.renderStates[clipping]) {
+        s.transformsStale = true;
+    }
     s.renderStates = saved.renderStates;
     s.alphaOp = saved.alphaOp;
     s.texture = saved.texture;
@@ -382,6 +400,10 @@ void Device::restoreDrawState(const DrawState& saved) {
     s.streamStride = saved.streamStride;
     s.fvf = saved.fvf;
     s.scissor = saved.scissor;
+    if (!std::equal(saved.clipPlane.begin(), saved.clipPlane.end(), s.clipPlane)) {
+        std::copy(saved.clipPlane.begin(), saved.clipPlane.end(), s.clipPlane);
+        s.transformsStale = true;
+    }
 }
 
 DeviceResult Device::setStreamSource(std::uint32_t stream, VertexBuffer* buffer,

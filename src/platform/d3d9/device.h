@@ -65,8 +65,9 @@ enum class RenderState {
     NormalizeNormals,
     ColorWriteEnable,   // bit 0 red, 1 green, 2 blue, 3 alpha
     ScissorTestEnable,  // draws and clears touch only the scissor rectangle
+    ClipPlaneEnable,    // bit 0: the clip plane cuts what draws with transformed vertices
 };
-inline constexpr int renderStateCount = static_cast<int>(RenderState::ScissorTestEnable) + 1;
+inline constexpr int renderStateCount = static_cast<int>(RenderState::ClipPlaneEnable) + 1;
 
 // Values of the render states, numbered as the game's code computes them.
 namespace cull {
@@ -230,6 +231,15 @@ struct SurfaceOverlay {
 };
 inline constexpr std::size_t maxSurfaceOverlays = 2;
 
+// What draws wrote, as the driver's occlusion queries count it: the pixels
+// of draws that blend, of those that write without blending, and of those
+// that write no colour (depth or stencil alone).
+struct PixelCounts {
+    std::uint64_t opaque = 0;
+    std::uint64_t blended = 0;
+    std::uint64_t unseen = 0;
+};
+
 // What a drawing helper changes on the caller's device and puts back after.
 struct DrawState {
     std::array<std::uint32_t, renderStateCount> renderStates{};
@@ -240,6 +250,7 @@ struct DrawState {
     std::uint32_t streamStride = 0;
     std::uint32_t fvf = 0;
     ScissorRect scissor;
+    std::array<float, 4> clipPlane{0, 0, 0, 1};
 };
 
 struct PresentParameters {
@@ -397,6 +408,10 @@ class Device {
     // Returns once the driver has finished all drawing asked of it so far, so
     // that a timer stopped afterwards counts whole frames.
     void finish();
+    // For benchmarks: from begin, each draw's pixels are counted by what it
+    // does with them, at the cost of a query a draw; end waits for the driver.
+    void beginPixelCount();
+    PixelCounts endPixelCount();
 
     DeviceResult setTransform(TransformState state, const float m[16]);
     DeviceResult getTransform(TransformState state, float m[16]) const;
@@ -415,6 +430,9 @@ class Device {
 
     // The whole back buffer until set.
     DeviceResult setScissorRect(const ScissorRect& rect);
+    // Plane 0 only: the world's points p with a p.x + b p.y + c p.z + d below
+    // 0 are cut away while the plane is enabled.
+    DeviceResult setClipPlane(std::uint32_t index, const float plane[4]);
     // Laid, in order, over every draw until set again; none to end them. A
     // draw under overlays must take its alpha from its texture, if it has
     // one, and have neither the alpha test nor pre-transformed vertices, or
@@ -474,6 +492,9 @@ class Device {
     // Whether the stream holds vertexEnd vertices of the current format.
     bool streamHolds(std::uint64_t vertexEnd) const;
     bool drawsTexture() const;
+    // Around a draw: whether a count runs.
+    bool startCount();
+    void endCount(bool counted);
     bool overlaysFit() const;
     void bindStream();
 

@@ -174,6 +174,7 @@ void applyBlending(Device::State& s, bool textured) {
     const bool blend =
         get(s, RenderState::AlphaBlendEnable) != 0 && !blendingChangesNothing(s, textured);
     gl.enable(Capability::Blend, blend);
+    s.blending = blend;
     if (blend) {
         gl.blendFunc(blendFactor(get(s, RenderState::SrcBlend)),
                      blendFactor(get(s, RenderState::DestBlend)));
@@ -239,8 +240,19 @@ void applyTransforms(Device::State& s) {
         float normals[9];
         normalMatrix(world, normals);
         s.gl.uniformMatrix3(p.normalMatrix, normals);
+        // A world plane as the vertex's own: its dot with (p times world, 1).
+        // Off, it keeps all: some drivers cut by what the program writes
+        // whether or not the distance is enabled.
+        const float keepAll[4] = {0, 0, 0, 1};
+        const float* c = (get(s, RenderState::ClipPlaneEnable) & 1) != 0 ? s.clipPlane : keepAll;
+        const float inOwnSpace[4] = {world[0] * c[0] + world[1] * c[1] + world[2] * c[2],
+                                     world[4] * c[0] + world[5] * c[1] + world[6] * c[2],
+                                     world[8] * c[0] + world[9] * c[1] + world[10] * c[2],
+                                     world[12] * c[0] + world[13] * c[1] + world[14] * c[2] + c[3]};
+        s.gl.uniformVec4s(p.clipPlane, 1, inOwnSpace);
         s.transformsStale = false;
     }
+    s.gl.enable(Capability::ClipPlane, (get(s, RenderState::ClipPlaneEnable) & 1) != 0);
     s.gl.uniform(p.pretransformed, (s.fvf & fvf::XYZRHW) ? 1 : 0);
 }
 
@@ -403,6 +415,24 @@ void Device::applyDrawState() {
     s.target.drew();
 }
 
+bool Device::startCount() {
+    State& s = *state_;
+    if (!s.pixelCounter.counting()) {
+        return false;
+    }
+    using Kind = PixelCounter::Kind;
+    s.pixelCounter.startDraw(get(s, RenderState::ColorWriteEnable) == 0 ? Kind::Unseen
+                             : s.blending                               ? Kind::Blended
+                                                                        : Kind::Opaque);
+    return true;
+}
+
+void Device::endCount(bool counted) {
+    if (counted) {
+        state_->pixelCounter.endDraw();
+    }
+}
+
 bool Device::streamHolds(std::uint64_t vertexEnd) const {
     const State& s = *state_;
     if (s.stream == nullptr || s.fvf == 0 || s.stream->generation_ != s.generation ||
@@ -450,7 +480,9 @@ DeviceResult Device::drawPrimitive(PrimitiveType type, std::uint32_t startVertex
     }
     bindStream();
     applyDrawState();
+    const bool counted = startCount();
     glDrawArrays(primitiveMode(type), GLint(startVertex), GLsizei(vertices));
+    endCount(counted);
     return deviceOk;
 }
 
@@ -480,8 +512,10 @@ DeviceResult Device::drawIndexedPrimitive(PrimitiveType type, std::int32_t baseV
     bindStream();
     applyDrawState();
     s.gl.bindElements(s.indices->name_);
+    const bool counted = startCount();
     glDrawElementsBaseVertex(
         primitiveMode(type), GLsizei(count), indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
         reinterpret_cast<const void*>(std::uintptr_t(startIndex) * indexSize), baseVertex);
+    endCount(counted);
     return deviceOk;
 }

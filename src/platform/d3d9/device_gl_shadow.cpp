@@ -23,6 +23,8 @@ constexpr GLenum capabilityName(GlShadow::Capability capability) {
             return GL_BLEND;
         case GlShadow::Capability::ScissorTest:
             return GL_SCISSOR_TEST;
+        case GlShadow::Capability::ClipPlane:
+            return GL_CLIP_DISTANCE0;
         default:
             return GL_STENCIL_TEST;
     }

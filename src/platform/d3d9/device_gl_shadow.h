@@ -13,7 +13,15 @@
 // tells it what it disturbed.
 class GlShadow {
   public:
-    enum class Capability { DepthTest, CullFace, Blend, StencilTest, ScissorTest, Count };
+    enum class Capability {
+        DepthTest,
+        CullFace,
+        Blend,
+        StencilTest,
+        ScissorTest,
+        ClipPlane,
+        Count
+    };
 
     // How many programs' uniform values it keeps track of at once.
     static constexpr int programSlots = ProgramBuild::count;

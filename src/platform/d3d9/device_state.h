@@ -8,6 +8,7 @@
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/device_back_buffer.h"
 #include "platform/d3d9/device_gl_shadow.h"
+#include "platform/d3d9/device_pixel_count.h"
 #include "platform/d3d9/fixed_function_program.h"
 #include "platform/d3d9/present_pacer.h"
 
@@ -44,6 +45,7 @@ struct Device::State {
     Texture* texture = nullptr;
     std::uint32_t alphaOp = textureOp::SelectTexture;
     ScissorRect scissor;
+    float clipPlane[4] = {0, 0, 0, 1};
     std::array<SurfaceOverlay, maxSurfaceOverlays> overlays{};
     std::size_t overlayCount = 0;
 
@@ -64,6 +66,9 @@ struct Device::State {
     GLuint imageTexture = 0;
     GLuint imageFramebuffer = 0;
 
+    // Whether the draw being sent blends.
+    bool blending = false;
+    PixelCounter pixelCounter;
     PresentPacer pacer;
     bool pace = false;
 };

@@ -29,8 +29,11 @@ uniform int uLightCount;
 uniform vec3 uLightDirection[8];
 uniform vec4 uLightDiffuse[8];
 uniform vec4 uLightAmbient[8];
+// In the vertex's own space; 1 keeps everything.
+uniform vec4 uClipPlane;
 
 out vec4 vColour;
+out float gl_ClipDistance[1];
 out vec2 vTexCoord;
 
 vec4 lit(vec3 normal, vec4 diffuse, vec4 ambient, vec4 emissive) {
@@ -80,8 +83,10 @@ void main() {
         vec2 ndc = (aPosition.xy + 0.5) / uTargetSize * 2.0 - 1.0;
         gl_Position = vec4(ndc * w, (aPosition.z * 2.0 - 1.0) * w, w);
         vColour = aColour;
+        gl_ClipDistance[0] = 1.0;
         return;
     }
+    gl_ClipDistance[0] = dot(uClipPlane, vec4(aPosition.xyz, 1.0));
     vec4 clip = uWorldViewProjection * vec4(aPosition.xyz, 1.0);
     gl_Position = vec4(clip.x + clip.w / uTargetSize.x, -clip.y + clip.w / uTargetSize.y,
                        2.0 * clip.z - clip.w, clip.w);
@@ -251,6 +256,7 @@ bool FixedFunctionProgram::build(ProgramBuild build) {
         {&textureUnit, "uTexture"},
         {&alphaFunction, "uAlphaFunction"},
         {&alphaReference, "uAlphaReference"},
+        {&clipPlane, "uClipPlane"},
         {&overlayRows, "uOverlayRows"},
         {&overlayNormal, "uOverlayNormal"},
         {&overlayDiffuse, "uOverlayDiffuse"},

@@ -64,6 +64,7 @@ struct FixedFunctionProgram {
     GLint textureUnit = -1;
     GLint alphaFunction = -1;
     GLint alphaReference = -1;
+    GLint clipPlane = -1;
     GLint overlayRows = -1;
     GLint overlayNormal = -1;
     GLint overlayDiffuse = -1;
