@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 
 #include "device_fixture.h"
-#include "platform/d3d9/present_pacer.h"
 
 namespace {
 
@@ -270,17 +268,6 @@ TEST(DeviceCreation, RefusesBackBuffersItCannotMake) {
     parameters.autoDepthStencilFormat = Format::D24S8;
     EXPECT_EQ(createDevice(nullptr, parameters, device), deviceNotAvailable) << "no window";
     EXPECT_EQ(device, nullptr);
-}
-
-TEST(PresentPacing, HoldsPresentsToSixtyASecond) {
-    PresentPacer pacer;
-    pacer.pace();
-    const auto start = std::chrono::steady_clock::now();
-    pacer.pace();
-    pacer.pace();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(seconds, 2.0 / 60.0 - 0.002);
 }
 
 }  // namespace

@@ -247,10 +247,13 @@ DeviceResult Device::present() {
     }
     // The copy to the window shows the whole frame, whatever the scissor.
     state_->gl.enable(GlShadow::Capability::ScissorTest, false);
-    state_->target.present(window_);
     if (state_->pace) {
+        // The driver draws the frame while the pacer waits, so that the swap
+        // comes when it is due, as a retrace's would.
+        glFlush();
         state_->pacer.pace();
     }
+    state_->target.present(window_);
     return deviceOk;
 }
 

@@ -18,17 +18,37 @@ std::int64_t paceClock() {
     return performanceCounter();
 }
 
+std::int64_t paceFrequency() {
+    return scriptedAtRealSpeed() ? 1'000'000'000 : performanceFrequency();
+}
+
 }  // namespace
 
-void PresentPacer::pace() {
-    const bool machineClock = scriptedAtRealSpeed();
-    const std::int64_t frequency = machineClock ? 1'000'000'000 : performanceFrequency();
+std::int64_t PresentPacer::waitAt(std::int64_t now, std::int64_t frequency) {
     const std::int64_t period = frequency / passesPerSecond;
-    const std::int64_t now = paceClock();
-    if (started_ && frequency > 0 && now - last_ < period && now >= last_) {
-        const double seconds = double(period - (now - last_)) / double(frequency);
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    if (started_ && period > 0) {
+        ++presents_;
+        // Whole seconds apart, so that the fraction of a count a period
+        // carries never adds up.
+        const std::int64_t due = origin_ + presents_ / passesPerSecond * frequency +
+                                 presents_ % passesPerSecond * frequency / passesPerSecond;
+        // Early by more than a period, the clock ran back or stood still
+        // while the pacer waited: the schedule starts again as when far behind.
+        if (now >= due - period && now - due <= mostBehind * period) {
+            return now < due ? due - now : 0;
+        }
     }
-    last_ = paceClock();
-    started_ = true;
+    started_ = period > 0;
+    origin_ = now;
+    presents_ = 0;
+    return 0;
+}
+
+void PresentPacer::pace() {
+    const std::int64_t frequency = paceFrequency();
+    const std::int64_t wait = waitAt(paceClock(), frequency);
+    if (wait > 0) {
+        std::this_thread::sleep_for(
+            std::chrono::duration<double>(double(wait) / double(frequency)));
+    }
 }
