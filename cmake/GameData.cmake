@@ -7,7 +7,8 @@ set(KEELAR_GAMEDATA_DIR ${CMAKE_SOURCE_DIR}/tools/gamedata)
 
 # The names the game asks for, shared by the generator and its checker.
 add_library(keelar_gamedata_names STATIC ${KEELAR_GAMEDATA_DIR}/asset_names.cpp)
-target_include_directories(keelar_gamedata_names PUBLIC ${KEELAR_GAMEDATA_DIR})
+# The catalogue it lists the names from is a header of the game's.
+target_include_directories(keelar_gamedata_names PUBLIC ${KEELAR_GAMEDATA_DIR} ${CMAKE_SOURCE_DIR}/src)
 
 # The sound bank writer, shared with the seeds of the banks' fuzz target.
 set(KEELAR_GAMEDATA_BANK_SOURCES ${KEELAR_GAMEDATA_DIR}/bank_writer.cpp

@@ -4,6 +4,7 @@
 #include "app/settings_file.h"
 #include "debug/debug_manager.h"
 #include "debug/state_dump.h"
+#include "formats/asset_catalogue.h"
 #include "game/fixed_step.h"
 #include "game/game_world.h"
 #include "game/local_controls.h"
@@ -46,7 +47,7 @@ Application::Application(MenuInputSource menuInput, Presenting presenting, Openi
         // No menu: the game starts at the first pass, once the seed is known.
         openedInGame_ = true;
         initRendering();
-        soundEngine().loadBanks("Audio/Keelar");
+        soundEngine().loadBanks(assets::soundBanks);
         return;
     }
     playIntro();
@@ -96,7 +97,7 @@ void Application::playIntro() {
     auto* window = dynamic_cast<D3DRenderWindow*>(window_);
     IntroVideo& video = introVideo();
     if (window && video.init(window->getWindowHandle(), rectangle)) {
-        video.play("Intro.avi");
+        video.play(assets::introVideo);
     }
     initFrontEnd();
     video.waitForCompletion();
@@ -122,8 +123,8 @@ void Application::initFrontEnd() {
     inGame_ = false;
     menu_ = std::make_unique<Menu>(device(), menuInput_);
     menu_->useSettings(settings_, [this](const Settings& settings) { changeSettings(settings); });
-    soundEngine().loadBanks("Audio/Keelar");
-    soundEngine().playCue("Menu");
+    soundEngine().loadBanks(assets::soundBanks);
+    soundEngine().playCue(GameCue::Menu);
 }
 
 void Application::run() {
@@ -362,9 +363,9 @@ void Application::startGame() {
     if (online_) {
         online_->setKeyBindings(settings_.keys);
     }
-    soundEngine().stopCue("Menu");
+    soundEngine().stopCue(GameCue::Menu);
     inGame_ = true;
-    soundEngine().playCue("Game");
+    soundEngine().playCue(GameCue::Game);
     if (!gameWorld_) {
         const std::time_t now = startTime_.value_or(calendarTime());
         const GameSeed seed = online_ ? online_->session().seed()

@@ -56,7 +56,7 @@ void Cannon::fire(const Vector3& position, const Vector3&, const Quaternion& dir
     if (!infiniteAmmo) {
         --ammo;
     }
-    world->playCue("Cannon");
+    world->playCue(GameCue::Cannon);
     createProjectile(position, direction, ownerId)->setOrientation(direction);
     world->effects().shotFired(shotLook, position, direction.forward());
 }
@@ -76,7 +76,7 @@ void Shotgun::fire(const Vector3& position, const Vector3&, const Quaternion& di
     }
     reloadTimer.start();
     --ammo;
-    world->playCue("ShotGun");
+    world->playCue(GameCue::ShotGun);
     for (int i = 0; i < tuning::shotgunPellets; ++i) {
         const float angle =
             static_cast<float>(i) * tuning::shotgunPelletSpacing - tuning::shotgunHalfFan;
@@ -102,7 +102,7 @@ void Flamethrower::fire(const Vector3& position, const Vector3&, const Quaternio
     --ammo;
     if (reloadTimer.elapsed() > tuning::flameCueInterval) {
         reloadTimer.start();
-        world->playCue("Flamethrower");
+        world->playCue(GameCue::Flamethrower);
     }
     const int step =
         world->random().next() % (2 * tuning::flameSpreadSteps + 1) - tuning::flameSpreadSteps;

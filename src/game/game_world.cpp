@@ -82,7 +82,7 @@ GameWorld::GameWorld(RenderSystem* renderSystem, std::uint16_t width, std::uint1
     camera_.setFollowDistances(250.0f, 300.0f);
     console_ = std::make_unique<DebugConsole>(this, width, height, device);
     prepareWorldRendering(renderSystem_, device_);
-    loadStage("stage1.map");
+    loadStage(assets::firstStage);
     setUpWorldLight(device_);
     if (device_ != nullptr) {
         preloadWorldResources();
@@ -150,8 +150,8 @@ void GameWorld::applyType(const std::string& name, StaticEntity* entity) {
     }
 }
 
-void GameWorld::playCue(const std::string& name) {
-    soundEngine().playCue(name);
+void GameWorld::playCue(GameCue cue) {
+    soundEngine().playCue(cue);
 }
 
 void GameWorld::win() {

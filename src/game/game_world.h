@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "entities/entity_type.h"
+#include "formats/asset_catalogue.h"
 #include "game/collision_pass.h"
 #include "game/entity_ids.h"
 #include "game/entity_pools.h"
@@ -88,7 +89,7 @@ class GameWorld {
     Hud& hud() { return *hud_; }
     // What the entities tell the players, through the world: a cue of the
     // sound bank, and the win, which the HUD shows from then on.
-    void playCue(const std::string& name);
+    void playCue(GameCue cue);
     void win();
     bool isWon() const;
     DebugConsole* console() { return console_.get(); }

@@ -99,7 +99,19 @@ bool SoundEngine::loadBanks(const std::string& baseName) {
         return false;
     }
     loaded_ = true;
+    findGameCues(soundPath);
     return true;
+}
+
+void SoundEngine::findGameCues(const std::string& soundBankPath) {
+    for (const GameCueName& cue : gameCues) {
+        const std::uint16_t index = soundBank_->cueIndex(cue.name);
+        gameCueIndices_[indexOf(cue.cue)] = index;
+        if (index == invalidCueIndex) {
+            reportFault(soundBankPath, std::string("no cue \"") + cue.name + "\"",
+                        "the game plays nothing in its place");
+        }
+    }
 }
 
 void SoundEngine::unloadBanks() {
@@ -125,6 +137,19 @@ AudioResult SoundEngine::playCue(const std::string& name) {
 void SoundEngine::stopCue(const std::string& name) {
     if (loaded_) {
         soundBank_->stop(soundBank_->cueIndex(name.c_str()), 0);
+    }
+}
+
+AudioResult SoundEngine::playCue(GameCue cue) {
+    if (!loaded_) {
+        return audioInvalidCall;
+    }
+    return soundBank_->play(gameCueIndices_[indexOf(cue)], 0, 0);
+}
+
+void SoundEngine::stopCue(GameCue cue) {
+    if (loaded_) {
+        soundBank_->stop(gameCueIndices_[indexOf(cue)], 0);
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "formats/asset_catalogue.h"
 #include "platform/xact/audio_engine.h"
 
 // All of the game's sound: one audio engine, one wave bank held in memory and one
@@ -34,6 +36,10 @@ class SoundEngine {
     void stopCue(const std::string& name);
     // How many times the cue has started since the banks were loaded.
     std::uint32_t cueStarts(const std::string& name) const;
+    // The game's own cues, looked up once when the banks load; the sound bank
+    // is named on stderr, once, for each of them it lacks.
+    AudioResult playCue(GameCue cue);
+    void stopCue(GameCue cue);
     // How loud the music and the effects play, from 0 (silent) to 1 (as mixed),
     // heard at once and kept across loads of the banks; out of range is clamped.
     void setMusicVolume(float volume);
@@ -43,6 +49,7 @@ class SoundEngine {
 
   private:
     void setCategoryVolume(const char* category, float level, float volume);
+    void findGameCues(const std::string& soundBankPath);
 
     bool loaded_ = false;
     AudioEngine* engine_ = nullptr;
@@ -51,4 +58,5 @@ class SoundEngine {
     // The wave bank plays from these bytes; they live as long as it does.
     std::vector<std::uint8_t> waveBankData_;
     std::vector<std::uint8_t> soundBankData_;
+    std::array<std::uint16_t, gameCues.size()> gameCueIndices_{};
 };

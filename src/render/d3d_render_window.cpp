@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "formats/asset_catalogue.h"
 #include "platform/files/report.h"
 #include "platform/win32/messages.h"
 #include "util/message_box_reporter.h"
@@ -60,7 +61,7 @@ void D3DRenderWindow::create(const EngineString& title, std::uint16_t width, std
     x_ = fullscreen ? 0 : x;
     y_ = fullscreen ? 0 : y;
 
-    if (!registerWindowClass(title.c_str(), windowProcedure, "Keelar.ico")) {
+    if (!registerWindowClass(title.c_str(), windowProcedure, assets::windowIcon)) {
         reportAndExit("Failed To Register The Window Class", 0, false);
     }
     WindowDesc desc;

@@ -13,6 +13,7 @@
 
 #include "asset_names.h"
 #include "bank_writer.h"
+#include "formats/asset_catalogue.h"
 #include "support/test_video.h"
 
 namespace {
@@ -30,15 +31,12 @@ void writeText(const fs::path& path, const std::string& text) {
 
 // Banks whose "Menu" theme plays once, and stops, where it should loop.
 void writeBanksWithAMenuThatStops(const fs::path& audio) {
-    const AssetNames& names = requiredAssets();
     std::vector<BankWave> waves;
     std::vector<BankCue> cues;
-    for (const std::vector<std::string>* list : {&names.musicCues, &names.effectCues}) {
-        for (const std::string& name : *list) {
-            const bool loops = list == &names.musicCues && name != "Menu";
-            cues.push_back({name, std::uint16_t(waves.size()), loops, 50});
-            waves.push_back({name, 48000, 1, std::vector<std::int16_t>(4800, 5000), loops});
-        }
+    for (const GameCueName& cue : gameCues) {
+        const bool loops = cue.music && cue.cue != GameCue::Menu;
+        cues.push_back({cue.name, std::uint16_t(waves.size()), loops, 50});
+        waves.push_back({cue.name, 48000, 1, std::vector<std::int16_t>(4800, 5000), loops});
     }
     writeBytes((audio / "Keelar.xwb").string(), encodeWaveBank("Keelar", waves));
     writeBytes((audio / "Keelar.xsb").string(), encodeSoundBank("Keelar", "Keelar", cues));

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "bank_writer.h"
+#include "formats/asset_catalogue.h"
 #include "media/disk_audio.h"
 #include "platform/dshow/sound_output.h"
 #include "platform/xact/audio_engine.h"
@@ -199,6 +201,37 @@ TEST(SoundEngineBanks, ALaterLoadReplacesTheBanksAndAFailedOneLeavesNone) {
     expectRefused(engine, folder.base(), ".xsb", "cannot open");
     engine.unloadBanks();  // nothing loaded: nothing to do
     EXPECT_FALSE(engine.isLoaded());
+}
+
+// The game's cues are looked up once, when the banks load: one the sound bank
+// lacks (here spelt another way) is named then, once, and plays nothing, while
+// the others play.
+TEST(SoundEngineBanks, AGameCueTheBankLacksIsNamedOnceWhenTheBanksLoad) {
+    std::vector<BankWave> waves;
+    std::vector<BankCue> cues;
+    for (const GameCueName& cue : gameCues) {
+        const std::string name = cue.cue == GameCue::ShotGun ? "Shotgun" : cue.name;
+        cues.push_back({name, std::uint16_t(waves.size()), false, 50});
+        waves.push_back({name, 48000, 1, std::vector<std::int16_t>(480, 1000), false});
+    }
+    BankFolder folder;
+    folder.write(".xwb", encodeWaveBank("Keelar", waves));
+    folder.write(".xsb", encodeSoundBank("Keelar", "Keelar", cues));
+    SoundEngine engine;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(engine.loadBanks(folder.base()));
+    const std::vector<std::string> lines = linesOf(testing::internal::GetCapturedStderr());
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0].rfind(folder.base() + ".xsb: no cue \"ShotGun\"", 0), 0u) << lines[0];
+
+    testing::internal::CaptureStderr();
+    for (int shot = 0; shot < 3; ++shot) {
+        EXPECT_NE(engine.playCue(GameCue::ShotGun), audioOk);
+        EXPECT_EQ(engine.playCue(GameCue::Cannon), audioOk);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(engine.cueStarts("Cannon"), 3u);
+    EXPECT_EQ(engine.cueStarts("Shotgun"), 0u);
 }
 
 TEST(SoundEngineBanks, UnloadedBanksPlayNothing) {

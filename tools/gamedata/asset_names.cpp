@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "formats/asset_catalogue.h"
+
 namespace {
 
 std::vector<std::string> islandNames() {
@@ -70,12 +72,10 @@ AssetNames gather() {
     for (const char* name : menuAndHud) {
         a.textures.push_back(std::string("Textures/") + name);
     }
-    a.icon = "Keelar.ico";
-    a.video = "Intro.avi";
-    a.waveBank = "Audio/Keelar.xwb";
-    a.soundBank = "Audio/Keelar.xsb";
-    a.musicCues = {"Menu", "Game"};
-    a.effectCues = {"Cannon", "ShotGun", "Flamethrower"};
+    a.icon = assets::windowIcon;
+    a.video = assets::introVideo;
+    a.waveBank = std::string(assets::soundBanks) + assets::waveBankEnding;
+    a.soundBank = std::string(assets::soundBanks) + assets::soundBankEnding;
     return a;
 }
 

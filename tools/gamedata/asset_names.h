@@ -13,8 +13,6 @@ struct AssetNames {
     std::string video;
     std::string waveBank;
     std::string soundBank;
-    std::vector<std::string> musicCues;   // loop without end
-    std::vector<std::string> effectCues;  // play once
 };
 
 const AssetNames& requiredAssets();

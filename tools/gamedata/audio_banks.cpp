@@ -1,7 +1,7 @@
 #include "audio_banks.h"
 
-#include "asset_names.h"
 #include "bank_writer.h"
+#include "formats/asset_catalogue.h"
 #include "music/mixdown.h"
 #include "music/themes.h"
 #include "sound_effects.h"
@@ -19,29 +19,37 @@ BankWave effect(const std::string& name, const std::vector<float>& sound) {
     return {name, sampleRate, 1, toPcm16(sound), false};
 }
 
+BankWave waveOf(const GameCueName& cue) {
+    switch (cue.cue) {
+        case GameCue::Menu:
+            return {cue.name, sampleRate, 2,
+                    renderMenuTheme(0.0, menuTheme().seconds, sampleRate, 2), true};
+        case GameCue::Game:
+            return {cue.name, sampleRate, 2,
+                    renderGameTheme(0.0, gameTheme().seconds, sampleRate, 2), true};
+        case GameCue::Cannon:
+            return effect(cue.name, cannonSound(sampleRate));
+        case GameCue::ShotGun:
+            return effect(cue.name, shotgunSound(sampleRate));
+        case GameCue::Flamethrower:
+            return effect(cue.name, flamethrowerSound(sampleRate));
+    }
+    return {};
+}
+
 }  // namespace
 
 AudioBanks gameAudioBanks() {
-    const AssetNames& names = requiredAssets();
-    const Score& menu = menuTheme();
-    const Score& game = gameTheme();
-    const std::vector<BankWave> waves = {
-        {"Menu", sampleRate, 2, renderMenuTheme(0.0, menu.seconds, sampleRate, 2), true},
-        {"Game", sampleRate, 2, renderGameTheme(0.0, game.seconds, sampleRate, 2), true},
-        effect("Cannon", cannonSound(sampleRate)),
-        effect("ShotGun", shotgunSound(sampleRate)),
-        effect("Flamethrower", flamethrowerSound(sampleRate)),
-    };
+    std::vector<BankWave> waves;
     std::vector<BankCue> cues;
-    for (std::uint16_t i = 0; i < waves.size(); ++i) {
-        const std::string& name = waves[i].name;
-        const bool music = name == names.musicCues[0] || name == names.musicCues[1];
+    for (const GameCueName& named : gameCues) {
         BankCue cue;
-        cue.name = name;
-        cue.wave = i;
-        cue.music = music;
-        cue.fadeOutMilliseconds = music ? musicFadeOut : effectFadeOut;
+        cue.name = named.name;
+        cue.wave = static_cast<std::uint16_t>(waves.size());
+        cue.music = named.music;
+        cue.fadeOutMilliseconds = named.music ? musicFadeOut : effectFadeOut;
         cues.push_back(cue);
+        waves.push_back(waveOf(named));
     }
     return {encodeWaveBank("Keelar", waves), encodeSoundBank("Keelar", "Keelar", cues)};
 }

@@ -11,6 +11,7 @@
 #include "entities/entity_type.h"
 #include "entities/gate.h"
 #include "entities/player.h"
+#include "formats/asset_catalogue.h"
 #include "game/game_world.h"
 #include "island_outline.h"
 #include "platform/files/file_names.h"
@@ -47,7 +48,7 @@ class CampaignChecker {
 
     CampaignCheck run() {
         world_ = std::make_unique<GameWorld>(nullptr, 800, 600, nullptr);
-        std::string name = "stage1.map";
+        std::string name = assets::firstStage;
         std::set<int> carried;
         while (true) {
             result_.stages.push_back(name);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "asset_names.h"
+#include "formats/asset_catalogue.h"
 #include "formats/dds.h"
 #include "formats/ico.h"
 #include "formats/sound_bank_file.h"
@@ -338,11 +339,8 @@ class Checker {
                 fault(names.soundBank, "cue \"" + cue + "\" does not play once");
             }
         };
-        for (const std::string& cue : names.musicCues) {
-            checkCue(cue, true);
-        }
-        for (const std::string& cue : names.effectCues) {
-            checkCue(cue, false);
+        for (const GameCueName& cue : gameCues) {
+            checkCue(cue.name, cue.music);
         }
     }
 
