@@ -11,6 +11,7 @@
 #include "entities/obstacle.h"
 #include "entities/pickup_kinds.h"
 #include "entities/player.h"
+#include "formats/asset_catalogue.h"
 #include "formats/text_lines.h"
 #include "game/collision_pass.h"
 #include "game/game_world.h"
@@ -248,7 +249,7 @@ void StageReader::read(const StageSectionRule& rule, const OffsetLine& line, Sta
     if (world_.water() == nullptr) {
         auto water = std::make_unique<Obstacle>(&world_);
         water->setId(world_.nextId());
-        water->setModelName("water01.X");
+        water->setModelName(assets::waterModel);
         water->setPosition(offset_);
         world_.setWater(std::move(water));
     }

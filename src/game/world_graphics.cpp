@@ -1,6 +1,7 @@
 #include "game/world_graphics.h"
 
 #include "entities/static_entity.h"
+#include "formats/asset_catalogue.h"
 #include "platform/d3d9/device.h"
 #include "render/model_manager.h"
 #include "render/render_system.h"
@@ -64,20 +65,12 @@ ScreenProjection screenProjectionOf(const Device& device) {
 }
 
 void preloadWorldResources() {
-    std::vector<std::string> models{"sea_bed.x"};
-    for (int i = 1; i <= 16; ++i) {
-        models.push_back((i < 10 ? "island0" : "island") + std::to_string(i) + ".x");
-    }
-    for (const char* name : {"island201.x", "basic_gate.x", "basic_gate_dead.x", "basic_tower.x",
-                             "basic_ships.x", "basic_shipb.x", "basic_fortress.x"}) {
-        models.emplace_back(name);
-    }
+    std::vector<std::string> models{assets::seaBedModel};
+    models.insert(models.end(), assets::islandModels.begin(), assets::islandModels.end());
+    models.insert(models.end(), assets::firstStageModels.begin(), assets::firstStageModels.end());
     preloadModels(models);
     TextureManager::instance().preload(
-        {"Textures/island_tex.dds", "Textures/plantb_tex.dds", "Textures/plantc_tex.dds",
-         "Textures/palm_treea_tex.dds", "Textures/palm_treec_tex.dds", "Textures/basic_gate.dds",
-         "Textures/basic_tower_tex.dds", "Textures/basic_ships_tex.dds", "Textures/basic_shipb.dds",
-         "Textures/basic_fortress_tex.dds"});
+        std::vector<std::string>(assets::worldTextures.begin(), assets::worldTextures.end()));
 }
 
 void preloadModels(const std::vector<std::string>& names) {

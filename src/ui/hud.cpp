@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "entities/weapon.h"
+#include "formats/asset_catalogue.h"
 #include "game/tuning.h"
 #include "platform/d3d9/device.h"
 #include "render/d3d_font.h"
@@ -46,20 +47,6 @@ constexpr float healthFillBottom = 311.0f;
 constexpr float staminaFillBottom = 291.0f;
 constexpr double fillHeight = 150.0;
 
-constexpr const char* keyIcon = "key_icon.dds";
-constexpr const char* ramIcon = "ram_icon.dds";
-constexpr const char* skullIcon = "skull_icon.dds";
-constexpr const char* shotgunIcon = "shotgun_icon.dds";
-constexpr const char* flamingCannonIcon = "flaming_can_icon.dds";
-constexpr const char* flamethrowerIcon = "flamethrower_icon.dds";
-constexpr const char* bottleOutline = "bottles_l.dds";
-constexpr const char* healthMask = "bottles_hpmask.dds";
-constexpr const char* staminaMask = "bottles_spmask.dds";
-constexpr const char* winScreen = "winscreen.dds";
-constexpr std::array<const char*, 10> hudTextures = {
-    keyIcon,          ramIcon,       skullIcon,  shotgunIcon, flamingCannonIcon,
-    flamethrowerIcon, bottleOutline, healthMask, staminaMask, winScreen};
-
 std::array<ScreenQuad, quadCount> hudQuads(std::uint16_t width, std::uint16_t height) {
     struct LeftQuad {
         ScreenRect rect;
@@ -89,11 +76,11 @@ const char* weaponIcon(int weaponKind) {
     switch (weaponKind) {
         // The only cannon a special mount holds is the flaming one.
         case CannonKind:
-            return flamingCannonIcon;
+            return assets::flamingCannonIcon;
         case ShotgunKind:
-            return shotgunIcon;
+            return assets::shotgunIcon;
         case FlamethrowerKind:
-            return flamethrowerIcon;
+            return assets::flamethrowerIcon;
         default:
             return nullptr;
     }
@@ -133,7 +120,7 @@ Hud::Hud(std::uint16_t width, std::uint16_t height, Device* device)
     quads_.assign(quads.begin(), quads.end());
     vertexBuffer_ = createQuadBuffer(*device, quads);
     marks_ = std::make_unique<HudMarks>(*device);
-    loadOverlayTextures(*device, hudTextures);
+    loadOverlayTextures(*device, assets::hudTextures);
     font_ = std::make_unique<D3DFont>(device, width, height);
     font_->create("Times New Roman", 48);
     countdownFont_ = std::make_unique<D3DFont>(device, width, height);
@@ -188,13 +175,13 @@ void Hud::draw(Device& device, const HudPlayerStatus& player1, const HudPlayerSt
     device.setRenderState(RenderState::StencilWriteMask, 0xFFFFFFFF);
     device.setRenderState(RenderState::StencilZFail, stencilOp::Keep);
     device.setRenderState(RenderState::StencilFail, stencilOp::Keep);
-    drawFill(device, healthMask, healthFillQuad);
-    drawFill(device, staminaMask, staminaFillQuad);
+    drawFill(device, assets::healthMask, healthFillQuad);
+    drawFill(device, assets::staminaMask, staminaFillQuad);
 
     device.setRenderState(RenderState::StencilEnable, 0);
     device.setRenderState(RenderState::AlphaBlendEnable, 1);
     device.setTextureStageState(0, TextureStageState::AlphaOp, textureOp::Modulate);
-    bindOverlayTexture(device, bottleOutline);
+    bindOverlayTexture(device, assets::bottleOutline);
     drawShown(device, bottleQuad);
     drawShown(device, bottleQuad + 1);
     device.setTextureStageState(0, TextureStageState::AlphaOp, textureOp::SelectTexture);
@@ -241,11 +228,11 @@ void Hud::drawIcons(Device& device, const HudPlayerStatus& player1,
     bindOverlayTexture(device, weaponIcons_[1]);
     drawShown(device, weaponIconQuad + 1);
 
-    bindOverlayTexture(device, skullIcon);
+    bindOverlayTexture(device, assets::skullIcon);
     drawShown(device, skullQuad);
     drawShown(device, skullQuad + 1);
 
-    bindOverlayTexture(device, ramIcon);
+    bindOverlayTexture(device, assets::ramIcon);
     if (player1.hasRam) {
         drawShown(device, ramQuad);
     }
@@ -253,7 +240,7 @@ void Hud::drawIcons(Device& device, const HudPlayerStatus& player1,
         drawShown(device, ramQuad + 1);
     }
 
-    bindOverlayTexture(device, keyIcon);
+    bindOverlayTexture(device, assets::keyIcon);
     if (player1.hasKey) {
         drawShown(device, keyQuad);
     }
@@ -362,7 +349,7 @@ void Hud::drawWinScreen(Device& device) {
     device.beginScene();
     device.setRenderState(RenderState::AlphaBlendEnable, 1);
     bindQuadBuffer(device, vertexBuffer_.get());
-    bindOverlayTexture(device, winScreen);
+    bindOverlayTexture(device, assets::winScreen);
     drawShown(device, winScreenQuad);
     device.endScene();
     device.setRenderState(RenderState::AlphaBlendEnable, 0);

@@ -8,6 +8,7 @@
 
 #include "app/display_modes.h"
 #include "app/key_input.h"
+#include "formats/asset_catalogue.h"
 #include "formats/input_codes.h"
 #include "game/tuning.h"
 #include "platform/d3d9/device.h"
@@ -83,65 +84,6 @@ constexpr std::size_t maxAddressLength = 60;
 constexpr int titleQuad = 1;
 constexpr int player1Quad = 5;
 constexpr int player2Quad = 6;
-
-constexpr std::array<const char*, 58> menuTextures = {"menu_back.jpg",
-                                                      "menu2_back.jpg",
-                                                      "credits_back.jpg",
-                                                      "control_back.jpg",
-                                                      "xboxcontrol_back.jpg",
-                                                      "main_menu_tit.dds",
-                                                      "start_game_tit.dds",
-                                                      "options_tit.dds",
-                                                      "credits_tit.dds",
-                                                      "quit_tit.dds",
-                                                      "controls_tit.dds",
-                                                      "resolution_tit.dds",
-                                                      "videomode_tit.dds",
-                                                      "start_game.dds",
-                                                      "start_gameb.dds",
-                                                      "options.dds",
-                                                      "optionsb.dds",
-                                                      "credits.dds",
-                                                      "creditsb.dds",
-                                                      "quit.dds",
-                                                      "quitb.dds",
-                                                      "player1.dds",
-                                                      "player1ready.dds",
-                                                      "player2.dds",
-                                                      "player2ready.dds",
-                                                      "view_controls.dds",
-                                                      "view_controlsb.dds",
-                                                      "screenres.dds",
-                                                      "screenresb.dds",
-                                                      "video_mode.dds",
-                                                      "video_modeb.dds",
-                                                      "yes.dds",
-                                                      "yesb.dds",
-                                                      "no.dds",
-                                                      "nob.dds",
-                                                      "800x600.dds",
-                                                      "800x600b.dds",
-                                                      "1024x768.dds",
-                                                      "1024x768b.dds",
-                                                      "1280x960.dds",
-                                                      "1280x960b.dds",
-                                                      "1280x1024.dds",
-                                                      "1280x1024b.dds",
-                                                      "fullscreen.dds",
-                                                      "fullscreenb.dds",
-                                                      "windowed.dds",
-                                                      "windowedb.dds",
-                                                      "keys_back.jpg",
-                                                      "sound_tit.dds",
-                                                      "keys_tit.dds",
-                                                      "sound.dds",
-                                                      "soundb.dds",
-                                                      "keys.dds",
-                                                      "keysb.dds",
-                                                      "music.dds",
-                                                      "musicb.dds",
-                                                      "effects.dds",
-                                                      "effectsb.dds"};
 
 struct MenuItem {
     int quad;
@@ -291,7 +233,7 @@ Menu::Menu(Device* device, MenuInputSource input)
         return;
     }
     vertexBuffer_ = createQuadBuffer(*device_, menuQuads());
-    loadOverlayTextures(*device_, menuTextures);
+    loadOverlayTextures(*device_, assets::menuTextures);
     text_ = std::make_unique<ScreenText>(device_);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/asset_catalogue.h"
 #include "ui/menu.h"
 #include "ui/pixel_fixture.h"
 
@@ -14,58 +15,10 @@ using pixels::rgbOf;
 
 // Every picture the menu loads, each its own colour (any two at least 60 apart
 // on some channel, none black), so a pixel tells which one was drawn there.
-const std::vector<std::string> pictureNames = {"menu_back.jpg",
-                                               "menu2_back.jpg",
-                                               "credits_back.jpg",
-                                               "control_back.jpg",
-                                               "xboxcontrol_back.jpg",
-                                               "main_menu_tit.dds",
-                                               "start_game_tit.dds",
-                                               "options_tit.dds",
-                                               "credits_tit.dds",
-                                               "quit_tit.dds",
-                                               "controls_tit.dds",
-                                               "resolution_tit.dds",
-                                               "videomode_tit.dds",
-                                               "start_game.dds",
-                                               "start_gameb.dds",
-                                               "options.dds",
-                                               "optionsb.dds",
-                                               "credits.dds",
-                                               "creditsb.dds",
-                                               "quit.dds",
-                                               "quitb.dds",
-                                               "player1.dds",
-                                               "player1ready.dds",
-                                               "player2.dds",
-                                               "player2ready.dds",
-                                               "view_controls.dds",
-                                               "view_controlsb.dds",
-                                               "screenres.dds",
-                                               "screenresb.dds",
-                                               "video_mode.dds",
-                                               "video_modeb.dds",
-                                               "yes.dds",
-                                               "yesb.dds",
-                                               "no.dds",
-                                               "nob.dds",
-                                               "800x600.dds",
-                                               "800x600b.dds",
-                                               "1024x768.dds",
-                                               "1024x768b.dds",
-                                               "1280x960.dds",
-                                               "1280x960b.dds",
-                                               "1280x1024.dds",
-                                               "1280x1024b.dds",
-                                               "fullscreen.dds",
-                                               "fullscreenb.dds",
-                                               "windowed.dds",
-                                               "windowedb.dds"};
-
 std::uint32_t colourOf(const std::string& name) {
     constexpr std::uint32_t levels[4] = {40, 100, 160, 220};
-    for (std::size_t i = 0; i < pictureNames.size(); ++i) {
-        if (pictureNames[i] == name) {
+    for (std::size_t i = 0; i < assets::menuTextures.size(); ++i) {
+        if (assets::menuTextures[i] == name) {
             return 0xFF000000u | levels[i % 4] << 16 | levels[i / 4 % 4] << 8 | levels[i / 16 % 4];
         }
     }
@@ -76,7 +29,7 @@ class MenuPixels : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         screen = new pixels::Screen(800, 600);
-        for (const std::string& name : pictureNames) {
+        for (const char* name : assets::menuTextures) {
             screen->texture(name, colourOf(name));
         }
     }
@@ -239,6 +192,9 @@ TEST_P(MenuScreens, DrawEveryQuadWithTheSelectedItemHighlighted) {
             probes.insert(probes.end(), more.begin(), more.end());
         }
         for (auto [x, y] : probes) {
+            if (x >= frame.width || y >= frame.height) {
+                continue;  // beyond a quad on the screen's edge
+            }
             const std::string picture = expectedAt(c, selected, x, y);
             EXPECT_TRUE(pixels::near(frame.at(x, y), rgbOf(colourOf(picture))))
                 << "selected " << selected << ": " << picture << " expected at " << x << ", " << y
@@ -268,7 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
                                "options_tit.dds",
                                {{{322, 447, 482, 485}, "view_controls.dds", "view_controlsb.dds"},
                                 {{245, 476, 564, 514}, "screenres.dds", "screenresb.dds"},
-                                {{322, 506, 482, 544}, "video_mode.dds", "video_modeb.dds"}}},
+                                {{322, 506, 482, 544}, "video_mode.dds", "video_modeb.dds"},
+                                {{322, 536, 482, 574}, "sound.dds", "soundb.dds"},
+                                {{322, 562, 482, 599}, "keys.dds", "keysb.dds"}}},
                     ScreenCase{"Credits",
                                {In::Down, In::Down, In::Select},
                                MenuScreen::Credits,

@@ -1,27 +1,15 @@
 #include "asset_names.h"
 
 #include <cctype>
-#include <cstdio>
+#include <span>
 
 #include "formats/asset_catalogue.h"
 
 namespace {
 
-std::vector<std::string> islandNames() {
-    std::vector<std::string> names;
-    for (int i = 1; i <= 16; ++i) {
-        char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "island%02d.x", i);
-        names.push_back(buffer);
-    }
-    names.push_back("island201.x");
-    return names;
-}
-
 AssetNames gather() {
     AssetNames a;
-    a.models = {// The game world's preloads and its sea.
-                "sea_bed.x", "water01.X",
+    a.models = {assets::seaBedModel, assets::waterModel,
                 // Gates.
                 "basic_gate.x", "basic_gate_open.x", "basic_gate_dead.x", "cannon_gate.x",
                 "fire_gate.x", "water_gate.x",
@@ -41,36 +29,18 @@ AssetNames gather() {
                 "rocksb_mesh.x", "rocksc_mesh.x", "mine.x",
                 // Projectiles.
                 "Cannon_Ball.X", "shotgun_shell.X", "flames.X", "flaming_cannon.X"};
-    for (const std::string& island : islandNames()) {
+    for (const char* island : assets::islandModels) {
         a.models.push_back(island);
         a.models.push_back(vegetationName(island));
     }
 
-    a.textures = {"Textures/island_tex.dds",      "Textures/plantb_tex.dds",
-                  "Textures/plantc_tex.dds",      "Textures/palm_treea_tex.dds",
-                  "Textures/palm_treec_tex.dds",  "Textures/basic_gate.dds",
-                  "Textures/basic_tower_tex.dds", "Textures/basic_ships_tex.dds",
-                  "Textures/basic_shipb.dds",     "Textures/basic_fortress_tex.dds"};
-    const char* menuAndHud[] = {
-        "menu_back.jpg", "menu2_back.jpg", "credits_back.jpg", "control_back.jpg",
-        "xboxcontrol_back.jpg", "main_menu_tit.dds", "start_game_tit.dds", "options_tit.dds",
-        "credits_tit.dds", "quit_tit.dds", "controls_tit.dds", "resolution_tit.dds",
-        "videomode_tit.dds", "start_game.dds", "start_gameb.dds", "options.dds", "optionsb.dds",
-        "credits.dds", "creditsb.dds", "quit.dds", "quitb.dds", "player1.dds", "player1ready.dds",
-        "player2.dds", "player2ready.dds", "view_controls.dds", "view_controlsb.dds",
-        "screenres.dds", "screenresb.dds", "video_mode.dds", "video_modeb.dds", "yes.dds",
-        "yesb.dds", "no.dds", "nob.dds", "800x600.dds", "800x600b.dds", "1024x768.dds",
-        "1024x768b.dds", "1280x960.dds", "1280x960b.dds", "1280x1024.dds", "1280x1024b.dds",
-        "fullscreen.dds", "fullscreenb.dds", "windowed.dds", "windowedb.dds",
-        // The menu's Sound and Keys.
-        "keys_back.jpg", "sound_tit.dds", "keys_tit.dds", "sound.dds", "soundb.dds", "keys.dds",
-        "keysb.dds", "music.dds", "musicb.dds", "effects.dds", "effectsb.dds",
-        // The heads-up display.
-        "key_icon.dds", "ram_icon.dds", "skull_icon.dds", "shotgun_icon.dds",
-        "flaming_can_icon.dds", "flamethrower_icon.dds", "bottles_l.dds", "bottles_hpmask.dds",
-        "bottles_spmask.dds", "winscreen.dds"};
-    for (const char* name : menuAndHud) {
-        a.textures.push_back(std::string("Textures/") + name);
+    a.textures.assign(assets::worldTextures.begin(), assets::worldTextures.end());
+    for (const std::span<const char* const> pictures :
+         {std::span<const char* const>(assets::menuTextures),
+          std::span<const char* const>(assets::hudTextures)}) {
+        for (const char* name : pictures) {
+            a.textures.push_back(std::string("Textures/") + name);
+        }
     }
     a.icon = assets::windowIcon;
     a.video = assets::introVideo;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/asset_catalogue.h"
 #include "mesh.h"
 #include "x_writer.h"
 
@@ -28,16 +29,16 @@ void addModel(ModelList& out, const std::string& fileName, Mesh mesh);
 
 // The model textures, as the materials name them.
 namespace tex {
-inline const std::string island = "Textures/island_tex.dds";
-inline const std::string plantB = "Textures/plantb_tex.dds";
-inline const std::string plantC = "Textures/plantc_tex.dds";
-inline const std::string palmA = "Textures/palm_treea_tex.dds";
-inline const std::string palmC = "Textures/palm_treec_tex.dds";
-inline const std::string gate = "Textures/basic_gate.dds";
-inline const std::string tower = "Textures/basic_tower_tex.dds";
-inline const std::string smallShip = "Textures/basic_ships_tex.dds";
-inline const std::string bigShip = "Textures/basic_shipb.dds";
-inline const std::string fortress = "Textures/basic_fortress_tex.dds";
+inline const std::string island = assets::islandTexture;
+inline const std::string plantB = assets::plantBTexture;
+inline const std::string plantC = assets::plantCTexture;
+inline const std::string palmA = assets::palmATexture;
+inline const std::string palmC = assets::palmCTexture;
+inline const std::string gate = assets::gateTexture;
+inline const std::string tower = assets::towerTexture;
+inline const std::string smallShip = assets::smallShipTexture;
+inline const std::string bigShip = assets::bigShipTexture;
+inline const std::string fortress = assets::fortressTexture;
 inline const std::string seaBed = "Textures/sea_bed_tex.dds";
 inline const std::string water = "Textures/water_tex.dds";
 inline const std::string waterCrests = "Textures/water_crests.dds";
