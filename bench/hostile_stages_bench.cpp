@@ -75,10 +75,10 @@ const Case cases[] = {
      }},
     {"100 ships on one spot, firing",
      [] { return "[Enemies]\n" + repeated("BasicShipS 60 0 0 0 none 0\n", 100) + "\n" + players; }},
-    {"500 crates on 500 towers, firing",
+    {"100 crates on 900 towers, firing",
      [] {
-         return "[Pickups]\n" + repeated("Health 20 0 0\n", 500) + "\n[Buildings]\n" +
-                repeated("BasicTower 20 0 0 0 0\n", 500) + "\n" + players;
+         return "[Pickups]\n" + repeated("Health 20 0 0\n", 100) + "\n[Buildings]\n" +
+                repeated("BasicTower 20 0 0 0 0\n", 900) + "\n" + players;
      }},
     {"100 ships in 450 islands",
      [] {

@@ -199,7 +199,8 @@ std::vector<Seed> hostileSeeds() {
                                     "fuzz.map\n\n[Bosses]\nFortress 900 900 0 0\n\n"},
         {"enemies-on-one-spot",
          "[Enemies]\n" + repeated("BasicShipS 100 0 0 0 Health 1\n", 1001) + "\n" + both},
-        {"past-the-bound", "[Pickups]\n" + repeated("Health 0 0 0\n", 1001) + "\n" + both},
+        {"past-the-bound",
+         "[Buildings]\n" + repeated("BasicTower 0 0 0 0 0\n", 1001) + "\n" + both},
         {"crlf",
          "[Offset]\r\n0 0\r\n\r\n[Enemies]\r\nBasicShipS 300 0 0 0 none 0\r\n\r\n[Players]\r\n0 0 "
          "0\r\n50 0 0\r\n\r\n"},

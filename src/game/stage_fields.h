@@ -5,14 +5,17 @@
 #include <vector>
 
 // The most entities one stage file may place, an island counting two (its
-// shore and its vegetation), and the most of them that are ships and bosses:
-// far above a real stage, which places about 60 with a few ships, and few
-// enough that the game keeps its pace even when all of them lie on one spot,
-// where each touches all the others in every pass. Ships count apart: they
-// sail into one pile around the players and fire into it, and a ball that
-// spares its own side touches the whole pile for as long as it flies.
+// shore and its vegetation), and the most of them that are ships, bosses and
+// pickups: far above a real stage, which places about 60 with a few ships and
+// crates, and few enough that the game keeps its pace even when all of them
+// lie on one spot, where each touches all the others in every pass. Ships,
+// bosses and pickups count apart because the collision pass walks each of
+// them against the whole pile of buildings, gates and islands, while those
+// are never walked against each other; ships also sail into one pile around
+// the players and fire into it, and a ball that spares its own side touches
+// the whole pile for as long as it flies.
 inline constexpr int maxStageEntities = 1000;
-inline constexpr int maxStageShips = 100;
+inline constexpr int maxStageShipsAndPickups = 100;
 
 // The largest magnitude a number of a stage file may have. No stage needs
 // more, and past it the sums and products the game makes of positions lose

@@ -82,8 +82,9 @@ class StageReader {
     // the point plus the offset, turned by the heading.
     StaticEntity* place(int code, const std::string& word, const Vector3& at, float heading);
     // Whether the stage may still place that many entities, of them that
-    // many ships; a line that would go past a bound is left out, and counted.
-    bool roomFor(int entities, const char* section, int ships = 0);
+    // many ships, bosses or pickups; a line that would go past a bound is
+    // left out, and counted.
+    bool roomFor(int entities, const char* section, int shipsOrPickups = 0);
 
     void players(const StageSectionRule& rule);
     bool namesAStageFile(const StageSectionRule& rule, const std::string& next) const;
@@ -104,7 +105,7 @@ class StageReader {
     std::vector<ReadTransition> transitions_;
     bool tell_;
     int placed_ = 0;
-    int ships_ = 0;
+    int shipsAndPickups_ = 0;
     std::map<std::string, int> leftOut_;
 };
 
@@ -136,13 +137,14 @@ void StageReader::warn(const std::string& section, const std::string& note) cons
     report(path_ + ":" + std::to_string(lineNumber_), section + " line", note);
 }
 
-bool StageReader::roomFor(int entities, const char* section, int ships) {
-    if (placed_ + entities > maxStageEntities || ships_ + ships > maxStageShips) {
+bool StageReader::roomFor(int entities, const char* section, int shipsOrPickups) {
+    if (placed_ + entities > maxStageEntities ||
+        shipsAndPickups_ + shipsOrPickups > maxStageShipsAndPickups) {
         ++leftOut_[section];
         return false;
     }
     placed_ += entities;
-    ships_ += ships;
+    shipsAndPickups_ += shipsOrPickups;
     return true;
 }
 
@@ -157,7 +159,7 @@ void StageReader::tellWhatWasLeftOut() const {
     }
     report(path_,
            "places more than a stage may (" + std::to_string(maxStageEntities) + " entities, " +
-               std::to_string(maxStageShips) + " of them ships and bosses)",
+               std::to_string(maxStageShipsAndPickups) + " of them ships, bosses and pickups)",
            "left out " + lines);
 }
 
@@ -376,7 +378,7 @@ void StageReader::read(const StageSectionRule& rule, const PickupLine& line, Sta
         reject(rule.header, "unknown type word \"" + word + "\"");
         return;
     }
-    if (!roomFor(1, rule.header)) {
+    if (!roomFor(1, rule.header, 1)) {
         return;
     }
     place(code, word, {line.at.x, 0.0f, line.at.z}, line.at.heading);

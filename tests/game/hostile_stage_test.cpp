@@ -28,10 +28,10 @@ bool finite(const Vector3& v) {
 using HostileStage = WorldFixture;
 
 // Past a bound a line is left out whole, so an island, which places two, no
-// longer fits where a crate still does, and a ship past the ships' bound is
-// left out where a crate is not.
+// longer fits where a crate still does, and ships, bosses and crates share a
+// bound of their own.
 TEST_F(HostileStage, WhatGoesPastTheBoundsIsLeftOutAndToldInOneLine) {
-    static_assert(maxStageEntities == 1000 && maxStageShips == 100);
+    static_assert(maxStageEntities == 1000 && maxStageShipsAndPickups == 100);
     const struct {
         const char* name;
         std::string stage;
@@ -40,16 +40,16 @@ TEST_F(HostileStage, WhatGoesPastTheBoundsIsLeftOutAndToldInOneLine) {
         const char* told;
     } cases[] = {
         {"a 100,000-entity stage", "[Pickups]\n" + repeated("Health 0 0 0\n", 100000),
-         PoolKind::PickupsAndBosses, 1000, "left out 99000 [Pickups] lines"},
+         PoolKind::PickupsAndBosses, 100, "left out 99900 [Pickups] lines"},
         {"1,001 enemies at one spot, firing at the players",
          "[Enemies]\n" + repeated("BasicShipS 60 0 0 0 Health 1\n", 1001) +
              "\n[Bosses]\nFortress 60 0 0 0\n\n[Pickups]\nAmmo 60 0 0\n",
-         PoolKind::Enemies, 100, "left out 1 [Bosses] line, 901 [Enemies] lines"},
+         PoolKind::Enemies, 100, "left out 1 [Bosses] line, 901 [Enemies] lines, 1 [Pickups] line"},
         {"an island that no longer fits",
-         "[Pickups]\n" + repeated("Ammo 0 0 0\n", 999) +
+         "[Buildings]\n" + repeated("BasicTower 0 0 0 0 0\n", 999) +
              "\n[Islands]\nisland01.x 0 0 -5 -5 5 5 0\nisland02.x 0 0 -5 -5 5 5 0\n"
              "\n[Pickups]\nHealth 300 300 0\n",
-         PoolKind::PickupsAndBosses, 1000, "left out 2 [Islands] lines"},
+         PoolKind::Buildings, 999, "left out 2 [Islands] lines"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,7 +62,7 @@ TEST_F(HostileStage, WhatGoesPastTheBoundsIsLeftOutAndToldInOneLine) {
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_THAT(err, ::testing::StartsWith(
                              std::string("World/stage1.map: places more than a stage may (1000 "
-                                         "entities, 100 of them ships and bosses): ") +
+                                         "entities, 100 of them ships, bosses and pickups): ") +
                              c.told + "\n"));
         EXPECT_EQ(world->pool(c.pool).size(), c.poolSize);
         for (const auto& [id, e] : world->activeEntities()) {

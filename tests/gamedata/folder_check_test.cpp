@@ -161,7 +161,7 @@ TEST_F(FolderCheck, WhatTheGameSaysOfAStageCountsWhereTheLevelRulesPassIt) {
     replace("World/stage1.map", stage);
     EXPECT_THAT(check(), testing::ElementsAre(testing::StartsWith(
                              "World/stage1.map: places more than a stage may (1000 entities, 100 "
-                             "of them ships and bosses): left out ")));
+                             "of them ships, bosses and pickups): left out ")));
 }
 
 // A first stage that no game could play fails, whatever stands in its place.
