@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the game's Debian packages into a fresh minimal Debian root, plays a
 # script there headless with keelar-run, then starts keelar on a virtual X
-# display, to show that the packages bring everything the game needs. As root,
-# with Debian's mirror reachable:
+# display, to show that the packages bring everything the game needs; exits 1
+# when any of that fails. As root, with Debian's mirror reachable:
 #   scripts/try-package.sh FOLDER [SCREENSHOT.png]
 # FOLDER holds the packages cpack made (keelar_*.deb and keelar-data_*.deb),
 # the build folder say. The base root is made once with debootstrap and kept in
@@ -90,5 +90,10 @@ echo "== keelar still running after $seconds s: $still_running; its output:"
 cat "$root/tmp/keelar.out"
 echo "== its window's class: ${class:-none}; the desktop entry's StartupWMClass: ${wanted:-none}"
 echo "== per-user folder:"
-ls -la "$root/home/player/.local/share/keelar/"
+ls -la "$root/home/player/.local/share/keelar/" || true
 echo "== screenshot: $shot"
+# The menu itself is for the eye, in the screenshot; a game that ended, or
+# whose window a desktop would not put under its entry, fails the try.
+[ "$still_running" = yes ] || { echo "keelar: keelar ended within $seconds s" >&2; exit 1; }
+[ "$class" = "WM_CLASS(STRING) = \"$wanted\", \"$wanted\"" ] ||
+  { echo "keelar: keelar's window is not the desktop entry's $wanted" >&2; exit 1; }
