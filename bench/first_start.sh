@@ -9,6 +9,7 @@
 # ./play.sh installs are taken to be installed already: what is timed is the
 # build and the start.
 set -euo pipefail
+shopt -s inherit_errexit
 root=$(cd "$(dirname "$0")/.." && pwd)
 commits=("$1" "$2")
 rounds=${3:-2}
