@@ -40,7 +40,7 @@ Application::Application(MenuInputSource menuInput, Presenting presenting, Openi
         height_[fullscreen_] = windowSize->height;
     }
     readSettings();
-    renderSystem_ = std::make_unique<D3DRenderSystem>(1);
+    renderSystem_ = std::make_unique<D3DRenderSystem>();
     renderSystem_->setVsync(presenting == Presenting::OnRetrace ? 1 : 0);
     createWindow("Keelar v0.6b");
     if (opening == Opening::Game) {
@@ -82,21 +82,26 @@ Application::~Application() {
     shutdown();
 }
 
+RenderSystem* Application::renderSystem() const {
+    return renderSystem_.get();
+}
+
 Device* Application::device() const {
     return window_ ? window_->getDevice().device : nullptr;
 }
 
 void Application::createWindow(const char* title) {
-    window_ = renderSystem_->createWindow(EngineString(title), currentWidth(), currentHeight(),
-                                          colourDepth_, fullscreen_, 0, 0, 1);
+    window_ = renderSystem_->createWindow(EngineString(title), {.width = currentWidth(),
+                                                                .height = currentHeight(),
+                                                                .bits = colourDepth_,
+                                                                .fullscreen = fullscreen_ != 0});
 }
 
 // The menu is built and its music started while the video plays.
 void Application::playIntro() {
     const VideoRectangle rectangle = introRectangle(currentWidth(), currentHeight());
-    auto* window = dynamic_cast<D3DRenderWindow*>(window_);
     IntroVideo& video = introVideo();
-    if (window && video.init(window->getWindowHandle(), rectangle)) {
+    if (window_ && video.init(window_->getWindowHandle(), rectangle)) {
         video.play(assets::introVideo);
     }
     initFrontEnd();
@@ -108,7 +113,7 @@ void Application::initRendering() {
     renderSystem_->setClearDepth(1.0f);
     renderSystem_->setClearColour(0.0f, 0.0f, 0.0f, 1.0f);
     renderSystem_->setCullMode(CullCounterClockwise);
-    renderSystem_->setFillMode(0);
+    renderSystem_->setFillMode(FillSolid);
     renderSystem_->setDepthFunction(DepthLessEqual);
     renderSystem_->setRenderFlag(DepthTest, 1);
     nearPlane_ = 100.0f;
@@ -117,8 +122,8 @@ void Application::initRendering() {
 
 void Application::initFrontEnd() {
     initRendering();
-    if (auto* window = dynamic_cast<D3DRenderWindow*>(window_)) {
-        centreCursorInWindow(window->getWindowHandle());
+    if (window_) {
+        centreCursorInWindow(window_->getWindowHandle());
     }
     inGame_ = false;
     menu_ = std::make_unique<Menu>(device(), menuInput_);
@@ -202,7 +207,7 @@ void Application::renderFrame() {
     if (observer_ != nullptr) {
         observer_->framePresenting();
     }
-    window_->present(1);
+    window_->present();
 }
 
 void Application::updateFrame() {

@@ -16,13 +16,14 @@
 #include "platform/win32/messages.h"
 #include "ui/menu.h"
 
+class D3DRenderSystem;
+class D3DRenderWindow;
 class Device;
 class GameRecord;
 class GameWorld;
 class PauseScreen;
 class OnlineGame;
 class RenderSystem;
-class RenderWindow;
 
 // The middle half of a window of this size, in whole quarters.
 VideoRectangle introRectangle(std::uint16_t width, std::uint16_t height);
@@ -94,8 +95,8 @@ class Application {
     bool isInGame() const { return inGame_; }
     Menu* menu() const { return menu_.get(); }
     GameWorld* gameWorld() const { return gameWorld_.get(); }
-    RenderSystem* renderSystem() const { return renderSystem_.get(); }
-    RenderWindow* window() const { return window_; }
+    RenderSystem* renderSystem() const;
+    D3DRenderWindow* window() const { return window_; }
     Device* device() const;
     bool isFullscreen() const { return fullscreen_ != 0; }
     std::uint16_t currentWidth() const { return width_[fullscreen_]; }
@@ -129,8 +130,8 @@ class Application {
     void applyVolumes();
 
     Message message_;
-    std::unique_ptr<RenderSystem> renderSystem_;
-    RenderWindow* window_ = nullptr;
+    std::unique_ptr<D3DRenderSystem> renderSystem_;
+    D3DRenderWindow* window_ = nullptr;
     std::uint8_t fullscreen_ = 0;  // also the index into the sizes
     std::uint16_t width_[2] = {800, 800};
     std::uint16_t height_[2] = {600, 600};

@@ -17,13 +17,14 @@ std::uint32_t colourByte(float component) {
     return static_cast<std::uint32_t>(static_cast<std::int64_t>(scaled)) & 0xFF;
 }
 
+// What a full-screen window asks of the display.
+constexpr std::uint32_t fullScreenRefreshRate = 75;
+
 D3DRenderWindow* d3dWindow(RenderWindow* window) {
     return static_cast<D3DRenderWindow*>(window);
 }
 
 }  // namespace
-
-D3DRenderSystem::D3DRenderSystem(int) {}
 
 Device* D3DRenderSystem::device() const {
     return window_ != nullptr ? window_->getDevice().device : nullptr;
@@ -35,7 +36,7 @@ EngineString D3DRenderSystem::getName() {
 }
 
 RenderWindow* D3DRenderSystem::createDefaultWindow(const EngineString& title) {
-    return createWindow(title, 1280, 1024, 32, 1, 0, 0, 1);
+    return createWindow(title, {.width = 1280, .height = 1024, .fullscreen = true});
 }
 
 void D3DRenderSystem::resetWindow() {
@@ -48,15 +49,14 @@ void D3DRenderSystem::releaseWindow() {
     RenderSystem::releaseWindow();
 }
 
-RenderWindow* D3DRenderSystem::createWindow(const EngineString& title, std::uint16_t width,
-                                            std::uint16_t height, std::uint16_t bits,
-                                            std::uint8_t fullscreen, std::int16_t x, std::int16_t y,
-                                            std::uint8_t depthBuffer) {
+D3DRenderWindow* D3DRenderSystem::createWindow(const EngineString& title,
+                                               const WindowSettings& settings) {
     if (window_ != nullptr) {
         return nullptr;
     }
     auto* window = new D3DRenderWindow();
-    window->create(title, width, height, bits, fullscreen, x, y, depthBuffer, vsync_, 75, 0, 0);
+    window->create(title, settings,
+                   {.onRetrace = vsync_ != 0, .fullScreenRefreshRate = fullScreenRefreshRate});
     window_ = window;
     if (statesApplied_ == 0) {
         if (Device* d = device()) {
@@ -64,7 +64,7 @@ RenderWindow* D3DRenderSystem::createWindow(const EngineString& title, std::uint
         }
         statesApplied_ = 1;
     }
-    return window_;
+    return window;
 }
 
 void D3DRenderSystem::makeProjection(Matrix4& out, const std::uint16_t& fov, const float& aspect,

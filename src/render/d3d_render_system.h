@@ -1,20 +1,18 @@
 #pragma once
 
+#include "render/d3d_render_window.h"
 #include "render/render_system.h"
 
 // The render system on the drawing device.
 class D3DRenderSystem : public RenderSystem {
   public:
-    // The argument is accepted and ignored.
-    explicit D3DRenderSystem(int unused);
-
     EngineString getName() override;
     RenderWindow* createDefaultWindow(const EngineString& title) override;
     void resetWindow() override;
     void releaseWindow() override;
-    RenderWindow* createWindow(const EngineString& title, std::uint16_t width, std::uint16_t height,
-                               std::uint16_t bits, std::uint8_t fullscreen, std::int16_t x,
-                               std::int16_t y, std::uint8_t depthBuffer) override;
+    // The window is always a D3DRenderWindow, which its callers may take as such.
+    D3DRenderWindow* createWindow(const EngineString& title,
+                                  const WindowSettings& settings) override;
     void makeProjection(Matrix4& out, const std::uint16_t& fov, const float& aspect,
                         const float& nearPlane, const float& farPlane) override;
     void makeView(Matrix4& out, const Vector3& position, const Quaternion& orientation) override;

@@ -48,14 +48,12 @@ Format D3DRenderWindow::chooseDepthFormat(std::uint16_t bits, Format backBuffer,
     return supported(Format::D32) ? Format::D32 : Format::D16;
 }
 
-void D3DRenderWindow::create(const EngineString& title, std::uint16_t width, std::uint16_t height,
-                             std::uint16_t bits, std::uint8_t fullscreen, std::int16_t x,
-                             std::int16_t y, std::uint8_t depthBuffer, std::uint8_t vsync,
-                             std::uint32_t refreshRate, std::uint32_t multisampleType,
-                             std::uint32_t multisampleQuality) {
+void D3DRenderWindow::create(const EngineString& title, const WindowSettings& window,
+                             const PresentSettings& presenting) {
     if (window_ != nullptr) {
         destroy();
     }
+    const auto [width, height, bits, fullscreen, x, y, depthBuffer] = window;
     width_ = width;
     height_ = height;
     x_ = fullscreen ? 0 : x;
@@ -88,14 +86,14 @@ void D3DRenderWindow::create(const EngineString& title, std::uint16_t width, std
     parameters_.backBufferHeight = height;
     parameters_.backBufferFormat = bits > 16 ? Format::A8R8G8B8 : Format::R5G6B5;
     parameters_.backBufferCount = 1;
-    parameters_.multiSampleType = int(multisampleType);
-    parameters_.multiSampleQuality = int(multisampleQuality);
+    parameters_.multiSampleType = int(presenting.multisampleType);
+    parameters_.multiSampleQuality = int(presenting.multisampleQuality);
     parameters_.windowed = fullscreen == 0;
     parameters_.enableAutoDepthStencil = depthBuffer != 0;
     parameters_.autoDepthStencilFormat = chooseDepthFormat(
         bits, parameters_.backBufferFormat, depthStencilFormatSupported, depthStencilMatches);
-    parameters_.fullScreenRefreshRate = fullscreen ? int(refreshRate) : 0;
-    parameters_.presentOnRetrace = vsync != 0;
+    parameters_.fullScreenRefreshRate = fullscreen ? int(presenting.fullScreenRefreshRate) : 0;
+    parameters_.presentOnRetrace = presenting.onRetrace;
 
     if (createDevice(window_, parameters_, device_) != deviceOk) {
         reportFault(title.c_str(), "no device for a " + std::to_string(int(width)) + "x" +
@@ -136,7 +134,7 @@ RenderDeviceHandle D3DRenderWindow::getDevice() {
     return {1, device_.get()};
 }
 
-void D3DRenderWindow::present(std::uint8_t) {
+void D3DRenderWindow::present() {
     if (device_) {
         device_->present();
     }

@@ -21,15 +21,13 @@ class D3DRenderWindow : public RenderWindow {
     D3DRenderWindow() = default;
     ~D3DRenderWindow() override;
 
-    void create(const EngineString& title, std::uint16_t width, std::uint16_t height,
-                std::uint16_t bits, std::uint8_t fullscreen, std::int16_t x, std::int16_t y,
-                std::uint8_t depthBuffer, std::uint8_t vsync, std::uint32_t refreshRate,
-                std::uint32_t multisampleType, std::uint32_t multisampleQuality) override;
+    void create(const EngineString& title, const WindowSettings& window,
+                const PresentSettings& presenting) override;
     bool destroy() override;
     void setSize(std::uint16_t width, std::uint16_t height) override;
     void clear() override;
     RenderDeviceHandle getDevice() override;
-    void present(std::uint8_t flag) override;
+    void present() override;
 
     WindowHandle getWindowHandle() const { return window_; }
     // The render window of a handle, from the user data its window procedure

@@ -5,7 +5,7 @@ RenderWindow::RenderWindow() = default;
 RenderWindow::~RenderWindow() = default;
 
 void RenderWindow::update() {
-    present(1);
+    present();
 }
 
 void RenderWindow::getMetrics(std::uint16_t& width, std::uint16_t& height, std::uint16_t& bits,

@@ -18,7 +18,7 @@ struct RenderDeviceHandle {
 enum CullMode : std::int32_t { CullNone = 0, CullClockwise = 1, CullCounterClockwise = 2 };
 
 // Any value but FillWireframe rasterises solid.
-enum FillMode : std::int32_t { FillWireframe = 1 };
+enum FillMode : std::int32_t { FillSolid = 0, FillWireframe = 1 };
 
 enum DepthFunction : std::int32_t {
     DepthNever = 0,
@@ -34,6 +34,25 @@ enum DepthFunction : std::int32_t {
 // Other values are ignored.
 enum RenderFlag : std::int32_t { AlphaBlend = 0, DepthTest = 1 };
 
+// What a window is made as.
+struct WindowSettings {
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+    std::uint16_t bits = 32;  // colour depth
+    bool fullscreen = false;
+    std::int16_t x = 0;  // x and y are ignored in full screen
+    std::int16_t y = 0;
+    bool depthBuffer = true;
+};
+
+// How the window's device presents its frames.
+struct PresentSettings {
+    bool onRetrace = false;
+    std::uint32_t fullScreenRefreshRate = 0;  // in hertz; unused in a window
+    std::uint32_t multisampleType = 0;
+    std::uint32_t multisampleQuality = 0;
+};
+
 // The operating-system window with its device.
 class RenderWindow {
   public:
@@ -42,16 +61,15 @@ class RenderWindow {
     RenderWindow(const RenderWindow&) = delete;
     RenderWindow& operator=(const RenderWindow&) = delete;
 
-    virtual void create(const EngineString& title, std::uint16_t width, std::uint16_t height,
-                        std::uint16_t bits, std::uint8_t fullscreen, std::int16_t x, std::int16_t y,
-                        std::uint8_t depthBuffer, std::uint8_t vsync, std::uint32_t refreshRate,
-                        std::uint32_t multisampleType, std::uint32_t multisampleQuality) = 0;
+    virtual void create(const EngineString& title, const WindowSettings& window,
+                        const PresentSettings& presenting) = 0;
     // Whether the window class could be unregistered.
     virtual bool destroy() = 0;
     virtual void setSize(std::uint16_t width, std::uint16_t height) = 0;
     virtual void clear() = 0;
     virtual RenderDeviceHandle getDevice() = 0;
-    virtual void present(std::uint8_t flag) = 0;
+    // Shows the back buffer; nothing happens while there is no device.
+    virtual void present() = 0;
     virtual void update();
 
     bool isActive() const { return active_ != 0; }
@@ -87,10 +105,8 @@ class RenderSystem {
     virtual void resetWindow() = 0;
     virtual void releaseWindow();
     // Null, changing nothing, while a window exists.
-    virtual RenderWindow* createWindow(const EngineString& title, std::uint16_t width,
-                                       std::uint16_t height, std::uint16_t bits,
-                                       std::uint8_t fullscreen, std::int16_t x, std::int16_t y,
-                                       std::uint8_t depthBuffer) = 0;
+    virtual RenderWindow* createWindow(const EngineString& title,
+                                       const WindowSettings& settings) = 0;
     virtual void makeProjection(Matrix4& out, const std::uint16_t& fov, const float& aspect,
                                 const float& nearPlane, const float& farPlane) = 0;
     virtual void makeView(Matrix4& out, const Vector3& position, const Quaternion& orientation) = 0;

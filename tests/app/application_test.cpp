@@ -138,7 +138,7 @@ TEST_F(ApplicationTest, PassThatSeesTheQuitMessageStillRendersAndUpdates) {
 
 TEST_F(ApplicationTest, ClosingTheWindowEndsTheLoopWithCodeZero) {
     Application& app = start();
-    auto* window = dynamic_cast<D3DRenderWindow*>(app.window());
+    D3DRenderWindow* window = app.window();
     ASSERT_NE(window, nullptr);
     dispatchMessage({window->getWindowHandle(), msg::Close, 0, 0});
     // The loop's own passes, counted: a quit that never comes fails here.

@@ -100,11 +100,11 @@ class IntroSound : public testing::Test {
         DiskAudio disk;
         {
             SoundEngine sound;
-            D3DRenderSystem renderSystem(1);
-            RenderWindow* window = renderSystem.createWindow("Intro", 640, 480, 32, 0, 0, 0, 1);
+            D3DRenderSystem renderSystem;
+            D3DRenderWindow* window =
+                renderSystem.createWindow("Intro", {.width = 640, .height = 480});
             IntroVideo intro;
-            EXPECT_TRUE(intro.init(dynamic_cast<D3DRenderWindow*>(window)->getWindowHandle(),
-                                   introRectangle(640, 480)));
+            EXPECT_TRUE(intro.init(window->getWindowHandle(), introRectangle(640, 480)));
             EXPECT_TRUE(intro.play("Intro.avi"));
             intro.waitForCompletion();
             intro.shutdown();

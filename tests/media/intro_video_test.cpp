@@ -88,7 +88,7 @@ class IntroVideoTest : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(enterScriptedMode(InputScript{}, 1.0 / 60.0, 1000.0));
-        window_ = renderSystem_->createWindow("Intro", 1024, 768, 32, 0, 0, 0, 1);
+        window_ = renderSystem_.createWindow("Intro", {.width = 1024, .height = 768});
         ASSERT_NE(device(), nullptr);
         setVideoPictureObserver([this](Device& device) {
             Picture picture{virtualClockSeconds(), {}};
@@ -103,9 +103,7 @@ class IntroVideoTest : public testing::Test {
     }
 
     Device* device() const { return window_ ? window_->getDevice().device : nullptr; }
-    WindowHandle handle() const {
-        return dynamic_cast<D3DRenderWindow*>(window_)->getWindowHandle();
-    }
+    WindowHandle handle() const { return window_->getWindowHandle(); }
 
     // Plays the file as the application does; the seconds the wait took on the clock.
     double play(const std::string& file, bool& played) {
@@ -121,8 +119,8 @@ class IntroVideoTest : public testing::Test {
     pixels::WorkingFolder folder_{"keelar_intro_video"};
     // Made first, as in the game: the video's sound plays through it.
     SoundEngine sound_;
-    std::unique_ptr<RenderSystem> renderSystem_ = std::make_unique<D3DRenderSystem>(1);
-    RenderWindow* window_ = nullptr;
+    D3DRenderSystem renderSystem_;
+    D3DRenderWindow* window_ = nullptr;
     IntroVideo video_;
     std::vector<Picture> pictures_;
 };

@@ -12,7 +12,7 @@
 namespace {
 
 TEST(MakeProjection, WritesALeftHandedPerspectiveOverEveryElement) {
-    D3DRenderSystem system(1);
+    D3DRenderSystem system;
     Matrix4 out;
     out.fill(7.0f);
     system.makeProjection(out, 45, 800.0f / 600.0f, 100.0f, 5000.0f);
@@ -85,14 +85,14 @@ TEST(ChooseDepthFormat, FollowsTheAdaptersCapabilities) {
 class RenderSystemTest : public testing::Test {
   protected:
     void SetUp() override {
-        window_ = static_cast<D3DRenderWindow*>(
-            system_.createWindow("RenderSystemTest", 64, 48, 32, 0, 3, 4, 1));
+        window_ =
+            system_.createWindow("RenderSystemTest", {.width = 64, .height = 48, .x = 3, .y = 4});
         ASSERT_NE(window_, nullptr);
         device_ = window_->getDevice().device;
         ASSERT_NE(device_, nullptr);
     }
 
-    D3DRenderSystem system_{1};
+    D3DRenderSystem system_;
     D3DRenderWindow* window_ = nullptr;
     Device* device_ = nullptr;
 };
@@ -122,21 +122,47 @@ TEST_F(RenderSystemTest, NewWindowKeepsItsMetricsAndStartsWithLightingOff) {
 }
 
 TEST_F(RenderSystemTest, SecondWindowIsRefusedUntilTheFirstIsReleased) {
-    EXPECT_EQ(system_.createWindow("Other", 64, 48, 32, 0, 0, 0, 1), nullptr);
+    EXPECT_EQ(system_.createWindow("Other", {.width = 64, .height = 48}), nullptr);
     EXPECT_EQ(system_.getWindow(), window_);
     EXPECT_EQ(window_->getDevice().device, device_);
 
     system_.releaseWindow();
     EXPECT_EQ(system_.getWindow(), nullptr);
     EXPECT_FALSE(system_.areStatesApplied());
-    RenderWindow* again = system_.createWindow("Again", 32, 32, 16, 0, 0, 0, 1);
+    D3DRenderWindow* again = system_.createWindow("Again", {.width = 32, .height = 32, .bits = 16});
     ASSERT_NE(again, nullptr);
     Device* device = again->getDevice().device;
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->renderState(RenderState::Lighting), 0u);
-    const PresentParameters& p = static_cast<D3DRenderWindow*>(again)->getPresentParameters();
+    const PresentParameters& p = again->getPresentParameters();
     EXPECT_EQ(p.backBufferFormat, Format::R5G6B5);
     EXPECT_EQ(p.autoDepthStencilFormat, Format::D16);
+}
+
+// The render system's presenting reaches the device as set, and only full
+// screen asks the display for its refresh rate.
+TEST(RenderSystemPresenting, OnTheRetraceAsSetAndTheRefreshRateInFullScreen) {
+    struct Case {
+        const char* name;
+        std::uint8_t vsync;
+        bool fullscreen;
+        int refreshRate;
+    };
+    for (const Case& c :
+         {Case{"window on the retrace", 1, false, 0}, Case{"window at once", 0, false, 0},
+          Case{"full screen at once", 0, true, 75},
+          Case{"full screen on the retrace", 1, true, 75}}) {
+        D3DRenderSystem system;
+        system.setVsync(c.vsync);
+        D3DRenderWindow* window = system.createWindow(
+            "Presenting", {.width = 64, .height = 48, .fullscreen = c.fullscreen});
+        ASSERT_NE(window, nullptr) << c.name;
+        const PresentParameters& p = window->getPresentParameters();
+        EXPECT_EQ(p.presentOnRetrace, c.vsync != 0) << c.name;
+        EXPECT_EQ(p.fullScreenRefreshRate, c.refreshRate) << c.name;
+        EXPECT_EQ(p.windowed, !c.fullscreen) << c.name;
+        EXPECT_EQ(window->isFullscreen(), c.fullscreen) << c.name;
+    }
 }
 
 struct ColourCase {
@@ -244,7 +270,7 @@ TEST_F(RenderSystemTest, SetViewMirrorsTheCameraMatrixInZ) {
 }
 
 TEST(MakeView, MirrorsTheOrientationAndTranslatesTheEye) {
-    D3DRenderSystem system(1);
+    D3DRenderSystem system;
     const Quaternion q(Vector3(0.0f, 1.0f, 0.0f), 0.5f);
     Matrix4 view;
     system.makeView(view, Vector3(1.0f, 2.0f, 3.0f), q);
@@ -316,13 +342,13 @@ TEST_F(RenderSystemTest, WindowProcedureTracksFocusSizingAndTheVideo) {
 // showing them: the decision is the window's, the showing the device's.
 class CountingWindow : public D3DRenderWindow {
   public:
-    void present(std::uint8_t) override { ++presents; }
+    void present() override { ++presents; }
     int presents = 0;
 };
 
 TEST(RenderWindowPaint, PresentsOnlyWhileActiveAndNotBeingDragged) {
     CountingWindow window;
-    window.create("PaintTest", 64, 48, 32, 0, 0, 0, 1, 0, 0, 0, 0);
+    window.create("PaintTest", {.width = 64, .height = 48}, {});
     ASSERT_NE(window.getDevice().device, nullptr);
     struct Step {
         const char* what;
@@ -363,28 +389,28 @@ TEST_F(RenderSystemTest, ClosingPostsQuitOnceAndLeavesAnInertDevice) {
     EXPECT_EQ(window_->getDevice().device, device_);
     EXPECT_FALSE(device_->isLive());
     window_->clear();
-    window_->present(1);
+    window_->present();
     EXPECT_NE(device_->drawPrimitive(PrimitiveType::TriangleList, 0, 1), deviceOk);
     system_.releaseWindow();
     EXPECT_EQ(system_.getWindow(), nullptr);
 }
 
 TEST(RenderWindowFailure, WithoutADeviceTheWindowSkipsAllDrawing) {
-    D3DRenderSystem system(1);
+    D3DRenderSystem system;
     // Wider than any back buffer the device makes.
-    RenderWindow* window = system.createWindow("NoDevice", 9000, 16, 32, 0, 0, 0, 1);
+    D3DRenderWindow* window = system.createWindow("NoDevice", {.width = 9000, .height = 16});
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->getDevice().device, nullptr);
-    EXPECT_FALSE(static_cast<D3DRenderWindow*>(window)->isDeviceReady());
+    EXPECT_FALSE(window->isDeviceReady());
     EXPECT_TRUE(system.areStatesApplied());
     system.setCullMode(CullNone);
     system.setRenderFlag(AlphaBlend, 1);
     system.setView(Matrix4());
     system.setClearColour(1.0f, 0.0f, 0.0f, 1.0f);
     window->clear();
-    window->present(1);
+    window->present();
     window->update();
-    EXPECT_EQ(static_cast<D3DRenderWindow*>(window)->getClearColour(), 0xFFFF0000u);
+    EXPECT_EQ(window->getClearColour(), 0xFFFF0000u);
 }
 
 // A fresh process each: one that has drawn already would exit through the
@@ -394,15 +420,15 @@ TEST(RenderWindowFailure, ATakenClassOrNoVideoEndsTheProcessWithItsMessageAndCod
     EXPECT_EXIT(
         {
             registerWindowClass("Taken", defaultWindowProcedure, "");
-            D3DRenderSystem system(1);
-            system.createWindow("Taken", 64, 48, 32, 0, 0, 0, 1);
+            D3DRenderSystem system;
+            system.createWindow("Taken", {.width = 64, .height = 48});
         },
         testing::ExitedWithCode(1), "Error: Failed To Register The Window Class");
     EXPECT_EXIT(
         {
             setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-            D3DRenderSystem system(1);
-            system.createWindow("NoVideo", 64, 48, 32, 0, 0, 0, 1);
+            D3DRenderSystem system;
+            system.createWindow("NoVideo", {.width = 64, .height = 48});
         },
         testing::ExitedWithCode(1), "Error: Window Creation Error 2");
 }

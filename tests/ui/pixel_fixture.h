@@ -123,8 +123,8 @@ class WorkingFolder {
 class Screen {
   public:
     Screen(std::uint16_t width, std::uint16_t height) : folder_("keelar_pixels") {
-        renderSystem_ = std::make_unique<D3DRenderSystem>(1);
-        window_ = renderSystem_->createWindow("Pixels", width, height, 32, 0, 0, 0, 1);
+        renderSystem_ = std::make_unique<D3DRenderSystem>();
+        window_ = renderSystem_->createWindow("Pixels", {.width = width, .height = height});
     }
 
     ~Screen() {
