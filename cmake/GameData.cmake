@@ -12,7 +12,7 @@ target_include_directories(keelar_gamedata_names PUBLIC ${KEELAR_GAMEDATA_DIR} $
 
 # The sound bank writer, shared with the seeds of the banks' fuzz target.
 set(KEELAR_GAMEDATA_BANK_SOURCES ${KEELAR_GAMEDATA_DIR}/bank_writer.cpp
-    ${KEELAR_GAMEDATA_DIR}/adpcm_encoder.cpp
+    ${KEELAR_GAMEDATA_DIR}/adpcm_encoder.cpp ${KEELAR_GAMEDATA_DIR}/global_settings_writer.cpp
     ${KEELAR_GAMEDATA_DIR}/output_file.cpp)
 add_library(keelar_gamedata_banks STATIC ${KEELAR_GAMEDATA_BANK_SOURCES})
 target_include_directories(keelar_gamedata_banks PUBLIC ${KEELAR_GAMEDATA_DIR})

@@ -10,10 +10,13 @@ namespace assets {
 
 inline constexpr const char* introVideo = "Intro.avi";
 inline constexpr const char* windowIcon = "Keelar.ico";
-// The two bank files are this and ".xwb" (the waves) or ".xsb" (the cues).
+// The two bank files are this and ".xwb" (the waves) or ".xsb" (the cues);
+// the audio engine's global settings, which the game may go without, this
+// and ".xgs".
 inline constexpr const char* soundBanks = "Audio/Keelar";
 inline constexpr const char* waveBankEnding = ".xwb";
 inline constexpr const char* soundBankEnding = ".xsb";
+inline constexpr const char* globalSettingsEnding = ".xgs";
 // The stage a game starts on, under the stage folder.
 inline constexpr const char* firstStage = "stage1.map";
 

@@ -41,6 +41,14 @@ class BankCursor {
         const std::uint32_t low = u16(what);
         return low | static_cast<std::uint32_t>(u16(what)) << 16;
     }
+    // The engine reads some tables where the one before ends and only asserts
+    // that the header agrees; a file where it does not is refused.
+    void expectAt(std::uint64_t offset, const std::string& table) const {
+        if (position_ != offset) {
+            refuseFormat("the header puts " + table + " at " + std::to_string(offset) +
+                         ", not at " + std::to_string(position_) + " where it follows");
+        }
+    }
     // A text in a field of fixed size, up to its first zero byte or the whole field.
     std::string field(std::size_t size, const char* what) {
         need(size, what);

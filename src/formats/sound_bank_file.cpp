@@ -13,6 +13,8 @@ constexpr std::size_t nameSize = 64;
 constexpr std::uint32_t none = 0xFFFFFFFF;
 
 constexpr std::uint8_t complexSound = 0x01;
+constexpr std::uint8_t soundCurvesFlag = 0x02;
+constexpr std::uint8_t trackCurvesFlag = 0x04;
 constexpr std::uint8_t curveFlags = 0x0E;
 constexpr std::uint8_t effectFlag = 0x10;
 constexpr std::uint8_t cueOfOneSound = 0x04;
@@ -55,15 +57,6 @@ struct Header {
     std::uint32_t nameIndexAt = 0;
     std::uint32_t soundsAt = 0;
 };
-
-// The engine reads some tables where the one before ends and only asserts that
-// the header agrees; a bank where it does not is refused.
-void expectAt(const BankCursor& cursor, std::uint32_t offset, const std::string& table) {
-    if (cursor.position() != offset) {
-        refuseFormat("the header puts " + table + " at " + std::to_string(offset) + ", not at " +
-                     std::to_string(cursor.position()) + " where it follows");
-    }
-}
 
 Header readHeader(BankCursor& cursor) {
     const std::uint32_t signature = cursor.u32("the header");
@@ -202,6 +195,16 @@ void readEvent(BankCursor& cursor, std::vector<SoundBankTrack>& waves, const std
     }
 }
 
+// The offsets of the global settings' curves or presets a sound block names:
+// a count, then the offsets.
+void readSettingsCodes(BankCursor& cursor, std::vector<std::uint32_t>& codes) {
+    const char* what = "the sound table";
+    const std::uint8_t count = cursor.u8(what);
+    for (std::uint8_t i = 0; i < count; ++i) {
+        codes.push_back(cursor.u32(what));
+    }
+}
+
 SoundBankSound readSound(BankCursor& cursor, std::size_t index, std::uint16_t version) {
     const std::string label = "sound " + std::to_string(index);
     const char* what = "the sound table";
@@ -209,22 +212,40 @@ SoundBankSound readSound(BankCursor& cursor, std::size_t index, std::uint16_t ve
     SoundBankSound sound;
     sound.category = cursor.u16(what);
     cursor.skip(1 + 2 + 1 + 2, what);  // volume, pitch, priority, length of the entry
-    if (flags & curveFlags) {
-        refuseFormat(label + " uses runtime curves, which need the engine's global settings");
-    }
-    if (flags & effectFlag) {
-        refuseFormat(label + " uses an effect preset, which needs the engine's global settings");
-    }
-    if (!(flags & complexSound)) {
+    std::uint8_t tracks = 1;
+    if (flags & complexSound) {
+        tracks = cursor.u8(what);
+        if (tracks == 0) {
+            refuseFormat(label + " has no tracks");
+        }
+    } else {
         SoundBankTrack track;
         track.wave = cursor.u16(what);
         track.waveBank = cursor.u8(what);
         sound.tracks.push_back(track);
-        return sound;
     }
-    const std::uint8_t tracks = cursor.u8(what);
-    if (tracks == 0) {
-        refuseFormat(label + " has no tracks");
+    if (flags & curveFlags) {
+        // The sound's curves, then each track's, in a block of the length it gives.
+        const std::size_t start = cursor.position();
+        const std::uint16_t length = cursor.u16(what);
+        if (flags & soundCurvesFlag) {
+            readSettingsCodes(cursor, sound.curves);
+        }
+        for (std::uint8_t t = 0; (flags & trackCurvesFlag) && t < tracks; ++t) {
+            readSettingsCodes(cursor, sound.curves);
+        }
+        if (cursor.position() - start != length) {
+            refuseFormat(label + "'s runtime parameter curves take " +
+                         std::to_string(cursor.position() - start) + " bytes, not the " +
+                         std::to_string(length) + " it gives");
+        }
+    }
+    if (flags & effectFlag) {
+        cursor.skip(2, what);  // length of the block
+        readSettingsCodes(cursor, sound.effectPresets);
+    }
+    if (!(flags & complexSound)) {
+        return sound;
     }
     std::vector<std::uint32_t> eventsAt;
     for (std::uint8_t t = 0; t < tracks; ++t) {
@@ -236,7 +257,7 @@ SoundBankSound readSound(BankCursor& cursor, std::size_t index, std::uint16_t ve
     }
     for (std::uint8_t t = 0; t < tracks; ++t) {
         const std::string trackLabel = label + " track " + std::to_string(t);
-        expectAt(cursor, eventsAt[t], trackLabel + "'s events");
+        cursor.expectAt(eventsAt[t], trackLabel + "'s events");
         const std::uint8_t events = cursor.u8(what);
         for (std::uint8_t e = 0; e < events; ++e) {
             readEvent(cursor, sound.tracks, trackLabel + " event " + std::to_string(e));
@@ -260,7 +281,8 @@ void readVariation(BankCursor& cursor, const std::vector<std::uint32_t>& soundOf
     const char* what = "the variation tables";
     const std::uint16_t count = cursor.u16(what);
     const std::uint16_t entryType = (cursor.u16(what) >> 3) & 0x07;
-    cursor.skip(2 + 2, what);  // unknown, the interactive variable
+    cursor.skip(2, what);
+    const std::uint16_t variable = cursor.u16(what);
     if (count == 0) {
         refuseFormat(label + "'s variation table has no entries");
     }
@@ -275,7 +297,11 @@ void readVariation(BankCursor& cursor, const std::vector<std::uint32_t>& soundOf
             cue.variationSounds.push_back(soundAt(cursor.u32(what), soundOffsets, label));
             cursor.skip(1 + 1, what);  // weights
         } else if (entryType == 3) {
-            refuseFormat(label + " is interactive, which needs the variables of global settings");
+            // Chosen by where a variable's value falls among the entries' ranges.
+            cue.interactive = true;
+            cue.variable = variable;
+            cue.variationSounds.push_back(soundAt(cursor.u32(what), soundOffsets, label));
+            cursor.skip(4 + 4 + 4, what);  // least and most values, linger
         } else {
             refuseFormat(label + "'s variation table has entries of type " +
                          std::to_string(entryType) + ", which the engine does not know");
@@ -288,7 +314,7 @@ void readCues(BankCursor& cursor, const Header& h, const std::vector<std::uint32
     std::vector<std::pair<std::size_t, std::uint32_t>> variations;  // cue, its table's offset
     std::size_t transitionTables = 0;
     if (h.simpleCues > 0) {
-        expectAt(cursor, h.simpleCuesAt, "the simple cue table");
+        cursor.expectAt(h.simpleCuesAt, "the simple cue table");
         for (std::uint16_t i = 0; i < h.simpleCues; ++i) {
             const std::string label = "cue " + std::to_string(out.cues.size());
             if (!(cursor.u8("the simple cue table") & cueOfOneSound)) {
@@ -300,7 +326,7 @@ void readCues(BankCursor& cursor, const Header& h, const std::vector<std::uint32
         }
     }
     if (h.complexCues > 0) {
-        expectAt(cursor, h.complexCuesAt, "the complex cue table");
+        cursor.expectAt(h.complexCuesAt, "the complex cue table");
         for (std::uint16_t i = 0; i < h.complexCues; ++i) {
             const char* what = "the complex cue table";
             const std::string label = "cue " + std::to_string(out.cues.size());
@@ -325,7 +351,7 @@ void readCues(BankCursor& cursor, const Header& h, const std::vector<std::uint32
     }
     if (!variations.empty()) {
         // One table for each cue that plays one, where the cues point.
-        expectAt(cursor, h.variationsAt, "the variation tables");
+        cursor.expectAt(h.variationsAt, "the variation tables");
         for (const auto& [index, code] : variations) {
             const std::string label = "cue " + std::to_string(index);
             if (cursor.position() != code) {
@@ -336,7 +362,7 @@ void readCues(BankCursor& cursor, const Header& h, const std::vector<std::uint32
         }
     }
     if (transitionTables > 0) {
-        expectAt(cursor, h.transitionsAt, "the transition tables");
+        cursor.expectAt(h.transitionsAt, "the transition tables");
         for (std::size_t t = 0; t < transitionTables; ++t) {
             const std::uint32_t count = cursor.u32("the transition tables");
             // A sound, source and destination marker ranges, fades, flags.
@@ -344,15 +370,15 @@ void readCues(BankCursor& cursor, const Header& h, const std::vector<std::uint32
         }
     }
     if (h.hashAt != none) {
-        expectAt(cursor, h.hashAt, "the cue hash table");
+        cursor.expectAt(h.hashAt, "the cue hash table");
         cursor.skip(2u * h.hashEntries, "the cue hash table");
     }
     if (h.nameIndexAt != none) {
-        expectAt(cursor, h.nameIndexAt, "the cue name index");
+        cursor.expectAt(h.nameIndexAt, "the cue name index");
         cursor.skip(6u * out.cues.size(), "the cue name index");
     }
     if (h.cueNamesAt != none) {
-        expectAt(cursor, h.cueNamesAt, "the cue names");
+        cursor.expectAt(h.cueNamesAt, "the cue names");
         for (SoundBankCue& cue : out.cues) {
             cue.name = cursor.text("a cue's name");
         }
@@ -362,11 +388,11 @@ void readCues(BankCursor& cursor, const Header& h, const std::vector<std::uint32
 void readBank(BankCursor& cursor, SoundBankFile& out) {
     const Header h = readHeader(cursor);
     out.name = cursor.terminatedField(nameSize, "the bank's name");
-    expectAt(cursor, h.waveBankNamesAt, "the wave bank names");
+    cursor.expectAt(h.waveBankNamesAt, "the wave bank names");
     for (std::uint8_t i = 0; i < h.waveBanks; ++i) {
         out.waveBanks.push_back(cursor.terminatedField(nameSize, "a wave bank's name"));
     }
-    expectAt(cursor, h.soundsAt, "the sound table");
+    cursor.expectAt(h.soundsAt, "the sound table");
     std::vector<std::uint32_t> soundOffsets;
     for (std::uint16_t i = 0; i < h.sounds; ++i) {
         soundOffsets.push_back(static_cast<std::uint32_t>(cursor.position()));
@@ -415,7 +441,19 @@ std::vector<SoundBankTrack> wavesOfCue(const SoundBankFile& sounds, std::size_t 
 }
 
 bool soundBankFits(const SoundBankFile& sounds, const std::vector<WaveBankFile>& loaded,
-                   unsigned categoryCount, std::string& error) {
+                   const GlobalSettingsFile& settings, std::string& error) {
+    const auto declares = [&](const std::vector<std::uint32_t>& declared,
+                              const std::vector<std::uint32_t>& used, const std::string& label,
+                              const char* what) {
+        for (const std::uint32_t code : used) {
+            if (std::find(declared.begin(), declared.end(), code) == declared.end()) {
+                error = label + " uses the " + what + " at " + std::to_string(code) +
+                        ", which the global settings do not declare";
+                return false;
+            }
+        }
+        return true;
+    };
     const auto fits = [&](const SoundBankTrack& track, const std::string& label) {
         const std::string& bankName = sounds.waveBanks[track.waveBank];
         const auto bank = std::find_if(loaded.begin(), loaded.end(),
@@ -434,15 +472,27 @@ bool soundBankFits(const SoundBankFile& sounds, const std::vector<WaveBankFile>&
     for (std::size_t i = 0; i < sounds.sounds.size(); ++i) {
         const SoundBankSound& sound = sounds.sounds[i];
         const std::string label = "sound " + std::to_string(i);
-        if (sound.category >= categoryCount) {
+        if (sound.category >= settings.categories.size()) {
             error = label + " is in category " + std::to_string(sound.category) +
                     ", which the engine does not have";
+            return false;
+        }
+        if (!declares(settings.curves, sound.curves, label, "runtime parameter curve") ||
+            !declares(settings.effectPresets, sound.effectPresets, label, "effect preset")) {
             return false;
         }
         for (const SoundBankTrack& track : sound.tracks) {
             if (!fits(track, label)) {
                 return false;
             }
+        }
+    }
+    for (std::size_t i = 0; i < sounds.cues.size(); ++i) {
+        const SoundBankCue& cue = sounds.cues[i];
+        if (cue.interactive && cue.variable >= settings.variables.size()) {
+            error = "cue " + std::to_string(i) + " is interactive on variable " +
+                    std::to_string(cue.variable) + ", which the global settings do not declare";
+            return false;
         }
     }
     return true;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/global_settings_file.h"
 #include "formats/wave_bank_file.h"
 
 // The audio engine's sound banks, read the way the engine reads them: a header
@@ -13,8 +14,9 @@
 // transition tables and their names. The engine trusts all of it, so
 // everything it would follow is checked here first. Accepted are little-endian
 // banks of content versions 43 to 46, with every event type and variation
-// table the engine plays; refused are the runtime curves, effect presets and
-// interactive variations that need the engine's global settings.
+// table the engine plays; the runtime parameter curves, effect presets and
+// interactive variations they hold must be ones the engine's global settings
+// declare.
 
 // A wave a sound's events may start.
 struct SoundBankTrack {
@@ -26,6 +28,9 @@ struct SoundBankTrack {
 struct SoundBankSound {
     std::uint16_t category = 0;
     std::vector<SoundBankTrack> tracks;  // every wave of every track's events, in order
+    // Where the global settings' curves and effect presets it uses start in them.
+    std::vector<std::uint32_t> curves;
+    std::vector<std::uint32_t> effectPresets;
 };
 
 struct SoundBankCue {
@@ -33,6 +38,8 @@ struct SoundBankCue {
     std::size_t sound = 0;  // index in sounds, for a cue without a variation table
     bool variation = false;
     std::vector<std::size_t> variationSounds;  // a variation table's sounds
+    bool interactive = false;                  // chosen by the value of a variable:
+    std::uint16_t variable = 0;                // its index in the global settings
     std::uint16_t fadeOutMilliseconds = 0;     // once stopped
 };
 
@@ -53,6 +60,7 @@ bool readSoundBankFile(const std::uint8_t* bytes, std::size_t size, SoundBankFil
 std::vector<SoundBankTrack> wavesOfCue(const SoundBankFile& sounds, std::size_t cue);
 
 // Whether every wave the sound bank plays is in the first of the loaded wave banks
-// that has the name it gives, and every sound's category is below categoryCount.
+// that has the name it gives, and every category, variable, curve and effect
+// preset it uses is one the settings declare.
 bool soundBankFits(const SoundBankFile& sounds, const std::vector<WaveBankFile>& loaded,
-                   unsigned categoryCount, std::string& error);
+                   const GlobalSettingsFile& settings, std::string& error);

@@ -14,6 +14,8 @@ constexpr std::uint32_t lookAheadMilliseconds = 250;
 constexpr const char* musicCategory = "Music";
 constexpr const char* effectsCategory = "Default";
 
+constexpr const char* leftOut = "left out, the audio engine plays with its own settings";
+
 void reportSilence(const std::string& subject, const std::string& why) {
     reportFault(subject, "playing without sound", why);
 }
@@ -39,7 +41,23 @@ SoundEngine::SoundEngine() {
         reportSilence("audio", fault);
         return;
     }
-    if (engine_->initialize({lookAheadMilliseconds}) != audioOk) {
+    // Optional: without them the engine has its own few categories.
+    const FileContents settings = readGameFile(
+        std::string(assets::soundBanks) + assets::globalSettingsEnding, FileKind::SoundBank);
+    if (!settings.ok() && settings.fault != FileFault::Missing) {
+        reportFault(settings.path, leftOut, settings.reason);
+    }
+    AudioRuntimeParameters parameters{lookAheadMilliseconds};
+    if (settings.ok()) {
+        parameters.globalSettings = settings.bytes.data();
+        parameters.globalSettingsSize = static_cast<std::uint32_t>(settings.bytes.size());
+    }
+    AudioResult result = engine_->initialize(parameters);
+    if (result == audioBadBank) {
+        reportFault(settings.path, leftOut, engine_->lastFault());
+        result = engine_->initialize({lookAheadMilliseconds});
+    }
+    if (result != audioOk) {
         // An engine without an output makes no banks: nothing is left to keep.
         reportSilence("audio", engine_->lastFault());
         engine_->release();

@@ -9,7 +9,9 @@
 #include "platform/xact/audio_engine.h"
 
 // All of the game's sound: one audio engine, one wave bank held in memory and one
-// sound bank, whose cues are started and stopped by name. Without loaded banks
+// sound bank, whose cues are started and stopped by name. The engine takes the
+// game folder's global settings, "Audio/Keelar.xgs", when there are some: their
+// categories, variables, curves and presets, which the banks may then use. Without loaded banks
 // every cue call does nothing. Without an audio engine or output, or with a bank
 // that cannot be read, the game runs silent after one line on stderr.
 class SoundEngine {

@@ -7,6 +7,7 @@
 #include "bank_writer.h"
 #include "formats/sound_bank_file.h"
 #include "formats/wave_bank_file.h"
+#include "global_settings_writer.h"
 
 namespace {
 
@@ -269,8 +270,10 @@ TEST(SoundBankFile, RefusesTablesAndReferencesThatDoNotFit) {
         {"the sound table elsewhere", at::soundTableOffset, 400, 4, "the sound table at 400"},
         {"the cue names past the end", 42, 0x7FFFFFFF, 4, "the cue names at 2147483647"},
         {"a hash table nobody wrote", 62, 300, 4, "cue hash table"},
-        {"runtime curves", sound, 0x03, 1, "sound 0 uses runtime curves"},
-        {"an effect preset", sound, 0x11, 1, "sound 0 uses an effect preset"},
+        {"runtime curves nobody wrote", sound, 0x03, 1,
+         "sound 0's runtime parameter curves take 3 bytes, not the 56756 it gives"},
+        {"an effect preset nobody wrote", sound, 0x11, 1,
+         "the header puts sound 0 track 0's events at 0, not at 224"},
         {"no tracks", sound + 9, 0, 1, "sound 0 has no tracks"},
         {"events elsewhere", sound + 11, 500, 4, "sound 0 track 0's events"},
         {"two events where one is written", sound + 19, 2, 1, "event 1 lacks its separator"},
@@ -331,22 +334,195 @@ TEST(SoundBankFile, FitsOnlyWaveBanksThatHoldItsWaves) {
     std::string error;
     ASSERT_TRUE(readWaveBankFile(waveBankBytes().data(), waveBankBytes().size(), waves, error));
     ASSERT_TRUE(readSoundBankFile(soundBankBytes().data(), soundBankBytes().size(), sounds, error));
-    EXPECT_TRUE(soundBankFits(sounds, {waves}, 3, error)) << error;
+    const GlobalSettingsFile& settings = engineDefaultSettings();
+    EXPECT_TRUE(soundBankFits(sounds, {waves}, settings, error)) << error;
 
     WaveBankFile other = waves;
     other.name = "Other";
-    EXPECT_FALSE(soundBankFits(sounds, {other}, 3, error));
+    EXPECT_FALSE(soundBankFits(sounds, {other}, settings, error));
     EXPECT_NE(error.find("'Keelar', which is not loaded"), std::string::npos) << error;
-    EXPECT_FALSE(soundBankFits(sounds, {}, 3, error));
+    EXPECT_FALSE(soundBankFits(sounds, {}, settings, error));
     // The engine plays from the first bank of a name, as it finds them.
     WaveBankFile fewer = waves;
     fewer.entries.resize(4);
-    EXPECT_FALSE(soundBankFits(sounds, {fewer, waves}, 3, error));
+    EXPECT_FALSE(soundBankFits(sounds, {fewer, waves}, settings, error));
     EXPECT_NE(error.find("sound 4 plays wave 4 of 'Keelar', which has 4"), std::string::npos)
         << error;
-    EXPECT_TRUE(soundBankFits(sounds, {other, waves}, 3, error)) << error;
-    EXPECT_FALSE(soundBankFits(sounds, {waves}, 2, error));
+    EXPECT_TRUE(soundBankFits(sounds, {other, waves}, settings, error)) << error;
+    GlobalSettingsFile fewerCategories = settings;
+    fewerCategories.categories.resize(2);
+    EXPECT_FALSE(soundBankFits(sounds, {waves}, fewerCategories, error));
     EXPECT_NE(error.find("sound 0 is in category 2"), std::string::npos) << error;
+}
+
+// Settings with four categories, two variables, a curve on each (the second
+// on the reverb's last parameter) and one reverb preset.
+WrittenSettings writtenSettings() {
+    GlobalSettings settings;
+    settings.categories = {{"Global", 0xFFFF}, {"Default", 0}, {"Music", 0}, {"Ambience", 2}};
+    settings.variables = {{"Distance", 0.25f}, {"Mood", 0.75f}};
+    settings.curves = {{0, 0, {{0.0f, 0.0f}, {1.0f, -1200.0f}}},
+                       {1, 5 + 21, {{0.0f, 0.0f}, {1.0f, 100.0f}}}};
+    settings.reverbPresets = 1;
+    return encodeGlobalSettings(settings);
+}
+
+TEST(GlobalSettingsFile, ReadsWhatTheWriterWrites) {
+    const WrittenSettings written = writtenSettings();
+    GlobalSettingsFile settings;
+    std::string error;
+    ASSERT_TRUE(readGlobalSettingsFile(written.bytes.data(), written.bytes.size(), settings, error))
+        << error;
+    ASSERT_EQ(settings.categories.size(), 4u);
+    EXPECT_EQ(settings.categories[0].name, "Global");
+    EXPECT_EQ(settings.categories[0].parent, noParentCategory);
+    EXPECT_EQ(settings.categories[3].name, "Ambience");
+    EXPECT_EQ(settings.categories[3].parent, 2);
+    EXPECT_EQ(settings.variables, (std::vector<std::string>{"Distance", "Mood"}));
+    EXPECT_EQ(settings.curves, written.curvesAt);
+    EXPECT_EQ(settings.effectPresets, written.presetsAt);
+    for (std::size_t size = 0; size < written.bytes.size(); ++size) {
+        GlobalSettingsFile cut;
+        EXPECT_FALSE(readGlobalSettingsFile(written.bytes.data(), size, cut, error))
+            << "cut at " << size;
+    }
+}
+
+TEST(GlobalSettingsFile, RefusesWhatDoesNotFitOrRefersToNothing) {
+    const WrittenSettings written = writtenSettings();
+    const Bytes& bytes = written.bytes;
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        std::uint32_t value;
+        int width;
+        const char* reason;
+    };
+    constexpr std::size_t categories = 77;
+    constexpr std::size_t parent = 6;  // in a category's ten bytes
+    const std::size_t curve = written.curvesAt[1];
+    const std::size_t preset = written.presetsAt[0];
+    const Case cases[] = {
+        {"big-endian", 0, 0x58475346, 4, "big-endian"},
+        {"another file", 0, 0x4B424453, 4, "is not a global settings file"},
+        {"an old version", 4, 42, 2, "content version 42"},
+        {"another tool", 6, 43, 2, "tool version 43"},
+        {"another platform", 18, 1, 1, "platform 1"},
+        {"a holder past the categories", categories + 30 + parent, 4, 2,
+         "category 3 is held by category 4 of 4"},
+        {"categories holding each other", categories + parent, 1, 2,
+         "category 0 is held by itself in a ring"},
+        {"a curve on no variable", curve, 2, 2,
+         "runtime parameter curve 1 follows variable 2 of 2"},
+        {"a curve without points", curve + 2, 0, 1, "runtime parameter curve 1 has no points"},
+        {"a curve on a parameter no preset has", curve + 3, 5 + 22, 2,
+         "runtime parameter curve 1 drives effect parameter 22, which an effect preset lacks"},
+        {"a preset short of the reverb's parameters", preset + 1, 21, 4,
+         "effect preset 0 has 21 parameters, not the reverb's 22"},
+        {"more parameters than the presets have", 31, 23, 2,
+         "counts 23 effect parameters but its presets have 22"},
+        {"the variables elsewhere", 37, 118, 4, "the header puts the variables at 118"},
+        {"a name running off the end", bytes.size() - 1, 'x', 1, "runs to the end of the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes patchedBytes = patched(bytes, c.offset, c.value, c.width);
+        GlobalSettingsFile settings;
+        std::string error;
+        EXPECT_FALSE(
+            readGlobalSettingsFile(patchedBytes.data(), patchedBytes.size(), settings, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    Bytes longer = bytes;
+    longer.push_back(0);
+    GlobalSettingsFile settings;
+    std::string error;
+    EXPECT_FALSE(readGlobalSettingsFile(longer.data(), longer.size(), settings, error));
+    EXPECT_EQ(error, "has 1 bytes after its last table");
+}
+
+// Sound banks that use the settings' curves, presets and variables fit only
+// settings that declare them; without settings the engine declares none.
+TEST(SoundBankFile, UsesOfTheGlobalSettingsFitOnlySettingsThatDeclareThem) {
+    const WrittenSettings written = writtenSettings();
+    GlobalSettingsFile settings;
+    std::string error;
+    ASSERT_TRUE(
+        readGlobalSettingsFile(written.bytes.data(), written.bytes.size(), settings, error));
+    WaveBankFile waves;
+    ASSERT_TRUE(readWaveBankFile(waveBankBytes().data(), waveBankBytes().size(), waves, error));
+    struct Case {
+        const char* what;
+        BankCue cue;
+        const char* withSettings;  // the reason, empty when it fits
+        const char* withoutSettings;
+    };
+    const auto cue = [](auto change) {
+        BankCue c{"Tone", 0, false, 50};
+        change(c);
+        return c;
+    };
+    const std::uint32_t curve = written.curvesAt[0];
+    const std::uint32_t preset = written.presetsAt[0];
+    const Case cases[] = {
+        {"a runtime parameter curve", cue([&](BankCue& c) { c.curves = {curve}; }), "",
+         "sound 0 uses the runtime parameter curve at"},
+        {"a curve the settings do not have", cue([&](BankCue& c) { c.curves = {curve + 1}; }),
+         "sound 0 uses the runtime parameter curve at",
+         "sound 0 uses the runtime parameter curve at"},
+        {"an effect preset", cue([&](BankCue& c) { c.effectPresets = {preset}; }), "",
+         "sound 0 uses the effect preset at"},
+        {"a preset the settings do not have", cue([&](BankCue& c) { c.effectPresets = {curve}; }),
+         "sound 0 uses the effect preset at", "sound 0 uses the effect preset at"},
+        {"an interactive variation", cue([](BankCue& c) {
+             c.variation = {0, 1};
+             c.interactiveVariable = 1;
+         }),
+         "", "cue 0 is interactive on variable 1, which the global settings do not declare"},
+        {"an interactive variation on no variable", cue([](BankCue& c) {
+             c.variation = {0, 1};
+             c.interactiveVariable = 2;
+         }),
+         "cue 0 is interactive on variable 2", "cue 0 is interactive on variable 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes bytes = encodeSoundBank("Keelar", "Keelar", {c.cue});
+        SoundBankFile sounds;
+        ASSERT_TRUE(readSoundBankFile(bytes.data(), bytes.size(), sounds, error)) << error;
+        using Given = std::pair<const GlobalSettingsFile*, const char*>;
+        for (const auto& [given, reason] : {Given(&settings, c.withSettings),
+                                            Given(&engineDefaultSettings(), c.withoutSettings)}) {
+            error.clear();
+            EXPECT_EQ(soundBankFits(sounds, {waves}, *given, error), *reason == '\0') << error;
+            EXPECT_NE(error.find(reason), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(SoundBankFile, RefusesVariationTablesOfBareWavesAndOfUnknownEntries) {
+    // Bare waves: the installed engine leaves such a wave behind once it has
+    // played, pointing at its freed cue.
+    const Bytes bytes = encodeSoundBank("Keelar", "Keelar", {{"Tone", 0, false, 50, {}, {0, 1}}});
+    const std::uint32_t table = u32At(bytes, 50);
+    struct Case {
+        std::uint32_t entryType;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {0, "cue 0's variation table plays waves without sounds"},
+        {4, "cue 0's variation table plays waves without sounds"},
+        {2, "cue 0's variation table has entries of type 2, which the engine does not know"},
+        {7, "has entries of type 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entryType);
+        const Bytes patchedBytes = patched(bytes, table + 2, c.entryType << 3, 2);
+        SoundBankFile sounds;
+        std::string error;
+        EXPECT_FALSE(readSoundBankFile(patchedBytes.data(), patchedBytes.size(), sounds, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
 }
 
 TEST(BankFiles, RefuseGarbageWithoutReadingPastIt) {

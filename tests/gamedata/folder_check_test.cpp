@@ -14,6 +14,7 @@
 #include "asset_names.h"
 #include "bank_writer.h"
 #include "formats/asset_catalogue.h"
+#include "global_settings_writer.h"
 #include "support/test_video.h"
 
 namespace {
@@ -148,6 +149,42 @@ TEST_F(FolderCheck, WhatTheGameRefusesTheCheckFails) {
             EXPECT_THAT(fault, testing::HasSubstr("leaves the")) << "opened outside the folder";
         }
     }
+}
+
+// Global settings are optional; when the folder has them they are checked as
+// the game checks them, and the banks may use what they declare.
+TEST_F(FolderCheck, GlobalSettingsAreCheckedAndTheBanksMayUseThem) {
+    GlobalSettings settings;
+    settings.categories = {{"Global", 0xFFFF}, {"Default", 0}, {"Music", 0}};
+    settings.variables = {{"Distance", 0.5f}};
+    settings.curves = {{0, 0, {{0.0f, 0.0f}, {1.0f, -600.0f}}}};
+    const WrittenSettings written = encodeGlobalSettings(settings);
+    std::vector<BankWave> waves;
+    std::vector<BankCue> cues;
+    for (const GameCueName& game : gameCues) {
+        BankCue cue{game.name, std::uint16_t(waves.size()), game.music, 50};
+        cue.curves = {written.curvesAt[0]};
+        cues.push_back(cue);
+        waves.push_back({game.name, 48000, 1, std::vector<std::int16_t>(4800, 5000), game.music});
+    }
+    fs::remove(at("Audio/Keelar.xwb"));
+    fs::remove(at("Audio/Keelar.xsb"));
+    writeBytes(at("Audio/Keelar.xwb").string(), encodeWaveBank("Keelar", waves));
+    writeBytes(at("Audio/Keelar.xsb").string(), encodeSoundBank("Keelar", "Keelar", cues));
+    writeBytes(at("Audio/Keelar.xgs").string(), written.bytes);
+    for (const std::string& fault : check()) {
+        EXPECT_EQ(fault.find("Audio/"), std::string::npos) << fault;
+    }
+
+    std::vector<std::uint8_t> cut = written.bytes;
+    cut.resize(20);
+    writeBytes(at("Audio/Keelar.xgs").string(), cut);
+    const std::vector<std::string> faults = check();
+    EXPECT_THAT(faults, testing::Contains("Audio/Keelar.xgs: ends inside the header"));
+    EXPECT_THAT(faults, testing::Contains("Audio/Keelar.xsb: sound 0 uses the runtime parameter "
+                                          "curve at " +
+                                          std::to_string(written.curvesAt[0]) +
+                                          ", which the global settings do not declare"));
 }
 
 // Where the level rules find nothing, what the game says as it loads a stage

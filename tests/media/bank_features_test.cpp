@@ -9,8 +9,10 @@
 
 #include "adpcm_encoder.h"
 #include "bank_writer.h"
+#include "global_settings_writer.h"
 #include "media/disk_audio.h"
 #include "media/sound_engine.h"
+#include "platform/files/game_files.h"
 #include "platform/xact/peak_limiter.h"
 
 namespace {
@@ -61,24 +63,31 @@ struct Played {
     std::vector<double> onsets;  // where each play's first frame lies in it, in seconds
 };
 
-// Writes the banks into a folder of the test's own, loads them into a sound
-// engine on the disk driver and plays the cue "Tone" so many times, a play
-// every half second.
-Played playTone(const std::vector<BankWave>& waves, const BankCue& cue, bool hashTable, int plays) {
+// Writes the banks, and the global settings when there are some, into the
+// audio folder of a game folder of the test's own, starts a sound engine on
+// the disk driver there, loads them and plays the cue "Tone" so many times, a
+// play every half second.
+Played playTone(const std::vector<BankWave>& waves, const BankCue& cue, bool hashTable, int plays,
+                const std::vector<std::uint8_t>& settings = {}) {
     const fs::path folder =
         fs::temp_directory_path() / ("keelar-bank-features-" + std::to_string(getpid()));
-    fs::create_directories(folder);
+    fs::create_directories(folder / "Audio");
     const auto write = [&](const char* ending, const std::vector<std::uint8_t>& bytes) {
-        std::ofstream(folder / (std::string("Keelar") + ending), std::ios::binary)
+        std::ofstream(folder / "Audio" / (std::string("Keelar") + ending), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     };
     write(".xwb", encodeWaveBank("Keelar", waves));
     write(".xsb", encodeSoundBank("Keelar", "Keelar", {cue}, hashTable));
+    if (!settings.empty()) {
+        write(".xgs", settings);
+    }
+    const std::vector<std::string> roots = gameRoots();
+    setGameRoots({folder.string()});
     Played played;
     DiskAudio disk;
     {
         SoundEngine engine;
-        EXPECT_TRUE(engine.loadBanks((folder / "Keelar").string()));
+        EXPECT_TRUE(engine.loadBanks("Audio/Keelar"));
         for (int play = 0; play < plays; ++play) {
             disk.advance(0.1, engine);
             // A cue sounds from the pass after the one it was played in, behind
@@ -90,6 +99,7 @@ Played playTone(const std::vector<BankWave>& waves, const BankCue& cue, bool has
         }
     }
     played.capture = disk.capture();
+    setGameRoots(roots);
     fs::remove_all(folder);
     return played;
 }
@@ -238,6 +248,65 @@ TEST(BankFeatures, AdpcmWavesPlayTheSamplesTheyWereMadeFrom) {
             const Match source =
                 matchAt(played.capture, channel, wave.samples, row.channels, from, onset);
             EXPECT_LT(source.error, row.adpcm ? 0.01 : exact);
+        }
+    }
+}
+
+// Global settings beside the banks: a curve turns a cue down as far as its
+// variable's first value says, an interactive table plays the entry that
+// value falls in, and an effect preset adds a reverb's tail after the wave.
+TEST(BankFeatures, GlobalSettingsShapeWhatTheCuesPlay) {
+    GlobalSettings settings;
+    settings.categories = {{"Global", 0xFFFF}, {"Default", 0}, {"Music", 0}};
+    settings.variables = {{"Level", 0.75f}};
+    // Down 12 dB at 1, so 9 dB at 0.75.
+    settings.curves = {{0, 0, {{0.0f, 0.0f}, {1.0f, -1200.0f}}}};
+    settings.reverbPresets = 1;
+    const WrittenSettings written = encodeGlobalSettings(settings);
+    const std::vector<BankWave> waves = {tone("Low", lowHertz), tone("High", highHertz)};
+    const auto cue = [](auto change) {
+        BankCue c{"Tone", 0, false, 50};
+        change(c);
+        return c;
+    };
+    struct Row {
+        const char* what;
+        BankCue cue;
+        double lowShare;  // of the plain tone's level
+        double highShare;
+        bool tail;  // the reverb, wet alone, adds to the tone while it plays
+    };
+    const Row rows[] = {
+        {"a plain cue", cue([](BankCue&) {}), 1.0, 0.0, false},
+        {"a runtime parameter curve", cue([&](BankCue& c) { c.curves = {written.curvesAt[0]}; }),
+         std::pow(10.0, -900.0 / 2000.0), 0.0, false},
+        {"an interactive variation", cue([](BankCue& c) {
+             c.variation = {0, 1};
+             c.interactiveVariable = 0;
+         }),
+         0.0, 1.0, false},
+        {"an effect preset", cue([&](BankCue& c) { c.effectPresets = {written.presetsAt[0]}; }),
+         1.0, 0.0, true},
+    };
+    const double full = 0.5 * SoundEngine::effectsLevel;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Played played = playTone(waves, row.cue, false, 4, written.bytes);
+        for (const double onset : played.onsets) {
+            const Sound sounded = played.capture.span(onset + 0.02, toneSeconds - 0.04);
+            const double low = amplitudeAt(sounded, lowHertz);
+            if (row.tail) {
+                EXPECT_GT(low, 0.95 * full);
+            } else {
+                EXPECT_NEAR(low, row.lowShare * full, 0.05 * full);
+            }
+            EXPECT_NEAR(amplitudeAt(sounded, highHertz), row.highShare * full, 0.05 * full);
+            const float after = rmsOf(played.capture.span(onset + toneSeconds + 0.02, 0.1));
+            if (row.tail) {
+                EXPECT_GT(after, 0.01 * full) << "no reverb after the wave";
+            } else {
+                EXPECT_LT(after, 0.001 * full);
+            }
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "formats/asset_catalogue.h"
 #include "media/disk_audio.h"
 #include "platform/dshow/sound_output.h"
+#include "platform/files/game_files.h"
 #include "platform/xact/audio_engine.h"
 
 namespace {
@@ -150,6 +151,83 @@ TEST(SoundEngineBanks, RefusesWhatCannotBeReadOrDoesNotFit) {
         folder.write(".xsb", c.soundBank);
         expectRefused(engine, folder.base(), c.file, c.fault);
     }
+}
+
+// Every feature of the format the engine cannot play, or that refers to what
+// the engine lacks, is named in the one line that refuses its bank.
+TEST(SoundEngineBanks, EachRefusedFeatureNamesItselfInItsLine) {
+    constexpr std::size_t bankFlags = 52;
+    constexpr std::size_t firstFormat = 148 + 4;
+    const std::uint32_t stereo48k = 2 << 2 | 48000 << 5;
+    const auto soundBankWith = [](auto change) {
+        BankCue cue{"Menu", 0, true, 500};
+        change(cue);
+        return encodeSoundBank("Keelar", "Keelar", {cue});
+    };
+    const Bytes bareWaves = soundBankWith([](BankCue& c) { c.variation = {0, 1}; });
+    const std::uint32_t table = bareWaves[50] | bareWaves[51] << 8;
+    Bytes eventOfNoType = soundBankWith([](BankCue&) {});
+    eventOfNoType[202 + 20] = 2;
+    const std::vector<BadBanks> cases = {
+        {"a streaming wave bank", withWord(goodWaveBank(), bankFlags, 0x00010001), goodSoundBank(),
+         ".xwb", "is a streaming bank"},
+        {"compact entries", withWord(goodWaveBank(), bankFlags, 0x00030000), goodSoundBank(),
+         ".xwb", "has compact entries"},
+        {"seek tables", withWord(goodWaveBank(), bankFlags, 0x00090000), goodSoundBank(), ".xwb",
+         "has seek tables"},
+        {"a big-endian wave bank", withWord(goodWaveBank(), 0, 0x57424E44), goodSoundBank(), ".xwb",
+         "big-endian"},
+        {"an xWMA wave", withWord(goodWaveBank(), firstFormat, 3 | stereo48k), goodSoundBank(),
+         ".xwb", "wave 0 is xWMA"},
+        {"an XMA wave", withWord(goodWaveBank(), firstFormat, 0x80000001 | stereo48k),
+         goodSoundBank(), ".xwb", "wave 0 is XMA"},
+        {"a runtime parameter curve", goodWaveBank(),
+         soundBankWith([](BankCue& c) { c.curves = {77}; }), ".xsb",
+         "sound 0 uses the runtime parameter curve at 77"},
+        {"an effect preset", goodWaveBank(),
+         soundBankWith([](BankCue& c) { c.effectPresets = {77}; }), ".xsb",
+         "sound 0 uses the effect preset at 77"},
+        {"an interactive variation", goodWaveBank(), soundBankWith([](BankCue& c) {
+             c.variation = {0, 1};
+             c.interactiveVariable = 0;
+         }),
+         ".xsb", "cue 0 is interactive on variable 0"},
+        {"a variation table of bare waves", goodWaveBank(), withWord(bareWaves, table + 2, 0),
+         ".xsb", "variation table plays waves without sounds"},
+        {"an event of no known type", goodWaveBank(), eventOfNoType, ".xsb",
+         "event 0 is of type 2, which the engine does not know"},
+    };
+    BankFolder folder;
+    SoundEngine engine;
+    for (const BadBanks& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.write(".xwb", c.waveBank);
+        folder.write(".xsb", c.soundBank);
+        expectRefused(engine, folder.base(), c.file, c.fault);
+    }
+}
+
+// Global settings the engine refuses are left out after one line naming the
+// file: the engine starts with its own, and the game's banks load.
+TEST(SoundEngineBanks, RefusedGlobalSettingsAreLeftOutAfterOneLine) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("keelar-settings-" + std::to_string(getpid()));
+    fs::create_directories(folder / "Audio");
+    std::ofstream(folder / "Audio" / "Keelar.xgs", std::ios::binary) << "XGSF and nothing more";
+    const std::vector<std::string> roots = gameRoots();
+    setGameRoots({folder.string()});
+    testing::internal::CaptureStderr();
+    {
+        SoundEngine engine;
+        const std::vector<std::string> lines = linesOf(testing::internal::GetCapturedStderr());
+        ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+        EXPECT_NE(lines[0].find("Audio/Keelar.xgs: left out"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("has content version"), std::string::npos) << lines[0];
+        EXPECT_TRUE(engine.loadBanks(generatedBanks()));
+        EXPECT_EQ(engine.playCue("Menu"), audioOk);
+    }
+    setGameRoots(roots);
+    fs::remove_all(folder);
 }
 
 TEST(SoundEngineBanks, RefusesEitherFileCutAnywhere) {

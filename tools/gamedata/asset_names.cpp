@@ -46,6 +46,7 @@ AssetNames gather() {
     a.video = assets::introVideo;
     a.waveBank = std::string(assets::soundBanks) + assets::waveBankEnding;
     a.soundBank = std::string(assets::soundBanks) + assets::soundBankEnding;
+    a.globalSettings = std::string(assets::soundBanks) + assets::globalSettingsEnding;
     return a;
 }
 

@@ -13,6 +13,7 @@ struct AssetNames {
     std::string video;
     std::string waveBank;
     std::string soundBank;
+    std::string globalSettings;  // optional
 };
 
 const AssetNames& requiredAssets();

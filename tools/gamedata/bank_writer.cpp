@@ -27,6 +27,8 @@ constexpr std::uint32_t entryNamesFlag = 0x00010000;
 constexpr std::uint32_t soundBankHeaderSize = 138;
 constexpr std::uint8_t windowsPlatform = 1;
 constexpr std::uint8_t complexSound = 0x01;
+constexpr std::uint8_t soundCurves = 0x02;
+constexpr std::uint8_t effectPresets = 0x10;
 constexpr std::uint8_t cueOfOneSound = 0x04;
 constexpr std::uint32_t complexCueSize = 15;
 constexpr std::uint8_t mostInstances = 255;
@@ -39,10 +41,6 @@ constexpr std::uint16_t musicCategory = 2;
 // A volume byte of 180 is 0 dB: the waves carry their own levels.
 constexpr std::uint8_t unityVolume = 180;
 constexpr std::uint32_t none = 0xFFFFFFFF;
-
-void put8(Bytes& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-}
 
 void putName(Bytes& out, const std::string& name) {
     if (name.size() >= nameSize) {
@@ -160,6 +158,16 @@ std::vector<std::uint8_t> encodeWaveBank(const std::string& bankName,
 
 namespace {
 
+// A block naming what a sound uses of the global settings: its length, a
+// count, then where each starts.
+void putSettingsBlock(Bytes& out, const std::vector<std::uint32_t>& codes) {
+    put16(out, static_cast<std::uint32_t>(2 + 1 + 4 * codes.size()));
+    put8(out, static_cast<std::uint32_t>(codes.size()));
+    for (const std::uint32_t code : codes) {
+        put32(out, code);
+    }
+}
+
 // A sound of one or more tracks, each playing one wave from time 0.
 Bytes soundOf(const BankCue& cue, std::uint32_t at) {
     std::vector<std::uint16_t> waves = {cue.wave};
@@ -167,17 +175,27 @@ Bytes soundOf(const BankCue& cue, std::uint32_t at) {
     const auto tracks = static_cast<std::uint32_t>(waves.size());
     constexpr std::uint32_t trackSize = 9;    // volume, events, filter, frequency
     constexpr std::uint32_t eventsSize = 17;  // one play-wave event
+    Bytes settings;
+    if (!cue.curves.empty()) {
+        putSettingsBlock(settings, cue.curves);
+    }
+    if (!cue.effectPresets.empty()) {
+        putSettingsBlock(settings, cue.effectPresets);
+    }
+    const auto head = static_cast<std::uint32_t>(10 + settings.size());
     Bytes out;
-    put8(out, complexSound);
+    put8(out, complexSound | (cue.curves.empty() ? 0 : soundCurves) |
+                  (cue.effectPresets.empty() ? 0 : effectPresets));
     put16(out, cue.music ? musicCategory : defaultCategory);
     put8(out, unityVolume);
     put16(out, 0);  // pitch
     put8(out, 0);   // priority
-    put16(out, 10 + tracks * (trackSize + eventsSize));
+    put16(out, head + tracks * (trackSize + eventsSize));
     put8(out, tracks);
+    out.insert(out.end(), settings.begin(), settings.end());
     for (std::uint32_t t = 0; t < tracks; ++t) {
         put8(out, unityVolume);
-        put32(out, at + 10 + tracks * trackSize + t * eventsSize);
+        put32(out, at + head + tracks * trackSize + t * eventsSize);
         put16(out, 0);  // no filter
         put16(out, 0);
     }
@@ -196,18 +214,28 @@ Bytes soundOf(const BankCue& cue, std::uint32_t at) {
     return out;
 }
 
-// Sounds to choose from by equal weights.
-Bytes variationOf(const std::vector<std::uint32_t>& soundsAt) {
+// Sounds to choose from by equal weights, or by equal shares of a variable's
+// values from 0 to 1.
+Bytes variationOf(const std::vector<std::uint32_t>& soundsAt, std::int32_t variable) {
     constexpr std::uint16_t entriesOfSounds = 1 << 3;
+    constexpr std::uint16_t interactiveEntries = 3 << 3;
+    const bool interactive = variable >= 0;
     Bytes out;
     put16(out, static_cast<std::uint32_t>(soundsAt.size()));
-    put16(out, entriesOfSounds);
+    put16(out, interactive ? interactiveEntries : entriesOfSounds);
     put16(out, 0);
-    put16(out, 0xFFFF);  // no variable
-    for (const std::uint32_t at : soundsAt) {
-        put32(out, at);
-        put8(out, 0);    // weights from 0
-        put8(out, 255);  // to 255
+    put16(out, interactive ? static_cast<std::uint32_t>(variable) : 0xFFFF);
+    const auto share = 1.0f / static_cast<float>(soundsAt.size());
+    for (std::size_t i = 0; i < soundsAt.size(); ++i) {
+        put32(out, soundsAt[i]);
+        if (interactive) {
+            putFloat(out, share * static_cast<float>(i));
+            putFloat(out, share * static_cast<float>(i + 1));
+            put32(out, 0);  // no linger
+        } else {
+            put8(out, 0);    // weights from 0
+            put8(out, 255);  // to 255
+        }
     }
     return out;
 }
@@ -268,7 +296,7 @@ std::vector<std::uint8_t> encodeSoundBank(const std::string& bankName,
     for (std::uint32_t i = 0; i < count; ++i) {
         if (!cues[i].variation.empty()) {
             variationAt[i] = variationsOffset + static_cast<std::uint32_t>(variations.size());
-            const Bytes table = variationOf(choicesAt[i]);
+            const Bytes table = variationOf(choicesAt[i], cues[i].interactiveVariable);
             variations.insert(variations.end(), table.begin(), table.end());
         }
     }

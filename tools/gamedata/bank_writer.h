@@ -7,7 +7,8 @@
 // Writes the audio engine's two bank files: a wave bank of 16-bit PCM or
 // MS-ADPCM waves held in memory, and a sound bank whose cues each play a sound of one track (or
 // more) that plays one wave of that wave bank, or a variation table of waves,
-// and fade out when stopped.
+// and fade out when stopped; the sounds may use the global settings' curves
+// and effect presets, and a table may be chosen by one of their variables.
 
 struct BankWave {
     std::string name;
@@ -30,6 +31,12 @@ struct BankCue {
     std::vector<std::uint16_t> moreTracks;  // further tracks, each playing one of these
     std::vector<std::uint16_t> variation;   // else a sound of one of these waves, at random
     bool transition = false;                // a transition table into its own sound
+    // What its sound uses of the global settings, by where each starts in them:
+    std::vector<std::uint32_t> curves;         // runtime parameter curves
+    std::vector<std::uint32_t> effectPresets;  // effect presets it plays through
+    // Else its variation table is chosen by this variable's value, each entry
+    // taking an equal share of 0 to 1.
+    std::int32_t interactiveVariable = -1;
 };
 
 // withHashTable adds the table by which cue names are looked up.

@@ -1,5 +1,6 @@
 #include "output_file.h"
 
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -23,6 +24,10 @@ bool writeOutputFile(const std::string& path, const std::vector<std::uint8_t>& b
     return true;
 }
 
+void put8(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+}
+
 void put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value));
     out.push_back(static_cast<std::uint8_t>(value >> 8));
@@ -31,4 +36,8 @@ void put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
 void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     put16(out, value & 0xFFFF);
     put16(out, value >> 16);
+}
+
+void putFloat(std::vector<std::uint8_t>& out, float value) {
+    put32(out, std::bit_cast<std::uint32_t>(value));
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "formats/global_settings_file.h"
 #include "formats/sound_bank_file.h"
 #include "formats/wave_bank_file.h"
 #include "platform/xact/mixer_stream.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-// Without a global settings file the engine knows three categories: global,
-// default and music.
-constexpr unsigned engineCategories = 3;
 // How far above its own rate a stream's voice may be asked to play: never.
 constexpr float streamFrequencyRatio = 1.0f;
 
@@ -109,6 +107,8 @@ class FactEngine final : public AudioEngine {
     FAudio* mixer_ = nullptr;
     bool initialized_ = false;
     bool stepped_ = false;  // the output goes in step with the virtual clock
+    // What the engine was initialised with: its categories, variables, curves, presets.
+    GlobalSettingsFile settings_ = engineDefaultSettings();
     std::vector<std::unique_ptr<FactWaveBank>> waveBanks_;
     std::vector<std::unique_ptr<FactSoundBank>> soundBanks_;
     std::vector<std::unique_ptr<MixerStream>> streams_;
@@ -170,6 +170,13 @@ AudioResult FactEngine::initialize(const AudioRuntimeParameters& parameters) {
     if (initialized_) {
         return fail(audioInvalidCall, "the engine is initialised already");
     }
+    GlobalSettingsFile settings = engineDefaultSettings();
+    if (std::string error;
+        parameters.globalSettings != nullptr &&
+        !readGlobalSettingsFile(static_cast<const std::uint8_t*>(parameters.globalSettings),
+                                parameters.globalSettingsSize, settings, error)) {
+        return fail(audioBadBank, error);
+    }
     std::uint16_t outputs = 0;
     FACTAudioEngine_GetRendererCount(engine_, &outputs);
     if (outputs == 0) {
@@ -201,6 +208,9 @@ AudioResult FactEngine::initialize(const AudioRuntimeParameters& parameters) {
     limiter.pEffect->Release(limiter.pEffect);
     FACTRuntimeParameters runtime{};
     runtime.lookAheadTime = parameters.lookAheadMilliseconds;
+    // The engine copies what it keeps of them.
+    runtime.pGlobalSettingsBuffer = const_cast<void*>(parameters.globalSettings);
+    runtime.globalSettingsBufferSize = parameters.globalSettingsSize;
     runtime.pXAudio2 = mixer_;
     runtime.pMasteringVoice = master;
     if (limited != 0 || FACTAudioEngine_Initialize(engine_, &runtime) != 0) {
@@ -214,6 +224,7 @@ AudioResult FactEngine::initialize(const AudioRuntimeParameters& parameters) {
         waitForEngineUpdate();
     }
     initialized_ = true;
+    settings_ = std::move(settings);
     outputEngine = this;
     return audioOk;
 }
@@ -269,7 +280,7 @@ AudioResult FactEngine::createSoundBank(const void* data, std::uint32_t size, st
     for (const auto& waveBank : waveBanks_) {
         loaded.push_back(waveBank->layout());
     }
-    if (!soundBankFits(layout, loaded, engineCategories, error)) {
+    if (!soundBankFits(layout, loaded, settings_, error)) {
         return fail(audioBadBank, error);
     }
     FACTSoundBank* made = nullptr;
@@ -318,7 +329,7 @@ std::uint16_t FactEngine::categoryIndex(const char* name) const {
 }
 
 AudioResult FactEngine::setCategoryVolume(std::uint16_t category, float volume) {
-    if (!initialized_ || category >= engineCategories) {
+    if (!initialized_ || category >= settings_.categories.size()) {
         return fail(audioInvalidCall, "the engine has no category " + std::to_string(category));
     }
     if (!(volume >= 0.0f && volume <= 1.0f)) {

@@ -27,6 +27,11 @@ inline constexpr std::uint16_t invalidCategory = 0xFFFF;
 
 struct AudioRuntimeParameters {
     std::uint32_t lookAheadMilliseconds = 0;
+    // A global settings file's bytes, or none: its categories, variables,
+    // runtime parameter curves and effect presets then take the place of the
+    // engine's own few, and the sound banks may use them.
+    const void* globalSettings = nullptr;
+    std::uint32_t globalSettingsSize = 0;
 };
 
 class WaveBank {
@@ -83,7 +88,8 @@ struct AudioCensus {
 class AudioEngine {
   public:
     // Opens the audio output. audioNoDevice when there is none or it cannot be
-    // opened; the engine then makes no banks.
+    // opened; the engine then makes no banks. Global settings are checked as
+    // the banks are: audioBadBank, with the engine left as it was, when refused.
     virtual AudioResult initialize(const AudioRuntimeParameters& parameters) = 0;
     virtual AudioResult createInMemoryWaveBank(const void* data, std::uint32_t size,
                                                std::uint32_t flags,
@@ -97,7 +103,7 @@ class AudioEngine {
     virtual AudioResult createStream(int sampleRate, int channels, AudioStream** stream) = 0;
     // The engine's categories of sounds, by name: invalidCategory for a name
     // it does not know. Without global settings it knows "Global", "Default"
-    // and "Music", the first holding the other two.
+    // and "Music", the first holding the other two; with them, theirs.
     virtual std::uint16_t categoryIndex(const char* name) const = 0;
     // Every sound of the category and of those it holds plays at volume (0 to 1)
     // times its own, from the engine's next update on.

@@ -9,6 +9,7 @@
 #include "asset_names.h"
 #include "formats/asset_catalogue.h"
 #include "formats/dds.h"
+#include "formats/global_settings_file.h"
 #include "formats/ico.h"
 #include "formats/sound_bank_file.h"
 #include "formats/wave_bank_file.h"
@@ -312,9 +313,17 @@ class Checker {
             fault(names.waveBank, error);
             return;
         }
+        // The global settings are optional; the engine leaves out ones it refuses.
+        GlobalSettingsFile settings = engineDefaultSettings();
+        if (FileContents file = readGameFile(names.globalSettings, FileKind::SoundBank);
+            file.fault != FileFault::Missing &&
+            (!file.ok() ||
+             !readGlobalSettingsFile(file.bytes.data(), file.bytes.size(), settings, error))) {
+            fault(names.globalSettings, file.ok() ? error : file.reason);
+            settings = engineDefaultSettings();
+        }
         if (!readSoundBankFile(soundBytes->data(), soundBytes->size(), sounds, error) ||
-            // The audio engine knows three categories when no settings file names any.
-            !soundBankFits(sounds, {waves}, 3, error)) {
+            !soundBankFits(sounds, {waves}, settings, error)) {
             fault(names.soundBank, error);
             return;
         }
