@@ -22,8 +22,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   CXX=clang++ CC=clang cmake -S . -B "$build" -DKEELAR_FUZZ=ON -DKEELAR_TESTS=OFF >/dev/null
 fi
 
-all=(dds texture jpeg picture ico x_file mesh input_script stage sound_banks video files
-     command_line)
+all=(dds texture jpeg picture ico x_file mesh input_script stage sound_banks global_settings
+     video files command_line)
 # Only the targets, their seed writers and the game data they are seeded from:
 # the packaging steps are no part of a campaign.
 nice -n 19 cmake --build "$build" -j4 --target gamedata fuzz_seeds fuzz_stage_seeds \
@@ -102,7 +102,9 @@ prepare() {
     x_file | mesh) seed "$1" "$game"/Models/*.x ;;
     input_script) seed input_script bench/tour.txt ;;
     stage) seed_stages ;;
-    sound_banks) "$build"/fuzz/fuzz_sound_banks_seed "$work/$1/seeds/banks" ;;
+    sound_banks | global_settings)
+      "$build"/fuzz/fuzz_sound_banks_seed "$made"/banks "$made"/settings
+      cp "$made/$([ "$1" = sound_banks ] && echo banks || echo settings)" "$work/$1/seeds/" ;;
     video) seed video "$made"/video.avi ;;
     files) seed_files ;;
     command_line) seed_command_lines ;;

@@ -7,16 +7,21 @@
 
 #include "formats/sound_bank_file.h"
 #include "platform/xact/audio_engine.h"
+#include "sound_banks_settings.h"
 
 // Each input is a wave bank and a sound bank, the first four bytes giving the
 // wave bank's size. The banks the checks accept go to the audio engine, which
-// must load them, play and stop every cue and destroy them without a fault.
+// runs with global settings of curves, variables and a reverb preset, and must
+// load them, play and stop every cue and destroy them without a fault.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static AudioEngine* engine = [] {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         AudioEngine* made = nullptr;
         std::string fault;
-        if (createAudioEngine(0, &made, fault) != audioOk || made->initialize({250}) != audioOk) {
+        const WrittenSettings& settings = fuzzGlobalSettings();
+        if (createAudioEngine(0, &made, fault) != audioOk ||
+            made->initialize({250, settings.bytes.data(),
+                              static_cast<std::uint32_t>(settings.bytes.size())}) != audioOk) {
             std::abort();
         }
         return made;

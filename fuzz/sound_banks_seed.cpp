@@ -1,19 +1,24 @@
-// Writes a seed for fuzz_sound_banks: the game's five cues over waves of a few
-// frames, in the target's input layout, with every feature the writer has: a
-// second track, a variation table, a transition table and the cue hash table.
-// sound_banks_seed FILE
+// Writes the seeds of fuzz_sound_banks and fuzz_global_settings: the game's
+// five cues and one more over waves of a few frames, in the banks target's
+// input layout, with every feature the writer has: MS-ADPCM waves, mono and
+// stereo, a second track, a variation table, one chosen by a variable, a
+// transition table, the cue hash table, and sounds using the settings'
+// curves and reverb preset; and those settings.
+// sound_banks_seed BANKS_FILE SETTINGS_FILE
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "bank_writer.h"
 #include "output_file.h"
+#include "sound_banks_settings.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: fuzz_sound_banks_seed FILE\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: fuzz_sound_banks_seed BANKS_FILE SETTINGS_FILE\n");
         return 2;
     }
+    const WrittenSettings& settings = fuzzGlobalSettings();
     std::vector<BankWave> waves;
     std::vector<BankCue> cues;
     const char* names[] = {"Menu", "Game", "Cannon", "ShotGun", "Flamethrower"};
@@ -21,7 +26,8 @@ int main(int argc, char** argv) {
         const int channels = i < 2 ? 2 : 1;
         waves.push_back(
             {names[i], 48000, channels,
-             std::vector<std::int16_t>(8 * channels, static_cast<std::int16_t>(100 * i)), i < 2});
+             std::vector<std::int16_t>(8 * channels, static_cast<std::int16_t>(100 * i)), i < 2,
+             i == 1 || i == 4});
         BankCue cue;
         cue.name = names[i];
         cue.wave = i;
@@ -29,14 +35,20 @@ int main(int argc, char** argv) {
         cue.fadeOutMilliseconds = 50;
         cues.push_back(cue);
     }
+    cues[0].curves = settings.curvesAt;
+    cues[1].effectPresets = settings.presetsAt;
     cues[2].moreTracks = {3};
     cues[3].variation = {3, 4};
     cues[4].transition = true;
+    BankCue mood{"Mood", 0, false, 50};
+    mood.variation = {0, 2};
+    mood.interactiveVariable = 1;
+    cues.push_back(mood);
     const std::vector<std::uint8_t> waveBank = encodeWaveBank("Keelar", waves);
     const std::vector<std::uint8_t> soundBank = encodeSoundBank("Keelar", "Keelar", cues, true);
     std::vector<std::uint8_t> input;
     put32(input, static_cast<std::uint32_t>(waveBank.size()));
     input.insert(input.end(), waveBank.begin(), waveBank.end());
     input.insert(input.end(), soundBank.begin(), soundBank.end());
-    return writeOutputFile(argv[1], input) ? 0 : 1;
+    return writeOutputFile(argv[1], input) && writeOutputFile(argv[2], settings.bytes) ? 0 : 1;
 }

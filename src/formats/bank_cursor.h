@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "formats/format_fault.h"
@@ -93,3 +95,56 @@ class BankCursor {
     std::size_t size_;
     std::size_t position_ = 0;
 };
+
+// The start the engine's sound banks and global settings share: the
+// signature, a content version of 43 to 46, the version of the tool that wrote
+// the file, a checksum and the time of the last change, then the platform.
+// Returns the content version.
+inline std::uint16_t readContentStart(BankCursor& cursor, const char (&signature)[5],
+                                      const std::string& kind, std::uint16_t toolVersion,
+                                      std::initializer_list<std::uint8_t> platforms) {
+    constexpr std::uint16_t oldestVersion = 43;
+    constexpr std::uint16_t newestVersion = 46;
+    std::uint32_t little = 0;
+    std::uint32_t big = 0;
+    for (int i = 0; i < 4; ++i) {
+        little |= std::uint32_t(std::uint8_t(signature[i])) << (8 * i);
+        big |= std::uint32_t(std::uint8_t(signature[i])) << (8 * (3 - i));
+    }
+    const std::uint32_t read = cursor.u32("the header");
+    if (read == big) {
+        refuseFormat("is a big-endian " + kind);
+    }
+    if (read != little) {
+        refuseFormat("is not a " + kind);
+    }
+    const std::uint16_t version = cursor.u16("the header");
+    if (version < oldestVersion || version > newestVersion) {
+        refuseFormat("has content version " + std::to_string(version) + ", not " +
+                     std::to_string(oldestVersion) + " to " + std::to_string(newestVersion));
+    }
+    if (const std::uint16_t tool = cursor.u16("the header"); tool != toolVersion) {
+        refuseFormat("has tool version " + std::to_string(tool) + ", not " +
+                     std::to_string(toolVersion));
+    }
+    cursor.skip(2 + 8, "the header");  // checksum, time of the last change
+    if (const std::uint8_t platform = cursor.u8("the header");
+        std::find(platforms.begin(), platforms.end(), platform) == platforms.end()) {
+        refuseFormat("is for platform " + std::to_string(platform));
+    }
+    return version;
+}
+
+// Reads a whole file into out with read(cursor, out); false, with out left
+// empty and the reason in error, when it refuses the file.
+template <typename File, typename Read>
+bool readWholeFile(const std::uint8_t* bytes, std::size_t size, File& out, std::string& error,
+                   Read read) {
+    BankCursor cursor(bytes, size);
+    out = {};
+    if (!refusalOf([&] { read(cursor, out); }, error)) {
+        out = {};
+        return false;
+    }
+    return true;
+}

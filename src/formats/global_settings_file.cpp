@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::uint16_t oldestVersion = 43;
-constexpr std::uint16_t newestVersion = 46;
 constexpr std::uint16_t toolVersion = 42;
 
 // What a curve drives: volume, pitch, reverb send, filter frequency and
@@ -17,7 +15,6 @@ constexpr std::uint16_t soundParameters = 5;
 // parameters of the first one.
 constexpr std::uint32_t reverbParameters = 22;
 
-constexpr std::size_t categorySize = 1 + 2 + 2 + 1 + 2 + 1 + 1;
 constexpr std::size_t variableSize = 1 + 4 + 4 + 4;
 constexpr std::size_t pointSize = 4 + 4 + 1;
 constexpr std::size_t effectParameterSize = 1 + 4 + 4 + 4 + 2;
@@ -44,26 +41,7 @@ struct Counts {
 };
 
 void readHeader(BankCursor& cursor, Counts& counts, std::uint32_t (&at)[TableCount]) {
-    const std::uint32_t signature = cursor.u32("the header");
-    if (signature == 0x58475346) {
-        refuseFormat("is a big-endian global settings file");
-    }
-    if (signature != 0x46534758) {
-        refuseFormat("is not a global settings file");
-    }
-    const std::uint16_t version = cursor.u16("the header");
-    if (version < oldestVersion || version > newestVersion) {
-        refuseFormat("has content version " + std::to_string(version) + ", not " +
-                     std::to_string(oldestVersion) + " to " + std::to_string(newestVersion));
-    }
-    if (const std::uint16_t tool = cursor.u16("the header"); tool != toolVersion) {
-        refuseFormat("has tool version " + std::to_string(tool) + ", not " +
-                     std::to_string(toolVersion));
-    }
-    cursor.skip(2 + 8, "the header");  // checksum, time of the last change
-    if (const std::uint8_t platform = cursor.u8("the header"); platform != 3 && platform != 7) {
-        refuseFormat("is for platform " + std::to_string(platform));
-    }
+    readContentStart(cursor, "XGSF", "global settings file", toolVersion, {3, 7});
     counts.categories = cursor.u16("the header");
     counts.variables = cursor.u16("the header");
     counts.firstSkipped = cursor.u16("the header");
@@ -207,13 +185,7 @@ void readSettings(BankCursor& cursor, GlobalSettingsFile& out) {
 
 bool readGlobalSettingsFile(const std::uint8_t* bytes, std::size_t size, GlobalSettingsFile& out,
                             std::string& error) {
-    BankCursor cursor(bytes, size);
-    out = {};
-    if (!refusalOf([&] { readSettings(cursor, out); }, error)) {
-        out = {};
-        return false;
-    }
-    return true;
+    return readWholeFile(bytes, size, out, error, readSettings);
 }
 
 const GlobalSettingsFile& engineDefaultSettings() {

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr std::uint16_t oldestVersion = 43;  // the first without track filters
-constexpr std::uint16_t newestVersion = 46;
 constexpr std::uint16_t toolVersion = 43;
 constexpr std::size_t nameSize = 64;
 constexpr std::uint32_t none = 0xFFFFFFFF;
@@ -59,28 +58,8 @@ struct Header {
 };
 
 Header readHeader(BankCursor& cursor) {
-    const std::uint32_t signature = cursor.u32("the header");
-    if (signature == 0x5344424B) {
-        refuseFormat("is a big-endian sound bank");
-    }
-    if (signature != 0x4B424453) {
-        refuseFormat("is not a sound bank");
-    }
     Header h;
-    h.version = cursor.u16("the header");
-    if (h.version < oldestVersion || h.version > newestVersion) {
-        refuseFormat("has content version " + std::to_string(h.version) + ", not " +
-                     std::to_string(oldestVersion) + " to " + std::to_string(newestVersion));
-    }
-    if (const std::uint16_t tool = cursor.u16("the header"); tool != toolVersion) {
-        refuseFormat("has tool version " + std::to_string(tool) + ", not " +
-                     std::to_string(toolVersion));
-    }
-    cursor.skip(2 + 8, "the header");  // checksum, time of the last change
-    if (const std::uint8_t platform = cursor.u8("the header");
-        platform != 0 && platform != 1 && platform != 3) {
-        refuseFormat("is for platform " + std::to_string(platform));
-    }
+    h.version = readContentStart(cursor, "SDBK", "sound bank", toolVersion, {0, 1, 3});
     h.simpleCues = cursor.u16("the header");
     h.complexCues = cursor.u16("the header");
     cursor.skip(2, "the header");
@@ -418,13 +397,7 @@ void readBank(BankCursor& cursor, SoundBankFile& out) {
 
 bool readSoundBankFile(const std::uint8_t* bytes, std::size_t size, SoundBankFile& out,
                        std::string& error) {
-    BankCursor cursor(bytes, size);
-    out = {};
-    if (!refusalOf([&] { readBank(cursor, out); }, error)) {
-        out = {};
-        return false;
-    }
-    return true;
+    return readWholeFile(bytes, size, out, error, readBank);
 }
 
 std::vector<SoundBankTrack> wavesOfCue(const SoundBankFile& sounds, std::size_t cue) {

@@ -184,10 +184,5 @@ void readBank(BankCursor& cursor, WaveBankFile& out) {
 
 bool readWaveBankFile(const std::uint8_t* bytes, std::size_t size, WaveBankFile& out,
                       std::string& error) {
-    BankCursor cursor(bytes, size);
-    if (!refusalOf([&] { readBank(cursor, out); }, error)) {
-        out = {};
-        return false;
-    }
-    return true;
+    return readWholeFile(bytes, size, out, error, readBank);
 }

@@ -57,6 +57,28 @@ Bytes patched(Bytes bytes, std::size_t offset, std::uint32_t value, int width) {
     return bytes;
 }
 
+// A change to a file's bytes, and part of the reason its reader must then give.
+struct Patch {
+    const char* what;
+    std::size_t offset;
+    std::uint32_t value;
+    int width;
+    const char* reason;
+};
+
+// Each patched copy of bytes is refused for its reason; read(copy, error)
+// returns whether the reader took it.
+template <typename Read>
+void expectEachRefused(const Bytes& bytes, const std::vector<Patch>& patches, Read read) {
+    for (const Patch& p : patches) {
+        SCOPED_TRACE(p.what);
+        const Bytes changed = patched(bytes, p.offset, p.value, p.width);
+        std::string error;
+        EXPECT_FALSE(read(changed, error));
+        EXPECT_NE(error.find(p.reason), std::string::npos) << error;
+    }
+}
+
 TEST(WaveBankFile, ReadsTheGeneratedBank) {
     WaveBankFile bank;
     std::string error;
@@ -100,16 +122,9 @@ TEST(WaveBankFile, RefusesItCutAnywhereBeforeItsLastWaveEnds) {
 }
 
 TEST(WaveBankFile, RefusesCountsOffsetsAndFormatsThatDoNotFit) {
-    struct Case {
-        const char* what;
-        std::size_t offset;
-        std::uint32_t value;
-        int width;
-        const char* reason;
-    };
     const std::size_t entry = at::firstEntry;
     const std::uint32_t waveDataLength = u32At(waveBankBytes(), at::waveDataRegion + 4);
-    const Case cases[] = {
+    const std::vector<Patch> cases = {
         {"big-endian", 0, 0x57424E44, 4, "big-endian"},
         {"an old version", 4, 42, 4, "content version 42"},
         {"a newer version", 4, 47, 4, "content version 47"},
@@ -142,15 +157,12 @@ TEST(WaveBankFile, RefusesCountsOffsetsAndFormatsThatDoNotFit) {
         {"a loop past the end", entry + 16, 100, 4, "loop region"},
         {"a loop starting past the end", entry + 16, 0x0FFFFFFF, 4, "loop region"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Bytes bytes = patched(waveBankBytes(), c.offset, c.value, c.width);
+    expectEachRefused(waveBankBytes(), cases, [](const Bytes& bytes, std::string& error) {
         WaveBankFile bank;
-        std::string error;
-        EXPECT_FALSE(readWaveBankFile(bytes.data(), bytes.size(), bank, error));
-        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        const bool taken = readWaveBankFile(bytes.data(), bytes.size(), bank, error);
         EXPECT_TRUE(bank.entries.empty());
-    }
+        return taken;
+    });
 }
 
 // A bank of one MS-ADPCM wave of three blocks of 128 frames, 70 bytes a
@@ -248,15 +260,8 @@ TEST(SoundBankFile, RefusesItCutAnywhere) {
 }
 
 TEST(SoundBankFile, RefusesTablesAndReferencesThatDoNotFit) {
-    struct Case {
-        const char* what;
-        std::size_t offset;
-        std::uint32_t value;
-        int width;
-        const char* reason;
-    };
     const std::size_t sound = at::firstSound;
-    const Case cases[] = {
+    const std::vector<Patch> cases = {
         {"big-endian", 0, 0x5344424B, 4, "big-endian"},
         {"garbage", 0, 0x12345678, 4, "is not a sound bank"},
         {"an old version", 4, 42, 2, "content version 42"},
@@ -287,14 +292,10 @@ TEST(SoundBankFile, RefusesTablesAndReferencesThatDoNotFit) {
         {"a cue between sounds", at::firstCue + 1, sound + 1, 4, "cue 0 refers to no sound"},
         {"a name running off the end", 495 - 1, 'x', 1, "runs to the end"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Bytes bytes = patched(soundBankBytes(), c.offset, c.value, c.width);
+    expectEachRefused(soundBankBytes(), cases, [](const Bytes& bytes, std::string& error) {
         SoundBankFile bank;
-        std::string error;
-        EXPECT_FALSE(readSoundBankFile(bytes.data(), bytes.size(), bank, error));
-        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-    }
+        return readSoundBankFile(bytes.data(), bytes.size(), bank, error);
+    });
 }
 
 TEST(SoundBankFile, TakesEveryPlatformTheEngineTakesAndNothingAfterItsTables) {
@@ -391,18 +392,11 @@ TEST(GlobalSettingsFile, ReadsWhatTheWriterWrites) {
 TEST(GlobalSettingsFile, RefusesWhatDoesNotFitOrRefersToNothing) {
     const WrittenSettings written = writtenSettings();
     const Bytes& bytes = written.bytes;
-    struct Case {
-        const char* what;
-        std::size_t offset;
-        std::uint32_t value;
-        int width;
-        const char* reason;
-    };
     constexpr std::size_t categories = 77;
     constexpr std::size_t parent = 6;  // in a category's ten bytes
     const std::size_t curve = written.curvesAt[1];
     const std::size_t preset = written.presetsAt[0];
-    const Case cases[] = {
+    const std::vector<Patch> cases = {
         {"big-endian", 0, 0x58475346, 4, "big-endian"},
         {"another file", 0, 0x4B424453, 4, "is not a global settings file"},
         {"an old version", 4, 42, 2, "content version 42"},
@@ -424,15 +418,10 @@ TEST(GlobalSettingsFile, RefusesWhatDoesNotFitOrRefersToNothing) {
         {"the variables elsewhere", 37, 118, 4, "the header puts the variables at 118"},
         {"a name running off the end", bytes.size() - 1, 'x', 1, "runs to the end of the file"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Bytes patchedBytes = patched(bytes, c.offset, c.value, c.width);
+    expectEachRefused(bytes, cases, [](const Bytes& changed, std::string& error) {
         GlobalSettingsFile settings;
-        std::string error;
-        EXPECT_FALSE(
-            readGlobalSettingsFile(patchedBytes.data(), patchedBytes.size(), settings, error));
-        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-    }
+        return readGlobalSettingsFile(changed.data(), changed.size(), settings, error);
+    });
     Bytes longer = bytes;
     longer.push_back(0);
     GlobalSettingsFile settings;

@@ -119,6 +119,18 @@ struct BadBanks {
     const char* fault;  // part of what it says
 };
 
+// Each case's banks, loaded in turn into one engine, refused as expectRefused says.
+void expectEachRefused(const std::vector<BadBanks>& cases) {
+    BankFolder folder;
+    SoundEngine engine;
+    for (const BadBanks& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.write(".xwb", c.waveBank);
+        folder.write(".xsb", c.soundBank);
+        expectRefused(engine, folder.base(), c.file, c.fault);
+    }
+}
+
 TEST(SoundEngineBanks, RefusesWhatCannotBeReadOrDoesNotFit) {
     // The wave bank names itself at 52 + 8; its first entry's length is at 148 + 12.
     const std::vector<BadBanks> cases = {
@@ -143,14 +155,7 @@ TEST(SoundEngineBanks, RefusesWhatCannotBeReadOrDoesNotFit) {
          withWord(goodSoundBank(), 38, static_cast<std::uint32_t>(goodSoundBank().size() + 9)),
          ".xsb", "the header puts the complex cue table at"},
     };
-    BankFolder folder;
-    SoundEngine engine;
-    for (const BadBanks& c : cases) {
-        SCOPED_TRACE(c.what);
-        folder.write(".xwb", c.waveBank);
-        folder.write(".xsb", c.soundBank);
-        expectRefused(engine, folder.base(), c.file, c.fault);
-    }
+    expectEachRefused(cases);
 }
 
 // Every feature of the format the engine cannot play, or that refers to what
@@ -197,14 +202,7 @@ TEST(SoundEngineBanks, EachRefusedFeatureNamesItselfInItsLine) {
         {"an event of no known type", goodWaveBank(), eventOfNoType, ".xsb",
          "event 0 is of type 2, which the engine does not know"},
     };
-    BankFolder folder;
-    SoundEngine engine;
-    for (const BadBanks& c : cases) {
-        SCOPED_TRACE(c.what);
-        folder.write(".xwb", c.waveBank);
-        folder.write(".xsb", c.soundBank);
-        expectRefused(engine, folder.base(), c.file, c.fault);
-    }
+    expectEachRefused(cases);
 }
 
 // Global settings the engine refuses are left out after one line naming the
