@@ -1,9 +1,10 @@
 // Writes the seeds of fuzz_sound_banks and fuzz_global_settings: the game's
 // five cues and one more over waves of a few frames, in the banks target's
 // input layout, with every feature the writer has: MS-ADPCM waves, mono and
-// stereo, a second track, a variation table, one chosen by a variable, a
-// transition table, the cue hash table, and sounds using the settings'
-// curves and reverb preset; and those settings.
+// stereo, an 8-bit PCM wave, a second track, volume, pitch, marker and stop
+// events, a variation table, one chosen by a variable, a transition table,
+// the cue hash table, and sounds using the settings' curves and reverb
+// preset; and those settings.
 // sound_banks_seed BANKS_FILE SETTINGS_FILE
 #include <cstdio>
 #include <string>
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
         waves.push_back(
             {names[i], 48000, channels,
              std::vector<std::int16_t>(8 * channels, static_cast<std::int16_t>(100 * i)), i < 2,
-             i == 1 || i == 4});
+             i == 1 || i == 4, i == 3 ? 8 : 16});
         BankCue cue;
         cue.name = names[i];
         cue.wave = i;
@@ -38,6 +39,11 @@ int main(int argc, char** argv) {
     cues[0].curves = settings.curvesAt;
     cues[1].effectPresets = settings.presetsAt;
     cues[2].moreTracks = {3};
+    using Kind = BankEvent::Kind;
+    cues[2].events = {{Kind::volume, 1, -600.0f},
+                      {Kind::pitch, 2, 200.0f},
+                      {Kind::marker, 3, 1.0f},
+                      {Kind::stop, 4}};
     cues[3].variation = {3, 4};
     cues[4].transition = true;
     BankCue mood{"Mood", 0, false, 50};

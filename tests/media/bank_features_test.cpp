@@ -151,9 +151,9 @@ TEST(BankFeatures, EachFeaturePlaysThroughTheSoundEngine) {
 
 // Two tones at once in each channel, different in each, so that samples out
 // of place, a channel swapped or a block decoded wrong all show.
-BankWave chord(int channels, bool adpcm) {
+BankWave chord(int channels, bool adpcm, int pcmBits) {
     const double hertz[2][2] = {{310.0, 1270.0}, {530.0, 2090.0}};
-    BankWave wave{"Chord", rate, channels, {}, false, adpcm};
+    BankWave wave{"Chord", rate, channels, {}, false, adpcm, pcmBits};
     for (int i = 0; i < int(toneSeconds * rate); ++i) {
         for (int c = 0; c < channels; ++c) {
             const double t = double(i) / rate;
@@ -212,28 +212,36 @@ Match matchAt(const Sound& out, std::size_t channel, const std::vector<std::int1
     return best;
 }
 
-// MS-ADPCM waves, mono and stereo, encoded by the writer and decoded by the
-// engine, play exactly what the format decodes their bytes to, and so the
-// samples they were made from as closely as the format allows, to their last
-// block; the same wave as PCM plays its own samples exactly.
-TEST(BankFeatures, AdpcmWavesPlayTheSamplesTheyWereMadeFrom) {
+// MS-ADPCM waves, mono and stereo, and 8-bit PCM waves, written by the
+// writer and decoded by the engine, play exactly what the format decodes
+// their bytes to, and so the samples they were made from as closely as the
+// format allows, to their last block; the same wave as 16-bit PCM plays its
+// own samples exactly.
+TEST(BankFeatures, WavesOfEachEncodingPlayTheSamplesTheyWereMadeFrom) {
     struct Row {
         const char* what;
         int channels;
         bool adpcm;
-    };
-    const Row rows[] = {
-        {"a PCM wave", 1, false},
-        {"an MS-ADPCM wave", 1, true},
-        {"a stereo MS-ADPCM wave", 2, true},
+        int pcmBits;
+        double fromSource;  // how far the format's samples may stray from the source
     };
     constexpr double exact = 1e-4;
+    const Row rows[] = {
+        {"a PCM wave", 1, false, 16, exact},
+        {"an 8-bit PCM wave", 1, false, 8, 0.02},
+        {"an MS-ADPCM wave", 1, true, 16, 0.01},
+        {"a stereo MS-ADPCM wave", 2, true, 16, 0.01},
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const BankWave wave = chord(row.channels, row.adpcm);
+        const BankWave wave = chord(row.channels, row.adpcm, row.pcmBits);
         std::vector<std::int16_t> decoded = wave.samples;
         if (row.adpcm) {
             encodeAdpcm(wave.samples, wave.channels, &decoded);
+        } else if (row.pcmBits == 8) {
+            for (std::int16_t& sample : decoded) {
+                sample = static_cast<std::int16_t>((eightBitSample(sample) - 128) * 256);
+            }
         }
         const Played played = playTone({wave}, {"Tone", 0, false, 50}, false, 1);
         for (std::size_t channel = 0; channel < 2; ++channel) {
@@ -247,7 +255,43 @@ TEST(BankFeatures, AdpcmWavesPlayTheSamplesTheyWereMadeFrom) {
             EXPECT_NEAR(format.gain, SoundEngine::effectsLevel, 0.01);
             const Match source =
                 matchAt(played.capture, channel, wave.samples, row.channels, from, onset);
-            EXPECT_LT(source.error, row.adpcm ? 0.01 : exact);
+            EXPECT_LT(source.error, row.fromSource);
+        }
+    }
+}
+
+// Events on the track of a cue's wave, 150 ms into it: until then the tone
+// plays as written, from a little after as the event says.
+TEST(BankFeatures, EventsChangeTheirTrackWhenTheyFall) {
+    using Kind = BankEvent::Kind;
+    struct Row {
+        const char* what;
+        BankEvent event;
+        double hertzAfter;  // the tone's, after the event
+        double shareAfter;  // of its level before
+    };
+    const Row rows[] = {
+        {"a volume event", {Kind::volume, 150, -1200.0f}, lowHertz, std::pow(10.0, -0.6)},
+        // An octave down, so that the rest of the wave lasts past the stretch heard.
+        {"a pitch event", {Kind::pitch, 150, -1200.0f}, lowHertz / 2, 1.0},
+        {"a stop event", {Kind::stop, 150}, lowHertz, 0.0},
+        {"a marker event", {Kind::marker, 150, 7.0f}, lowHertz, 1.0},
+    };
+    const double full = 0.5 * SoundEngine::effectsLevel;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        BankCue cue{"Tone", 0, false, 50};
+        cue.events = {row.event};
+        const Played played = playTone({tone("Low", lowHertz)}, cue, false, 2);
+        for (const double onset : played.onsets) {
+            const Sound before = played.capture.span(onset + 0.02, 0.1);
+            EXPECT_NEAR(amplitudeAt(before, lowHertz), full, 0.05 * full);
+            // Ten periods of the lower tone.
+            const Sound after = played.capture.span(onset + 0.19, 10 / lowHertz * 2);
+            EXPECT_NEAR(amplitudeAt(after, row.hertzAfter), row.shareAfter * full, 0.05 * full);
+            if (row.hertzAfter != lowHertz) {
+                EXPECT_LT(amplitudeAt(after, lowHertz), 0.05 * full) << "the pitch never moved";
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "bank_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <numeric>
 
@@ -34,6 +35,8 @@ constexpr std::uint32_t complexCueSize = 15;
 constexpr std::uint8_t mostInstances = 255;
 constexpr std::uint32_t playWaveEvent = 1;
 constexpr std::uint8_t eventSeparator = 0xFF;
+constexpr std::uint8_t stopTrackAtOnce = 0x01;
+constexpr std::uint8_t setValueEquation = 0x04;
 constexpr std::uint8_t loopForever = 255;
 // The engine's own categories when no settings file gives it any.
 constexpr std::uint16_t defaultCategory = 1;
@@ -63,7 +66,7 @@ constexpr std::uint32_t adpcmTag = 2;
 constexpr std::uint32_t adpcmBlockAlignBase = 22;
 
 // The packed format word of an entry: encoding, channels, rate, block align and
-// for PCM 16 bits, whose block is a frame.
+// for PCM whether 16 bits, whose block is a frame.
 std::uint32_t formatOf(const BankWave& wave) {
     const std::uint32_t head = std::uint32_t(wave.channels) << 2 | std::uint32_t(wave.sampleRate)
                                                                        << 5;
@@ -72,8 +75,9 @@ std::uint32_t formatOf(const BankWave& wave) {
             std::uint32_t(adpcmBlockBytes(wave.channels) / wave.channels) - adpcmBlockAlignBase;
         return adpcmTag | head | blockAlign << 23;
     }
-    const std::uint32_t blockAlign = 2 * wave.channels;
-    return head | blockAlign << 23 | 1u << 31;
+    const bool sixteen = wave.pcmBits == 16;
+    const std::uint32_t blockAlign = std::uint32_t(wave.channels) * (sixteen ? 2 : 1);
+    return head | blockAlign << 23 | (sixteen ? 1u << 31 : 0);
 }
 
 // How many frames the entry plays: an MS-ADPCM wave's whole last block, as
@@ -94,12 +98,20 @@ Bytes waveData(const BankWave& wave) {
     }
     Bytes out;
     for (const std::int16_t sample : wave.samples) {
-        put16(out, static_cast<std::uint16_t>(sample));
+        if (wave.pcmBits == 16) {
+            put16(out, static_cast<std::uint16_t>(sample));
+        } else {
+            out.push_back(eightBitSample(sample));
+        }
     }
     return out;
 }
 
 }  // namespace
+
+std::uint8_t eightBitSample(std::int16_t sample) {
+    return static_cast<std::uint8_t>(std::clamp(128 + std::lround(sample / 256.0), 0l, 255l));
+}
 
 std::vector<std::uint8_t> encodeWaveBank(const std::string& bankName,
                                          const std::vector<BankWave>& waves) {
@@ -168,13 +180,57 @@ void putSettingsBlock(Bytes& out, const std::vector<std::uint32_t>& codes) {
     }
 }
 
+// An event's start: its type and time, no random offset, the separator.
+void putEventHead(Bytes& out, std::uint32_t type, std::uint16_t milliseconds) {
+    put32(out, type | std::uint32_t(milliseconds) << 5);
+    put16(out, 0);
+    put8(out, eventSeparator);
+}
+
+// A track's events: its wave from time 0, then any others.
+Bytes eventsOf(std::uint16_t wave, bool loops, const std::vector<BankEvent>& others) {
+    Bytes out;
+    put8(out, static_cast<std::uint32_t>(1 + others.size()));
+    putEventHead(out, playWaveEvent, 0);
+    put8(out, 0);  // wave flags
+    put16(out, wave);
+    put8(out, 0);  // the bank's first wave bank
+    put8(out, loops ? loopForever : 0);
+    put16(out, 0);  // position
+    put16(out, 0);  // angle
+    for (const BankEvent& event : others) {
+        putEventHead(out, static_cast<std::uint32_t>(event.kind), event.milliseconds);
+        switch (event.kind) {
+            case BankEvent::Kind::stop:
+                put8(out, stopTrackAtOnce);
+                break;
+            case BankEvent::Kind::pitch:
+            case BankEvent::Kind::volume:
+                put8(out, 0);  // not a ramp
+                put8(out, setValueEquation);
+                putFloat(out, event.value);
+                putFloat(out, event.value);
+                out.insert(out.end(), 5, 0);
+                break;
+            case BankEvent::Kind::marker:
+                put32(out, static_cast<std::uint32_t>(event.value));
+                break;
+        }
+    }
+    return out;
+}
+
 // A sound of one or more tracks, each playing one wave from time 0.
 Bytes soundOf(const BankCue& cue, std::uint32_t at) {
     std::vector<std::uint16_t> waves = {cue.wave};
     waves.insert(waves.end(), cue.moreTracks.begin(), cue.moreTracks.end());
     const auto tracks = static_cast<std::uint32_t>(waves.size());
-    constexpr std::uint32_t trackSize = 9;    // volume, events, filter, frequency
-    constexpr std::uint32_t eventsSize = 17;  // one play-wave event
+    constexpr std::uint32_t trackSize = 9;  // volume, events, filter, frequency
+    const std::vector<BankEvent> noEvents;
+    std::vector<Bytes> events;
+    for (std::size_t t = 0; t < waves.size(); ++t) {
+        events.push_back(eventsOf(waves[t], cue.music, t == 0 ? cue.events : noEvents));
+    }
     Bytes settings;
     if (!cue.curves.empty()) {
         putSettingsBlock(settings, cue.curves);
@@ -183,6 +239,15 @@ Bytes soundOf(const BankCue& cue, std::uint32_t at) {
         putSettingsBlock(settings, cue.effectPresets);
     }
     const auto head = static_cast<std::uint32_t>(10 + settings.size());
+    std::uint32_t eventsAt = at + head + tracks * trackSize;
+    Bytes trackTable;
+    for (const Bytes& trackEvents : events) {
+        put8(trackTable, unityVolume);
+        put32(trackTable, eventsAt);
+        put16(trackTable, 0);  // no filter
+        put16(trackTable, 0);
+        eventsAt += static_cast<std::uint32_t>(trackEvents.size());
+    }
     Bytes out;
     put8(out, complexSound | (cue.curves.empty() ? 0 : soundCurves) |
                   (cue.effectPresets.empty() ? 0 : effectPresets));
@@ -190,26 +255,12 @@ Bytes soundOf(const BankCue& cue, std::uint32_t at) {
     put8(out, unityVolume);
     put16(out, 0);  // pitch
     put8(out, 0);   // priority
-    put16(out, head + tracks * (trackSize + eventsSize));
+    put16(out, eventsAt - at);
     put8(out, tracks);
     out.insert(out.end(), settings.begin(), settings.end());
-    for (std::uint32_t t = 0; t < tracks; ++t) {
-        put8(out, unityVolume);
-        put32(out, at + head + tracks * trackSize + t * eventsSize);
-        put16(out, 0);  // no filter
-        put16(out, 0);
-    }
-    for (const std::uint16_t wave : waves) {
-        put8(out, 1);               // events
-        put32(out, playWaveEvent);  // at time 0
-        put16(out, 0);              // no random offset
-        put8(out, eventSeparator);
-        put8(out, 0);  // wave flags
-        put16(out, wave);
-        put8(out, 0);  // the bank's first wave bank
-        put8(out, cue.music ? loopForever : 0);
-        put16(out, 0);  // position
-        put16(out, 0);  // angle
+    out.insert(out.end(), trackTable.begin(), trackTable.end());
+    for (const Bytes& trackEvents : events) {
+        out.insert(out.end(), trackEvents.begin(), trackEvents.end());
     }
     return out;
 }

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-// Writes the audio engine's two bank files: a wave bank of 16-bit PCM or
+// Writes the audio engine's two bank files: a wave bank of 8- or 16-bit PCM or
 // MS-ADPCM waves held in memory, and a sound bank whose cues each play a sound of one track (or
 // more) that plays one wave of that wave bank, or a variation table of waves,
-// and fade out when stopped; the sounds may use the global settings' curves
+// and fade out when stopped; a track may stop, set its volume or pitch or
+// pass a marker as it plays; the sounds may use the global settings' curves
 // and effect presets, and a table may be chosen by one of their variables.
 
 struct BankWave {
@@ -17,10 +18,23 @@ struct BankWave {
     std::vector<std::int16_t> samples;  // interleaved
     bool loops = false;                 // its loop region covers the whole wave
     bool adpcm = false;                 // else PCM
+    int pcmBits = 16;                   // 8 or 16
 };
+
+// A sample of an 8-bit PCM wave: unsigned, 128 its silence, the nearest to
+// the 16-bit one.
+std::uint8_t eightBitSample(std::int16_t sample);
 
 std::vector<std::uint8_t> encodeWaveBank(const std::string& bankName,
                                          const std::vector<BankWave>& waves);
+
+// Something a cue's first track does so long after its wave starts.
+struct BankEvent {
+    enum class Kind : std::uint32_t { stop = 0, pitch = 7, volume = 8, marker = 9 };
+    Kind kind = Kind::marker;
+    std::uint16_t milliseconds = 0;
+    float value = 0.0f;  // a pitch in cents, a volume in hundredths of a decibel, a marker's number
+};
 
 struct BankCue {
     std::string name;
@@ -37,6 +51,7 @@ struct BankCue {
     // Else its variation table is chosen by this variable's value, each entry
     // taking an equal share of 0 to 1.
     std::int32_t interactiveVariable = -1;
+    std::vector<BankEvent> events;  // after its wave's on the first track
 };
 
 // withHashTable adds the table by which cue names are looked up.
