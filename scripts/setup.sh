@@ -21,7 +21,7 @@ development_packages=(
   clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
   desktop-file-utils appstream appstream-compose dpkg-dev help2man lintian
-  xvfb x11-utils
+  xvfb x11-utils openbox xdotool imagemagick
 )
 packages=("${game_packages[@]}")
 case "${1:-}" in

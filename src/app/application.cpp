@@ -15,6 +15,7 @@
 #include "online/online_game.h"
 #include "platform/files/report.h"
 #include "platform/win32/clock.h"
+#include "platform/win32/display.h"
 #include "render/d3d_render_system.h"
 #include "render/d3d_render_window.h"
 #include "render/model_manager.h"
@@ -128,6 +129,9 @@ void Application::initFrontEnd() {
     inGame_ = false;
     menu_ = std::make_unique<Menu>(device(), menuInput_);
     menu_->useSettings(settings_, [this](const Settings& settings) { changeSettings(settings); });
+    if (int width = 0, height = 0; usableScreenSize(width, height)) {
+        menu_->setUsableScreen(width, height);
+    }
     soundEngine().loadBanks(assets::soundBanks);
     soundEngine().playCue(GameCue::Menu);
 }

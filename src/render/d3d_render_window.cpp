@@ -65,8 +65,6 @@ void D3DRenderWindow::create(const EngineString& title, const WindowSettings& wi
     WindowDesc desc;
     desc.className = title.c_str();
     desc.title = title.c_str();
-    desc.x = x_;
-    desc.y = y_;
     desc.width = width;
     desc.height = height;
     desc.fullscreen = fullscreen != 0;

@@ -324,11 +324,44 @@ void Menu::enter(MenuScreen id, int selected) {
 
 void Menu::wrapSelection(MenuInput code) {
     const int last = static_cast<int>(screen_->items.size()) - 1;
-    if (code == MenuInput::Up) {
-        selected_ = static_cast<std::int8_t>(selected_ > 0 ? selected_ - 1 : last);
-    } else if (code == MenuInput::Down) {
-        selected_ = static_cast<std::int8_t>(selected_ < last ? selected_ + 1 : 0);
+    if (code != MenuInput::Up && code != MenuInput::Down) {
+        return;
     }
+    // The first item is always offered, so the walk ends.
+    do {
+        if (code == MenuInput::Up) {
+            selected_ = static_cast<std::int8_t>(selected_ > 0 ? selected_ - 1 : last);
+        } else {
+            selected_ = static_cast<std::int8_t>(selected_ < last ? selected_ + 1 : 0);
+        }
+    } while (!isOffered(selected_));
+}
+
+// The smallest size is offered whatever the screen; an index that names no
+// size is left alone.
+bool Menu::fitsWindow(int resolution) const {
+    if (resolution <= 0 || resolution >= static_cast<int>(displayModes.size()) ||
+        usableWidth_ <= 0) {
+        return true;
+    }
+    const DisplayMode& mode = displayModes[static_cast<std::size_t>(resolution)];
+    return mode.width <= usableWidth_ && mode.height <= usableHeight_;
+}
+
+bool Menu::isOffered(int item) const {
+    return screen_->id != MenuScreen::Resolution || fullscreen_ || fitsWindow(item);
+}
+
+void Menu::keepWindowFitting() {
+    while (!fullscreen_ && resolutionIndex_ > 0 && !fitsWindow(resolutionIndex_)) {
+        --resolutionIndex_;
+    }
+}
+
+void Menu::setUsableScreen(int width, int height) {
+    usableWidth_ = width;
+    usableHeight_ = height;
+    keepWindowFitting();
 }
 
 void Menu::mainInput(MenuInput code) {
@@ -525,6 +558,7 @@ void Menu::videoModeInput(MenuInput code) {
     wrapSelection(code);
     if (code == MenuInput::Select) {
         fullscreen_ = selected_ == 0;
+        keepWindowFitting();
         chooseDisplay();
     } else if (code == MenuInput::Back) {
         enter(MenuScreen::Options);
@@ -544,6 +578,7 @@ void Menu::useSettings(const Settings& settings, SettingsListener changed) {
     if (settings.display) {
         resolutionIndex_ = settings.display->resolution;
         fullscreen_ = settings.display->fullscreen;
+        keepWindowFitting();
         settingsChanged_ = true;
     }
 }
@@ -663,6 +698,9 @@ void Menu::drawScreen(Device& device) {
         drawShownQuad(device, titleQuad, menuQuads()[titleQuad]);
     }
     for (std::size_t i = 0; i < screen.items.size(); ++i) {
+        if (!isOffered(static_cast<int>(i))) {
+            continue;
+        }
         const MenuItem& item = screen.items[i];
         const bool highlighted = static_cast<std::size_t>(selected_) == i;
         bindOverlayTexture(device, highlighted ? item.highlighted : item.normal);

@@ -79,6 +79,10 @@ class Menu {
     // weapon keys. The listener hears every change the player makes.
     void useSettings(const Settings& settings, SettingsListener changed);
     const Settings& settings() const { return settings_; }
+    // The room the screen has for a window: a larger size is offered in full
+    // screen only, and a window chosen too large becomes the largest that
+    // fits. Until told, every size fits.
+    void setUsableScreen(int width, int height);
 
     MenuScreen screen() const;
     int selected() const { return selected_; }
@@ -124,6 +128,10 @@ class Menu {
     static const Screen& screenOf(MenuScreen id);
     void enter(MenuScreen id, int selected = 0);
     void wrapSelection(MenuInput code);
+    bool fitsWindow(int resolution) const;
+    // Whether the screen shows the item and Up and Down visit it.
+    bool isOffered(int item) const;
+    void keepWindowFitting();
 
     void mainInput(MenuInput code);
     void startGameInput(MenuInput code);
@@ -166,6 +174,8 @@ class Menu {
     ControllerState padState_;
     int resolutionIndex_ = 0;
     bool fullscreen_ = true;
+    int usableWidth_ = 0;  // 0: unknown
+    int usableHeight_ = 0;
     bool settingsChanged_ = false;
     bool quit_ = false;
     int onlinePlayer_ = -1;

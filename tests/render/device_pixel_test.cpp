@@ -486,20 +486,22 @@ struct WindowCase {
     int height;
 };
 
+// What a window of the given height itself shows, counted from its top row.
+Pixel windowPixel(int windowHeight, int x, int y) {
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    std::uint8_t p[4] = {};
+    glReadPixels(x, windowHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+    return {p[0], p[1], p[2], p[3]};
+}
+
 class DeviceWindows : public DevicePixels, public testing::WithParamInterface<WindowCase> {
   protected:
     DeviceWindows() : DevicePixels(GetParam().width, GetParam().height) {}
 
-    // What the window itself shows, counted from its top row.
-    Pixel windowPixel(int x, int y) {
-        GLint previous = 0;
-        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        std::uint8_t p[4] = {};
-        glReadPixels(x, GetParam().height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
-        return {p[0], p[1], p[2], p[3]};
-    }
+    Pixel windowPixel(int x, int y) { return ::windowPixel(GetParam().height, x, y); }
 };
 
 TEST_P(DeviceWindows, TheFrameReadsBackUprightAndTheWindowShowsItScaled) {
@@ -526,6 +528,64 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DeviceWindows,
                          testing::Values(WindowCase{"SameSize", 64, 48},
                                          WindowCase{"Larger", 128, 96},
                                          WindowCase{"Smaller", 32, 24}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A window of another shape than the frame shows the frame as large as it
+// fits, its shape kept, with black bars beside it: whatever the window held
+// before, and whatever colour mask the frame left set.
+struct ShapeCase {
+    const char* name;
+    int width;
+    int height;
+    // Where the frame goes, and how much larger.
+    int x, y, scale;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DeviceWindowShapes : public DevicePixels, public testing::WithParamInterface<ShapeCase> {
+  protected:
+    DeviceWindowShapes() : DevicePixels(GetParam().width, GetParam().height) {}
+};
+
+TEST_P(DeviceWindowShapes, TheFrameKeepsItsShapeBetweenBlackBars) {
+    const ShapeCase& c = GetParam();
+    device_->clear(clearTarget, 0xFF0000FF, 1.0f, 0);
+    drawQuad(0, 0, 32, 12, 0xFFFF0000);  // the top-left corner
+    // Writes nothing, and leaves the colour mask shut.
+    device_->setRenderState(RenderState::ColorWriteEnable, 0);
+    drawQuad(0, 0, 64, 48, 0xFF00FF00);
+    GLint drawing = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawing));
+    ASSERT_EQ(device_->present(), deviceOk);
+
+    const auto at = [&](int x, int y) {
+        return windowPixel(c.height, c.x + x * c.scale, c.y + y * c.scale);
+    };
+    EXPECT_EQ(at(2, 2), red);
+    EXPECT_EQ(at(40, 2), blue);
+    EXPECT_EQ(at(2, 40), blue);
+    EXPECT_EQ(at(62, 46), blue) << "the frame's far corner is shown";
+    const Pixel black = {0, 0, 0, 255};
+    EXPECT_EQ(windowPixel(c.height, 0, 0), black);
+    EXPECT_EQ(windowPixel(c.height, c.width - 1, c.height - 1), black);
+    if (c.x > 0) {
+        EXPECT_EQ(windowPixel(c.height, c.x - 1, c.height / 2), black) << "the left bar";
+    } else {
+        EXPECT_EQ(windowPixel(c.height, c.width / 2, c.y - 1), black) << "the bar above";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DeviceWindowShapes,
+                         testing::Values(ShapeCase{"Wider", 128, 48, 32, 0, 1},
+                                         ShapeCase{"Taller", 64, 96, 0, 24, 1},
+                                         ShapeCase{"LargerAndWider", 192, 96, 32, 0, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The device sends GL only what changed since its last draw; whatever changes

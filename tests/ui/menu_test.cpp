@@ -176,6 +176,49 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplayModeCase{then(then(toVideoMode, {D, S}), then(toResolution, {D, S})),
                                     1024, 768, 0, true}));
 
+// A screen with room for a window of 1280x1000 at most: 1280x1024 is offered
+// in full screen only, and a window chosen that large, or saved so, becomes
+// 1280x960.
+TEST(MenuWindowSizes, ASizeTheScreenHasNoRoomForIsOfferedInFullScreenOnly) {
+    FakeInput input;
+    Menu menu(nullptr, input.source());
+    menu.setUsableScreen(1280, 1000);
+    const auto inputs = [&menu](const std::vector<In>& codes) {
+        for (In code : codes) {
+            menu.handleInput(code);
+        }
+    };
+    const auto mode = [](const Menu& m) {
+        std::uint16_t width = 0;
+        std::uint16_t height = 0;
+        std::uint8_t fullscreen = 7;
+        m.getDisplayMode(width, height, fullscreen);
+        return std::to_string(width) + "x" + std::to_string(height) + (fullscreen ? " full" : "");
+    };
+    inputs({D, S});
+    inputs(then(toVideoMode, {D, S}));
+    inputs(toResolution);
+    inputs({U});
+    EXPECT_EQ(menu.selected(), 2) << "Up from the first wraps past 1280x1024";
+    inputs({D});
+    EXPECT_EQ(menu.selected(), 0);
+    inputs({B});
+    inputs(then(toVideoMode, {U, S}));
+    inputs(then(toResolution, {U}));
+    EXPECT_EQ(menu.selected(), 3) << "full screen offers every size";
+    inputs({S});
+    EXPECT_EQ(mode(menu), "1280x1024 full");
+    inputs(then(toVideoMode, {D, S}));
+    EXPECT_EQ(mode(menu), "1280x960");
+
+    Menu saved(nullptr, input.source());
+    Settings settings;
+    settings.display = DisplayChoice{3, false};
+    saved.useSettings(settings, nullptr);
+    saved.setUsableScreen(1280, 1000);
+    EXPECT_EQ(mode(saved), "1280x960");
+}
+
 class MenuUpdate : public testing::Test {
   protected:
     FakeInput input;

@@ -245,8 +245,10 @@ DeviceResult Device::present() {
     if (!isLive()) {
         return deviceNotAvailable;
     }
-    // The copy to the window shows the whole frame, whatever the scissor.
+    // The copy to the window shows the whole frame, and the bars beside it
+    // are cleared, whatever the scissor and the colour mask.
     state_->gl.enable(GlShadow::Capability::ScissorTest, false);
+    state_->gl.colorMask(0xF);
     if (state_->pace) {
         // The driver draws the frame while the pacer waits, so that the swap
         // comes when it is due, as a retrace's would.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/d3d9/gl_formats.h"
+#include "platform/d3d9/letterbox.h"
 #include "platform/files/report.h"
 
 namespace {
@@ -120,11 +121,17 @@ void BackBufferTarget::present(WindowHandle window) {
     if (!drawsToWindow()) {
         const int width = parameters_.backBufferWidth;
         const int height = parameters_.backBufferHeight;
-        const bool sameSize = drawableWidth == width && drawableHeight == height;
+        const Letterbox box = letterbox(width, height, drawableWidth, drawableHeight);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, glRow(height), width, glRow(0), 0, 0, drawableWidth, drawableHeight,
-                          GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        if (box != Letterbox{0, 0, drawableWidth, drawableHeight}) {
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        const bool sameSize = box.width == width && box.height == height;
+        glBlitFramebuffer(0, glRow(height), width, glRow(0), box.x, box.y, box.x + box.width,
+                          box.y + box.height, GL_COLOR_BUFFER_BIT,
+                          sameSize ? GL_NEAREST : GL_LINEAR);
     }
     swapBuffers(window);
     inFlight_.presented();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/win32/scripted_input.h"
 #include "platform/win32/sdl_session.h"
 
 namespace {
@@ -52,4 +53,18 @@ std::string missingDisplay() {
         return std::string("no OpenGL for it: ") + SDL_GetError();
     }
     return {};
+}
+
+bool usableScreenSize(int& width, int& height) {
+    if (scriptedModeActive() || !ensureSdlVideo()) {
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    SDL_Rect bounds;
+    if (driver == nullptr || drawsNowhere(driver) || SDL_GetDisplayUsableBounds(0, &bounds) != 0) {
+        return false;
+    }
+    width = bounds.w;
+    height = bounds.h;
+    return width > 0 && height > 0;
 }

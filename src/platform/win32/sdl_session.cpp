@@ -83,10 +83,20 @@ bool initSubsystem(Uint32 flag, const char* what) {
     return false;
 }
 
+// Alt+Enter, as the desktop's programs take it; the game never sees it.
+bool isFullscreenToggle(const SDL_KeyboardEvent& key) {
+    return key.type == SDL_KEYDOWN && key.repeat == 0 && (key.keysym.mod & KMOD_ALT) != 0 &&
+           (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER);
+}
+
 void routeEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (isFullscreenToggle(event.key)) {
+                toggleFullscreen(event.key.windowID);
+                break;
+            }
             setScancodeHeld(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
             break;
         case SDL_WINDOWEVENT:

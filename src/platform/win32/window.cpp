@@ -123,12 +123,15 @@ WindowHandle createWindow(const WindowDesc& desc, void* creationParam) {
         return fail(errorNoVideo, "no video");
     }
     requestContextAttributes();
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    // Full screen is the desktop's own full-screen window: the screen keeps
+    // its mode, and the frame is scaled to it with its shape kept.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     if (desc.fullscreen) {
-        flags |= SDL_WINDOW_FULLSCREEN;
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     SDL_Window* sdlWindow =
-        SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, desc.width, desc.height, flags);
+        SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         desc.width, desc.height, flags);
     if (sdlWindow == nullptr) {
         return fail(errorNoWindow, "no window");
     }
@@ -139,6 +142,7 @@ WindowHandle createWindow(const WindowDesc& desc, void* creationParam) {
     }
     if (!desc.fullscreen) {
         fitOuterSize(sdlWindow, desc.width, desc.height);
+        SDL_SetWindowPosition(sdlWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     applyIcon(sdlWindow, windowClass->icon.get());
 
@@ -304,6 +308,18 @@ void queueWindowEvent(const SDL_WindowEvent& event) {
         }
         default:
             break;
+    }
+}
+
+void toggleFullscreen(std::uint32_t windowId) {
+    const OsWindow* window = liveWindowWithId(windowId);
+    if (window == nullptr) {
+        return;
+    }
+    const bool full = (SDL_GetWindowFlags(window->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                      SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
     }
 }
 

@@ -15,8 +15,7 @@ using WindowProcedure = std::int64_t (*)(WindowHandle window, std::uint32_t mess
 struct WindowDesc {
     std::string className;  // must have been registered
     std::string title;
-    int x = 0;
-    int y = 0;
+    // A window opens in the middle of the screen, and can be resized.
     int width = 800;  // outer size; the drawable fills what the window gives
     int height = 600;
     bool fullscreen = false;

@@ -12,6 +12,9 @@ void queueWindowEvent(const SDL_WindowEvent& event);
 // to close, or the quit message is posted when there is none.
 void queueCloseForAllWindows();
 void queueDisplayChange();
+// Alt+Enter: a window becomes the desktop's full-screen window, or a window
+// again; what it shows is scaled as before.
+void toggleFullscreen(std::uint32_t windowId);
 
 bool windowIsLive(WindowHandle window);
 // The most recently created window still open, or null.
