@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Counts the pixels in which two 8-bit RGB or RGBA PNG files differ and prints
-where: png_diff.py A.png B.png. Exit code 0 when they are the same pixels."""
+how many, by how much and where: png_diff.py A.png B.png. Exit code 0 when
+they are the same pixels, 1 when they differ by no more than one level of a
+channel in no more than 0.1 % of the pixels (the rounding of arithmetic done
+another way), 2 beyond that."""
 import struct
 import sys
 import zlib
@@ -55,23 +58,25 @@ def main():
         print(f"sizes differ: {a[0]}x{a[1]} and {b[0]}x{b[1]}")
         return 1
     width, height = a[0], a[1]
-    count, box, largest = 0, None, 0
+    count, over, box, largest = 0, 0, None, 0
     for y in range(height):
         for x in range(width):
             pa = a[3][y][x * a[2]:x * a[2] + 3]
             pb = b[3][y][x * b[2]:x * b[2] + 3]
             if pa != pb:
                 count += 1
-                largest = max(largest, max(abs(i - j) for i, j in zip(pa, pb)))
+                difference = max(abs(i - j) for i, j in zip(pa, pb))
+                over += difference > 1
+                largest = max(largest, difference)
                 box = (x, y, x, y) if box is None else (
                     min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y))
     if count == 0:
         print("same pixels")
         return 0
-    print(f"{count} pixels differ (largest channel difference {largest}), "
-          f"within x {box[0]}..{box[2]}, y {box[1]}..{box[3]}")
-    return 1
-
+    share = 100.0 * count / (width * height)
+    print(f"{count} pixels differ ({share:.3f} %), {over} by more than one level "
+          f"(largest channel difference {largest}), within x {box[0]}..{box[2]}, y {box[1]}..{box[3]}")
+    return 1 if over == 0 and share <= 0.1 else 2
 
 if __name__ == "__main__":
     sys.exit(main())
