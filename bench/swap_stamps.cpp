@@ -1,36 +1,30 @@
 // Loaded into the game with LD_PRELOAD: stamps each buffer swap with the
-// machine's monotonic clock as it returns, and at exit writes the stamps, in
-// nanoseconds, one a line, to the file SWAP_STAMPS names.
+// machine's monotonic clock as it returns, in nanoseconds, one a line, into
+// the file SWAP_STAMPS names. Each stamp is written as it comes, so that a
+// game stopped by a signal leaves every one of them.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <vector>
 
 struct SDL_Window;
 
 namespace {
 
-std::vector<long long>& stamps() {
-    static std::vector<long long>* kept = [] {
-        auto* made = new std::vector<long long>();
-        made->reserve(1 << 16);
-        std::atexit([] {
-            const char* path = std::getenv("SWAP_STAMPS");
-            std::FILE* out = path != nullptr ? std::fopen(path, "w") : nullptr;
-            if (out == nullptr) {
-                std::fprintf(stderr, "swap_stamps: SWAP_STAMPS names no file to write\n");
-                return;
-            }
-            for (long long stamp : stamps()) {
-                std::fprintf(out, "%lld\n", stamp);
-            }
-            std::fclose(out);
-        });
-        return made;
+int stampFile() {
+    static const int file = [] {
+        const char* path = std::getenv("SWAP_STAMPS");
+        const int opened =
+            path != nullptr ? open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
+        if (opened < 0) {
+            std::fprintf(stderr, "swap_stamps: SWAP_STAMPS names no file it can write\n");
+        }
+        return opened;
     }();
-    return *kept;
+    return file;
 }
 
 }  // namespace
@@ -41,5 +35,10 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
     real(window);
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    stamps().push_back(now.tv_sec * 1'000'000'000LL + now.tv_nsec);
+    char line[32];
+    const int length =
+        std::snprintf(line, sizeof line, "%lld\n", now.tv_sec * 1'000'000'000LL + now.tv_nsec);
+    if (stampFile() >= 0 && write(stampFile(), line, std::size_t(length)) != length) {
+        std::fprintf(stderr, "swap_stamps: a stamp could not be written\n");
+    }
 }

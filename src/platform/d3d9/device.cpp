@@ -250,10 +250,9 @@ DeviceResult Device::present() {
     state_->gl.enable(GlShadow::Capability::ScissorTest, false);
     state_->gl.colorMask(0xF);
     if (state_->pace) {
-        // The driver draws the frame while the pacer waits, so that the swap
-        // comes when it is due, as a retrace's would.
-        glFlush();
-        state_->pacer.pace();
+        // The frame is drawn before the wait, so that the swap comes when it
+        // is due, as a retrace's would, and not a drawing's length later.
+        state_->pacer.pace([] { glFinish(); });
     }
     state_->target.present(window_);
     return deviceOk;

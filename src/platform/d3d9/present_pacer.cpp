@@ -30,12 +30,12 @@ std::int64_t PresentPacer::waitAt(std::int64_t now, std::int64_t frequency) {
         ++presents_;
         // Whole seconds apart, so that the fraction of a count a period
         // carries never adds up.
-        const std::int64_t due = origin_ + presents_ / passesPerSecond * frequency +
-                                 presents_ % passesPerSecond * frequency / passesPerSecond;
+        due_ = origin_ + presents_ / passesPerSecond * frequency +
+               presents_ % passesPerSecond * frequency / passesPerSecond;
         // Early by more than a period, the clock ran back or stood still
         // while the pacer waited: the schedule starts again as when far behind.
-        if (now >= due - period && now - due <= mostBehind * period) {
-            return now < due ? due - now : 0;
+        if (now >= due_ - period && now - due_ <= mostBehind * period) {
+            return now < due_ ? due_ - now : 0;
         }
     }
     started_ = period > 0;
@@ -44,11 +44,15 @@ std::int64_t PresentPacer::waitAt(std::int64_t now, std::int64_t frequency) {
     return 0;
 }
 
-void PresentPacer::pace() {
+void PresentPacer::pace(void (*settle)()) {
     const std::int64_t frequency = paceFrequency();
-    const std::int64_t wait = waitAt(paceClock(), frequency);
-    if (wait > 0) {
+    if (waitAt(paceClock(), frequency) == 0) {
+        return;
+    }
+    settle();
+    const std::int64_t left = due_ - paceClock();
+    if (left > 0) {
         std::this_thread::sleep_for(
-            std::chrono::duration<double>(double(wait) / double(frequency)));
+            std::chrono::duration<double>(double(left) / double(frequency)));
     }
 }

@@ -16,8 +16,9 @@ class PresentPacer {
     // presenting the missed ones at once.
     static constexpr int mostBehind = 3;
 
-    // Waits until the next present is due.
-    void pace();
+    // Waits until the next present is due; before a wait, settle is called
+    // (to have the driver finish the frame), and the wait is what is left.
+    void pace(void (*settle)());
     // On a clock of frequency counts a second, at now: how many counts to
     // wait until the next present is due (0 when it is already late); the
     // schedule moves on to the one after.
@@ -25,6 +26,7 @@ class PresentPacer {
 
   private:
     std::int64_t origin_ = 0;
+    std::int64_t due_ = 0;
     std::int64_t presents_ = 0;  // since origin_
     bool started_ = false;
 };
