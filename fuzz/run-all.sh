@@ -18,9 +18,9 @@ game=$build/game
 work=$build/runs
 
 scripts/setup.sh --fuzz
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  CXX=clang++ CC=clang cmake -S . -B "$build" -DKEELAR_FUZZ=ON -DKEELAR_TESTS=OFF >/dev/null
-fi
+# Configured every time, so that a build folder made before a target was added
+# knows it by name.
+CXX=clang++ CC=clang cmake -S . -B "$build" -DKEELAR_FUZZ=ON -DKEELAR_TESTS=OFF >/dev/null
 
 all=(dds texture jpeg picture ico x_file mesh input_script stage sound_banks global_settings
      video files command_line)
