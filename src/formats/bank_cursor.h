@@ -51,6 +51,13 @@ class BankCursor {
                          ", not at " + std::to_string(position_) + " where it follows");
         }
     }
+    // Bytes after the last table, which the engine never reads, are refused.
+    void expectEnd() const {
+        if (position_ != size_) {
+            refuseFormat("has " + std::to_string(size_ - position_) +
+                         " bytes after its last table");
+        }
+    }
     // A text in a field of fixed size, up to its first zero byte or the whole field.
     std::string field(std::size_t size, const char* what) {
         need(size, what);

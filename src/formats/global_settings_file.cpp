@@ -175,10 +175,7 @@ void readSettings(BankCursor& cursor, GlobalSettingsFile& out) {
     for (std::uint16_t i = 0; i < counts.variables; ++i) {
         out.variables.push_back(cursor.text("a variable's name"));
     }
-    if (cursor.position() != cursor.size()) {
-        refuseFormat("has " + std::to_string(cursor.size() - cursor.position()) +
-                     " bytes after its last table");
-    }
+    cursor.expectEnd();
 }
 
 }  // namespace

@@ -387,10 +387,7 @@ void readBank(BankCursor& cursor, SoundBankFile& out) {
         }
     }
     readCues(cursor, h, soundOffsets, out);
-    if (cursor.position() != cursor.size()) {
-        refuseFormat("has " + std::to_string(cursor.size() - cursor.position()) +
-                     " bytes after its last table");
-    }
+    cursor.expectEnd();
 }
 
 }  // namespace
