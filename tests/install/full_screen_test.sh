@@ -9,35 +9,31 @@
 #   full_screen_test.sh KEELAR GAME_FOLDER [SHOTS_FOLDER]
 # With a third argument the screenshots are kept there, to be looked at.
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/virtual_display.sh"
+. "$(dirname "$0")/../../bench/game_folder.sh"
 program=$(realpath "$1")
 data=$2
 shots=${3:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/keelar-full-screen.XXXXXX")
-xvfb=
+virtual_display_pid=
 wm=
 game=
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null
   [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  [ -n "$virtual_display_pid" ] && kill "$virtual_display_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 # The shipped pictures, without the intro, which would only make it wait.
-mkdir -p "$work/game" "$work/config/keelar"
-for part in Audio Models Textures World Keelar.ico; do
-  ln -s "$(realpath "$data/$part")" "$work/game/$part"
-done
+link_game_folder "$(realpath "$data")" "$work/game"
+mkdir -p "$work/config/keelar"
 printf '[display]\nresolution = "800x600"\nfullscreen = true\n' \
   >"$work/config/keelar/settings.toml"
 
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-read -r -u 3 number
-export DISPLAY=":$number"
-openbox --sm-disable >"$work/wm.out" 2>&1 3>&- &
+start_virtual_display 1280x1024
+openbox --sm-disable >"$work/wm.out" 2>&1 &
 wm=$!
 
 fail() {
@@ -70,7 +66,7 @@ await "the window manager" managed
 
 env -C "$work/game" -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy \
   XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-  "$program" >"$work/out" 2>&1 3>&- &
+  "$program" >"$work/out" 2>&1 &
 game=$!
 
 # The menu's window, then the game's own, which the game opens in the mode

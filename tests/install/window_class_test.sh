@@ -4,26 +4,24 @@
 # by the entry's StartupWMClass. Then the game ends as a closed window ends it.
 #   window_class_test.sh KEELAR DESKTOP_ENTRY
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/virtual_display.sh"
 program=$1
 entry=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/keelar-window-class.XXXXXX")
-xvfb=
+virtual_display_pid=
 game=
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  [ -n "$virtual_display_pid" ] && kill "$virtual_display_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 mkdir -p "$work/World"
 printf '[Offset]\n0 0\n\n[Players]\n0 0 0\n100 0 0\n' >"$work/World/stage1.map"
 
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-read -r -u 3 number
-env -C "$work" -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=":$number" SDL_AUDIODRIVER=dummy \
-  "$program" >"$work/out" 2>&1 3>&- &
+start_virtual_display 1024x768
+env -C "$work" -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy \
+  "$program" >"$work/out" 2>&1 &
 game=$!
 
 # Until its window shows; a game that ends first has failed.
@@ -35,10 +33,10 @@ while [ -z "$window" ]; do
     exit 1
   fi
   sleep 0.1
-  window=$(xwininfo -display ":$number" -root -tree 2>/dev/null |
+  window=$(xwininfo -root -tree 2>/dev/null |
            awk '/"Keelar v0.6b"/ {print $1; exit}')
 done
-class=$(xprop -display ":$number" -id "$window" WM_CLASS)
+class=$(xprop -id "$window" WM_CLASS)
 wanted=$(sed -n 's/^StartupWMClass=//p' "$entry")
 if [ -z "$wanted" ] || [ "$class" != "WM_CLASS(STRING) = \"$wanted\", \"$wanted\"" ]; then
   echo "the window's $class, the desktop entry's StartupWMClass '$wanted'" >&2
