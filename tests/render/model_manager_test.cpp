@@ -8,6 +8,7 @@
 
 #include "device_fixture.h"
 #include "model_test_files.h"
+#include "quarter_turn_projection.h"
 #include "render/texture_manager.h"
 #include "texture_files.h"
 
@@ -268,8 +269,7 @@ TEST_F(Models, APreloadLoadsEveryModelAndItsTexturesAndRemembersEachFailureOnce)
     textures.setDirectory("");
 }
 
-// The camera at the origin looks down +z with a quarter turn of view across
-// a square window, so what is seen has |x| <= z and |y| <= z, from z = 1 to 100.
+// The camera sees through quarterTurnProjection.
 class CulledModels : public Models {
   protected:
     void SetUp() override {
@@ -279,17 +279,8 @@ class CulledModels : public Models {
         }
         Matrix4 view;
         view.setIdentity();
-        Matrix4 projection;
-        projection.setZero();
-        const float nearZ = 1.0f;
-        const float farZ = 100.0f;
-        projection[0] = 1.0f;
-        projection[5] = 1.0f;
-        projection[10] = farZ / (farZ - nearZ);
-        projection[11] = 1.0f;
-        projection[14] = -nearZ * farZ / (farZ - nearZ);
         device_->setTransform(TransformState::View, view.m);
-        device_->setTransform(TransformState::Projection, projection.m);
+        device_->setTransform(TransformState::Projection, quarterTurnProjection().m);
         manager_.resetDrawCounts();
     }
 

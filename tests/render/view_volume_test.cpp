@@ -1,24 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "quarter_turn_projection.h"
 #include "render/view_volume.h"
 
 namespace {
 
-// The eye at the origin looks down +z with a quarter turn of view across a
-// square, so what is seen has |x| <= z and |y| <= z, from z = 1 to 100.
 ViewVolume quarterTurnView() {
     Matrix4 view;
     view.setIdentity();
-    Matrix4 projection;
-    projection.setZero();
-    const float nearZ = 1.0f;
-    const float farZ = 100.0f;
-    projection[0] = 1.0f;
-    projection[5] = 1.0f;
-    projection[10] = farZ / (farZ - nearZ);
-    projection[11] = 1.0f;
-    projection[14] = -nearZ * farZ / (farZ - nearZ);
-    return ViewVolume(view, projection);
+    return ViewVolume(view, quarterTurnProjection());
 }
 
 Matrix4 placed(float x, float y, float z, float scaleX = 1, float scaleY = 1, float scaleZ = 1) {
