@@ -298,10 +298,11 @@ TEST(BankFeatures, EventsChangeTheirTrackWhenTheyFall) {
 
 // Global settings beside the banks: a curve turns a cue down as far as its
 // variable's first value says, an interactive table plays the entry that
-// value falls in, and an effect preset adds a reverb's tail after the wave.
+// value falls in, an effect preset adds a reverb's tail after the wave, and a
+// category of their own is out of reach of the effects' volume.
 TEST(BankFeatures, GlobalSettingsShapeWhatTheCuesPlay) {
     GlobalSettings settings;
-    settings.categories = {{"Global", 0xFFFF}, {"Default", 0}, {"Music", 0}};
+    settings.categories = {{"Global", 0xFFFF}, {"Default", 0}, {"Music", 0}, {"Ambience", 0}};
     settings.variables = {{"Level", 0.75f}};
     // Down 12 dB at 1, so 9 dB at 0.75.
     settings.curves = {{0, 0, {{0.0f, 0.0f}, {1.0f, -1200.0f}}}};
@@ -331,6 +332,9 @@ TEST(BankFeatures, GlobalSettingsShapeWhatTheCuesPlay) {
          0.0, 1.0, false},
         {"an effect preset", cue([&](BankCue& c) { c.effectPresets = {written.presetsAt[0]}; }),
          1.0, 0.0, true},
+        // Held by the global category alone, as the game sets only the effects' and the music's.
+        {"a category of their own", cue([](BankCue& c) { c.category = 3; }),
+         1.0 / SoundEngine::effectsLevel, 0.0, false},
     };
     const double full = 0.5 * SoundEngine::effectsLevel;
     for (const Row& row : rows) {

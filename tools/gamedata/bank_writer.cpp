@@ -220,6 +220,13 @@ Bytes eventsOf(std::uint16_t wave, bool loops, const std::vector<BankEvent>& oth
     return out;
 }
 
+std::uint32_t categoryOf(const BankCue& cue) {
+    if (cue.category >= 0) {
+        return static_cast<std::uint32_t>(cue.category);
+    }
+    return cue.music ? musicCategory : defaultCategory;
+}
+
 // A sound of one or more tracks, each playing one wave from time 0.
 Bytes soundOf(const BankCue& cue, std::uint32_t at) {
     std::vector<std::uint16_t> waves = {cue.wave};
@@ -251,7 +258,7 @@ Bytes soundOf(const BankCue& cue, std::uint32_t at) {
     Bytes out;
     put8(out, complexSound | (cue.curves.empty() ? 0 : soundCurves) |
                   (cue.effectPresets.empty() ? 0 : effectPresets));
-    put16(out, cue.music ? musicCategory : defaultCategory);
+    put16(out, categoryOf(cue));
     put8(out, unityVolume);
     put16(out, 0);  // pitch
     put8(out, 0);   // priority

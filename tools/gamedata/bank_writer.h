@@ -52,6 +52,9 @@ struct BankCue {
     // taking an equal share of 0 to 1.
     std::int32_t interactiveVariable = -1;
     std::vector<BankEvent> events;  // after its wave's on the first track
+    // Its sound's category by its index in the global settings, else the
+    // engine's music or default one.
+    std::int32_t category = -1;
 };
 
 // withHashTable adds the table by which cue names are looked up.
