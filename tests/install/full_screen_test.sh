@@ -6,9 +6,16 @@
 # makes it a window of 800x600 in the middle of the screen, which shows the
 # picture whole; a window resized to another shape shows it with bars at its
 # sides; and Alt+Enter fills the screen again.
-#   full_screen_test.sh KEELAR GAME_FOLDER [SHOTS_FOLDER]
+# With --no-window-manager only full screen is looked at, on a bare X server,
+# where the game's window must cover the screen by itself.
+#   full_screen_test.sh [--no-window-manager] KEELAR GAME_FOLDER [SHOTS_FOLDER]
 # With a third argument the screenshots are kept there, to be looked at.
 set -euo pipefail
+bare=
+if [ "${1:-}" = --no-window-manager ]; then
+  bare=1
+  shift
+fi
 . "$(dirname "$0")/../../scripts/virtual_display.sh"
 . "$(dirname "$0")/../../bench/game_folder.sh"
 program=$(realpath "$1")
@@ -33,8 +40,10 @@ printf '[display]\nresolution = "800x600"\nfullscreen = true\n' \
   >"$work/config/keelar/settings.toml"
 
 start_virtual_display 1280x1024
-openbox --sm-disable >"$work/wm.out" 2>&1 &
-wm=$!
+if [ -z "$bare" ]; then
+  openbox --sm-disable >"$work/wm.out" 2>&1 &
+  wm=$!
+fi
 
 fail() {
   echo "$1" >&2
@@ -56,13 +65,13 @@ await() {
     fi
     sleep 0.05
   done
-  fail "never: $what"
+  fail "never: $what${window:+ (the window at $(geometry))}"
 }
 
 managed() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
-await "the window manager" managed
+[ -n "$bare" ] || await "the window manager" managed
 
 env -C "$work/game" -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy \
   XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
@@ -139,6 +148,13 @@ await "a full screen of 1280x1024" sized "0 0 1280 1024"
 await "the picture between bars above and below" pictured root \
   "1280x32+0+0 1280x32+0+992" "1280x8+0+36 1280x8+0+980"
 keep full-screen
+if [ -n "$bare" ]; then
+  kill -TERM "$game"
+  wait "$game"
+  game=
+  echo "full screen covers a screen without a window manager, the picture's shape kept"
+  exit 0
+fi
 
 xdotool key --window "$window" alt+Return
 await "an 800x600 window in the middle of the screen" centred 800 600

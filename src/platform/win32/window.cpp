@@ -22,6 +22,9 @@ struct OsWindow {
     void* userData = nullptr;
     bool alive = true;
     bool destroying = false;
+    // The size Alt+Enter gives back to a full-screen window.
+    int windowedWidth = 0;
+    int windowedHeight = 0;
 };
 
 namespace {
@@ -126,12 +129,15 @@ WindowHandle createWindow(const WindowDesc& desc, void* creationParam) {
     // Full screen is the desktop's own full-screen window: the screen keeps
     // its mode, and the frame is scaled to it with its shape kept.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    SDL_Rect place = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width, desc.height};
     if (desc.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made the screen's size too, so that it covers the screen where no
+        // window manager is there to make it full screen.
+        SDL_GetDisplayBounds(0, &place);
     }
     SDL_Window* sdlWindow =
-        SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         desc.width, desc.height, flags);
+        SDL_CreateWindow(desc.title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (sdlWindow == nullptr) {
         return fail(errorNoWindow, "no window");
     }
@@ -150,6 +156,11 @@ WindowHandle createWindow(const WindowDesc& desc, void* creationParam) {
     window->window = sdlWindow;
     window->context = context;
     window->procedure = windowClass->procedure;
+    window->windowedWidth = desc.width;
+    window->windowedHeight = desc.height;
+    if (!desc.fullscreen) {
+        SDL_GetWindowSize(sdlWindow, &window->windowedWidth, &window->windowedHeight);
+    }
     OsWindow* handle = window.get();
     allWindows().push_back(std::move(window));
 
@@ -312,14 +323,24 @@ void queueWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void toggleFullscreen(std::uint32_t windowId) {
-    const OsWindow* window = liveWindowWithId(windowId);
+    OsWindow* window = liveWindowWithId(windowId);
     if (window == nullptr) {
         return;
     }
-    const bool full = (SDL_GetWindowFlags(window->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+    SDL_Window* sdlWindow = window->window;
+    const bool full = (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                       SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(window->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
-        SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    if (!full) {
+        SDL_GetWindowSize(sdlWindow, &window->windowedWidth, &window->windowedHeight);
+    }
+    if (SDL_SetWindowFullscreen(sdlWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        return;
+    }
+    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    if (full) {
+        // A window made full screen had the screen's size from the start.
+        SDL_SetWindowSize(sdlWindow, window->windowedWidth, window->windowedHeight);
+        SDL_SetWindowPosition(sdlWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
 }
 
