@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -24,9 +25,9 @@ constexpr double lowHertz = 220.0;
 constexpr double highHertz = 880.0;
 constexpr double toneSeconds = 0.3;
 
-BankWave tone(const char* name, double hertz) {
+BankWave tone(const char* name, double hertz, double seconds = toneSeconds) {
     BankWave wave{name, rate, 1, {}, false};
-    for (int i = 0; i < int(toneSeconds * rate); ++i) {
+    for (int i = 0; i < int(seconds * rate); ++i) {
         wave.samples.push_back(
             static_cast<std::int16_t>(std::lround(16000 * std::sin(2 * M_PI * hertz * i / rate))));
     }
@@ -291,6 +292,47 @@ TEST(BankFeatures, EventsChangeTheirTrackWhenTheyFall) {
             EXPECT_NEAR(amplitudeAt(after, row.hertzAfter), row.shareAfter * full, 0.05 * full);
             if (row.hertzAfter != lowHertz) {
                 EXPECT_LT(amplitudeAt(after, lowHertz), 0.05 * full) << "the pitch never moved";
+            }
+        }
+    }
+}
+
+// A wave of a burst and a silence plays as many times as its event's loop
+// count says, each time whole and heard apart, then stops for good. The
+// installed engine counts the first play in the loop count, so that 0 and 1
+// both play the wave once; each play again starts in the pass after the one
+// the last ended in.
+TEST(BankFeatures, AWavePlaysAsManyTimesAsItsLoopCountSays) {
+    constexpr double burst = 0.04;
+    constexpr double length = 0.07;
+    constexpr double pass = 0.01;
+    BankWave wave = tone("Burst", lowHertz, burst);
+    wave.samples.resize(std::size_t(length * rate), 0);
+    const double full = 0.5 * SoundEngine::effectsLevel;
+    for (const std::uint8_t loopCount : {0, 1, 2, 4}) {
+        SCOPED_TRACE("a loop count of " + std::to_string(loopCount));
+        BankCue cue{"Tone", 0, false, 50};
+        cue.loopCount = loopCount;
+        const Played played = playTone({wave}, cue, false, 2);
+        for (const double onset : played.onsets) {
+            // Where bursts start, by the level of 5 ms stretches, till the next play.
+            std::vector<double> bursts;
+            bool loud = false;
+            for (double at = onset; at < onset + 0.38; at += 0.005) {
+                const double level = rmsOf(played.capture.span(at, 0.005)) * std::sqrt(2.0);
+                if (!loud && level > 0.5 * full) {
+                    bursts.push_back(at);
+                }
+                loud = level > 0.5 * full || (loud && level > 0.05 * full);
+            }
+            EXPECT_EQ(bursts.size(), std::max<std::size_t>(loopCount, 1));
+            if (bursts.empty()) {
+                continue;
+            }
+            EXPECT_NEAR(bursts[0], onset, 0.001);
+            for (std::size_t i = 1; i < bursts.size(); ++i) {
+                EXPECT_GE(bursts[i] - bursts[i - 1], length - 0.001) << "a play cut short";
+                EXPECT_LE(bursts[i] - bursts[i - 1], length + pass + 0.001) << "a play late";
             }
         }
     }

@@ -188,14 +188,14 @@ void putEventHead(Bytes& out, std::uint32_t type, std::uint16_t milliseconds) {
 }
 
 // A track's events: its wave from time 0, then any others.
-Bytes eventsOf(std::uint16_t wave, bool loops, const std::vector<BankEvent>& others) {
+Bytes eventsOf(std::uint16_t wave, std::uint8_t loopCount, const std::vector<BankEvent>& others) {
     Bytes out;
     put8(out, static_cast<std::uint32_t>(1 + others.size()));
     putEventHead(out, playWaveEvent, 0);
     put8(out, 0);  // wave flags
     put16(out, wave);
     put8(out, 0);  // the bank's first wave bank
-    put8(out, loops ? loopForever : 0);
+    put8(out, loopCount);
     put16(out, 0);  // position
     put16(out, 0);  // angle
     for (const BankEvent& event : others) {
@@ -235,8 +235,9 @@ Bytes soundOf(const BankCue& cue, std::uint32_t at) {
     constexpr std::uint32_t trackSize = 9;  // volume, events, filter, frequency
     const std::vector<BankEvent> noEvents;
     std::vector<Bytes> events;
+    const std::uint8_t loopCount = cue.music ? loopForever : cue.loopCount;
     for (std::size_t t = 0; t < waves.size(); ++t) {
-        events.push_back(eventsOf(waves[t], cue.music, t == 0 ? cue.events : noEvents));
+        events.push_back(eventsOf(waves[t], loopCount, t == 0 ? cue.events : noEvents));
     }
     Bytes settings;
     if (!cue.curves.empty()) {

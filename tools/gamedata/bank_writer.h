@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-// Writes the audio engine's two bank files: a wave bank of 8- or 16-bit PCM or
-// MS-ADPCM waves held in memory, and a sound bank whose cues each play a sound of one track (or
-// more) that plays one wave of that wave bank, or a variation table of waves,
-// and fade out when stopped; a track may stop, set its volume or pitch or
-// pass a marker as it plays; the sounds may use the global settings' curves
-// and effect presets, and a table may be chosen by one of their variables.
+// Writes the audio engine's two bank files: a wave bank of 8- or 16-bit PCM
+// or MS-ADPCM waves held in memory, and a sound bank whose cues each play a
+// sound of one track (or more) that plays one wave of that wave bank, or a
+// variation table of waves, and fade out when stopped; a wave may play again,
+// and a track may stop, set its volume or pitch or pass a marker as it plays;
+// the sounds may use the global settings' curves and effect presets, and a
+// table may be chosen by one of their variables.
 
 struct BankWave {
     std::string name;
@@ -55,6 +56,9 @@ struct BankCue {
     // Its sound's category by its index in the global settings, else the
     // engine's music or default one.
     std::int32_t category = -1;
+    // Its waves' loop count; music's waves loop without end. The installed
+    // engine counts the first play in it.
+    std::uint8_t loopCount = 0;
 };
 
 // withHashTable adds the table by which cue names are looked up.
