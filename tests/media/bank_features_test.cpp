@@ -297,6 +297,65 @@ TEST(BankFeatures, EventsChangeTheirTrackWhenTheyFall) {
     }
 }
 
+// The frequency of the left channel over a stretch, by where it rises through
+// zero.
+double hertzOf(const Sound& sound) {
+    std::vector<double> rises;
+    for (std::size_t f = 1; f < sound.frames(); ++f) {
+        const double a = sound.samples[(f - 1) * std::size_t(sound.channels)];
+        const double b = sound.samples[f * std::size_t(sound.channels)];
+        if (a < 0.0 && b >= 0.0) {
+            rises.push_back(double(f - 1) + a / (a - b));
+        }
+    }
+    return rises.size() < 2
+               ? 0.0
+               : double(rises.size() - 1) * sound.sampleRate / (rises.back() - rises.front());
+}
+
+// A ramp 50 ms into the tone, over 200 ms, from a value other than the
+// track's: heard at points along it, the volume or pitch is where the ramp has
+// come to by then, and it holds at the ramp's end.
+TEST(BankFeatures, RampsMoveTheirTrackAlongThemAsTheyPlay) {
+    using Kind = BankEvent::Kind;
+    struct Row {
+        const char* what;
+        Kind kind;
+        float from;
+        float to;
+    };
+    const Row rows[] = {
+        {"a volume ramp", Kind::volume, -300.0f, -1500.0f},
+        {"a pitch ramp", Kind::pitch, 600.0f, -600.0f},
+    };
+    constexpr double start = 0.05;
+    constexpr double length = 0.2;
+    const double full = 0.5 * SoundEngine::effectsLevel;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        BankCue cue{"Tone", 0, false, 50};
+        cue.events = {{row.kind, std::uint16_t(start * 1000), row.from, row.to,
+                       std::uint16_t(length * 1000)}};
+        const Played played = playTone({tone("Low", lowHertz)}, cue, false, 2);
+        for (const double onset : played.onsets) {
+            for (const double along : {0.25, 0.5, 0.75, 1.0, 1.1}) {
+                SCOPED_TRACE("at " + std::to_string(along) + " of the ramp");
+                const double value = row.from + (row.to - row.from) * std::min(along, 1.0);
+                const double hertz =
+                    row.kind == Kind::pitch ? lowHertz * std::pow(2.0, value / 1200.0) : lowHertz;
+                const double share =
+                    row.kind == Kind::volume ? std::pow(10.0, value / 2000.0) : 1.0;
+                // Four periods around the point.
+                const double span = 4 / hertz;
+                const Sound heard =
+                    played.capture.span(onset + start + along * length - span / 2, span);
+                EXPECT_NEAR(amplitudeAt(heard, hertz), share * full, 0.08 * share * full);
+                EXPECT_NEAR(hertzOf(heard), hertz, 0.02 * hertz);
+            }
+        }
+    }
+}
+
 // A wave of a burst and a silence plays as many times as its event's loop
 // count says, each time whole and heard apart, then stops for good. The
 // installed engine counts the first play in the loop count, so that 0 and 1

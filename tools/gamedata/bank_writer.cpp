@@ -37,6 +37,7 @@ constexpr std::uint32_t playWaveEvent = 1;
 constexpr std::uint8_t eventSeparator = 0xFF;
 constexpr std::uint8_t stopTrackAtOnce = 0x01;
 constexpr std::uint8_t setValueEquation = 0x04;
+constexpr std::uint8_t rampSetting = 0x01;
 constexpr std::uint8_t loopForever = 255;
 // The engine's own categories when no settings file gives it any.
 constexpr std::uint16_t defaultCategory = 1;
@@ -206,6 +207,16 @@ Bytes eventsOf(std::uint16_t wave, std::uint8_t loopCount, const std::vector<Ban
                 break;
             case BankEvent::Kind::pitch:
             case BankEvent::Kind::volume:
+                if (event.rampMilliseconds > 0) {
+                    put8(out, rampSetting);
+                    putFloat(out, event.value);
+                    // The installed engine reads its slope as the change a millisecond.
+                    putFloat(out, (event.rampTo - event.value) /
+                                      static_cast<float>(event.rampMilliseconds));
+                    putFloat(out, 0.0f);  // the slope's own change, which the engine ignores
+                    put16(out, event.rampMilliseconds);
+                    break;
+                }
                 put8(out, 0);  // not a ramp
                 put8(out, setValueEquation);
                 putFloat(out, event.value);
