@@ -297,6 +297,35 @@ TEST(BankFeatures, EventsChangeTheirTrackWhenTheyFall) {
     }
 }
 
+// A stop 150 ms into a cue of two tracks, a tone each, on the first track:
+// a stop of its track leaves the second playing, a stop of the whole cue ends
+// both.
+TEST(BankFeatures, AStopEndsItsTrackOrTheWholeCue) {
+    struct Row {
+        const char* what;
+        bool wholeCue;
+    };
+    const Row rows[] = {{"a stop of the track", false}, {"a stop of the cue", true}};
+    const double full = 0.5 * SoundEngine::effectsLevel;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        BankCue cue{"Tone", 0, false, 50, {1}};
+        BankEvent stop{BankEvent::Kind::stop, 150};
+        stop.wholeCue = row.wholeCue;
+        cue.events = {stop};
+        const Played played =
+            playTone({tone("Low", lowHertz), tone("High", highHertz)}, cue, false, 2);
+        for (const double onset : played.onsets) {
+            const Sound before = played.capture.span(onset + 0.02, 0.1);
+            EXPECT_NEAR(amplitudeAt(before, lowHertz), full, 0.05 * full);
+            EXPECT_NEAR(amplitudeAt(before, highHertz), full, 0.05 * full);
+            const Sound after = played.capture.span(onset + 0.19, 10 / lowHertz * 2);
+            EXPECT_LT(amplitudeAt(after, lowHertz), 0.05 * full);
+            EXPECT_NEAR(amplitudeAt(after, highHertz), row.wholeCue ? 0.0 : full, 0.05 * full);
+        }
+    }
+}
+
 // The frequency of the left channel over a stretch, by where it rises through
 // zero.
 double hertzOf(const Sound& sound) {

@@ -35,7 +35,8 @@ constexpr std::uint32_t complexCueSize = 15;
 constexpr std::uint8_t mostInstances = 255;
 constexpr std::uint32_t playWaveEvent = 1;
 constexpr std::uint8_t eventSeparator = 0xFF;
-constexpr std::uint8_t stopTrackAtOnce = 0x01;
+constexpr std::uint8_t stopAtOnce = 0x01;
+constexpr std::uint8_t stopWholeCue = 0x02;
 constexpr std::uint8_t setValueEquation = 0x04;
 constexpr std::uint8_t rampSetting = 0x01;
 constexpr std::uint8_t loopForever = 255;
@@ -203,7 +204,7 @@ Bytes eventsOf(std::uint16_t wave, std::uint8_t loopCount, const std::vector<Ban
         putEventHead(out, static_cast<std::uint32_t>(event.kind), event.milliseconds);
         switch (event.kind) {
             case BankEvent::Kind::stop:
-                put8(out, stopTrackAtOnce);
+                put8(out, stopAtOnce | (event.wholeCue ? stopWholeCue : 0));
                 break;
             case BankEvent::Kind::pitch:
             case BankEvent::Kind::volume:
