@@ -1,8 +1,9 @@
 // Writes the seeds of fuzz_sound_banks and fuzz_global_settings: the game's
 // five cues and one more over waves of a few frames, in the banks target's
 // input layout, with every feature the writer has: MS-ADPCM waves, mono and
-// stereo, an 8-bit PCM wave, a second track, volume, pitch, marker and stop
-// events, a variation table, one chosen by a variable, a transition table,
+// stereo, an 8-bit PCM wave, a second track, a loop count, volume, pitch,
+// marker and stop events, a ramp, a repeating event and a stop of the whole
+// cue, a variation table, one chosen by a variable, a transition table,
 // the cue hash table, and sounds using the settings' curves and reverb
 // preset; and those settings.
 // sound_banks_seed BANKS_FILE SETTINGS_FILE
@@ -40,10 +41,20 @@ int main(int argc, char** argv) {
     cues[1].effectPresets = settings.presetsAt;
     cues[2].moreTracks = {3};
     using Kind = BankEvent::Kind;
-    cues[2].events = {{Kind::volume, 1, -600.0f},
-                      {Kind::pitch, 2, 200.0f},
-                      {Kind::marker, 3, 1.0f},
-                      {Kind::stop, 4}};
+    cues[2].events = {
+        {Kind::volume, 1, -600.0f},
+        {Kind::pitch, 2, 200.0f},
+        {Kind::marker, 3, 1.0f},
+        {Kind::stop, 4},
+        {.kind = Kind::volume, .value = -600.0f, .rampTo = -1200.0f, .rampMilliseconds = 3},
+        {.kind = Kind::pitch,
+         .milliseconds = 1,
+         .value = 100.0f,
+         .adds = true,
+         .repeats = 2,
+         .repeatMilliseconds = 1},
+        {.kind = Kind::stop, .milliseconds = 5, .wholeCue = true}};
+    cues[3].loopCount = 2;
     cues[3].variation = {3, 4};
     cues[4].transition = true;
     BankCue mood{"Mood", 0, false, 50};

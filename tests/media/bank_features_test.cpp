@@ -342,6 +342,59 @@ double hertzOf(const Sound& sound) {
                : double(rises.size() - 1) * sound.sampleRate / (rises.back() - rises.front());
 }
 
+// Four periods of the tone around a point sound as its track would at this
+// volume or pitch (in hundredths of a decibel or in cents).
+void expectTrackAt(const Sound& capture, double at, BankEvent::Kind kind, double value) {
+    const double hertz =
+        kind == BankEvent::Kind::pitch ? lowHertz * std::pow(2.0, value / 1200.0) : lowHertz;
+    const double share = kind == BankEvent::Kind::volume ? std::pow(10.0, value / 2000.0) : 1.0;
+    const double full = 0.5 * SoundEngine::effectsLevel;
+    const double span = 4 / hertz;
+    const Sound heard = capture.span(at - span / 2, span);
+    EXPECT_NEAR(amplitudeAt(heard, hertz), share * full, 0.08 * share * full);
+    EXPECT_NEAR(hertzOf(heard), hertz, 0.02 * hertz);
+}
+
+// A volume or pitch event 50 ms into the tone that adds its value to the
+// track's and falls three times more, 40 ms apart: heard in the middle of each
+// step, the track has moved by its value once more each time, and no more
+// after the last.
+TEST(BankFeatures, RepeatingEventsFallAgainAsOftenAsTheySay) {
+    using Kind = BankEvent::Kind;
+    struct Row {
+        const char* what;
+        Kind kind;
+        float step;
+    };
+    const Row rows[] = {
+        {"a repeating volume event", Kind::volume, -300.0f},
+        {"a repeating pitch event", Kind::pitch, -200.0f},
+    };
+    constexpr double start = 0.05;
+    constexpr double apart = 0.04;
+    constexpr int repeats = 3;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        BankCue cue{"Tone", 0, false, 50};
+        BankEvent event{row.kind, std::uint16_t(start * 1000), row.step};
+        event.adds = true;
+        event.repeats = repeats;
+        event.repeatMilliseconds = std::uint16_t(apart * 1000);
+        cue.events = {event};
+        const Played played = playTone({tone("Low", lowHertz)}, cue, false, 2);
+        for (const double onset : played.onsets) {
+            for (int fallen = 0; fallen <= repeats + 3; ++fallen) {
+                SCOPED_TRACE(std::to_string(fallen) + " falls");
+                // 25 ms before the next fall is due: the engine times events
+                // from the pass the cue was played in, a pass before it
+                // sounds, so they fall up to a pass early.
+                expectTrackAt(played.capture, onset + start + apart * fallen - 0.025, row.kind,
+                              row.step * std::min(fallen, repeats + 1));
+            }
+        }
+    }
+}
+
 // A ramp 50 ms into the tone, over 200 ms, from a value other than the
 // track's: heard at points along it, the volume or pitch is where the ramp has
 // come to by then, and it holds at the ramp's end.
@@ -359,7 +412,6 @@ TEST(BankFeatures, RampsMoveTheirTrackAlongThemAsTheyPlay) {
     };
     constexpr double start = 0.05;
     constexpr double length = 0.2;
-    const double full = 0.5 * SoundEngine::effectsLevel;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         BankCue cue{"Tone", 0, false, 50};
@@ -369,17 +421,8 @@ TEST(BankFeatures, RampsMoveTheirTrackAlongThemAsTheyPlay) {
         for (const double onset : played.onsets) {
             for (const double along : {0.25, 0.5, 0.75, 1.0, 1.1}) {
                 SCOPED_TRACE("at " + std::to_string(along) + " of the ramp");
-                const double value = row.from + (row.to - row.from) * std::min(along, 1.0);
-                const double hertz =
-                    row.kind == Kind::pitch ? lowHertz * std::pow(2.0, value / 1200.0) : lowHertz;
-                const double share =
-                    row.kind == Kind::volume ? std::pow(10.0, value / 2000.0) : 1.0;
-                // Four periods around the point.
-                const double span = 4 / hertz;
-                const Sound heard =
-                    played.capture.span(onset + start + along * length - span / 2, span);
-                EXPECT_NEAR(amplitudeAt(heard, hertz), share * full, 0.08 * share * full);
-                EXPECT_NEAR(hertzOf(heard), hertz, 0.02 * hertz);
+                expectTrackAt(played.capture, onset + start + along * length, row.kind,
+                              row.from + (row.to - row.from) * std::min(along, 1.0));
             }
         }
     }

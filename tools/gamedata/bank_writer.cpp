@@ -38,6 +38,9 @@ constexpr std::uint8_t eventSeparator = 0xFF;
 constexpr std::uint8_t stopAtOnce = 0x01;
 constexpr std::uint8_t stopWholeCue = 0x02;
 constexpr std::uint8_t setValueEquation = 0x04;
+constexpr std::uint8_t addEquation = 0x01;
+constexpr std::uint32_t pitchRepeatingEvent = 16;
+constexpr std::uint32_t volumeRepeatingEvent = 17;
 constexpr std::uint8_t rampSetting = 0x01;
 constexpr std::uint8_t loopForever = 255;
 // The engine's own categories when no settings file gives it any.
@@ -189,6 +192,18 @@ void putEventHead(Bytes& out, std::uint32_t type, std::uint16_t milliseconds) {
     put8(out, eventSeparator);
 }
 
+bool repeating(const BankEvent& event) {
+    return event.repeats > 0 && event.rampMilliseconds == 0 &&
+           (event.kind == BankEvent::Kind::pitch || event.kind == BankEvent::Kind::volume);
+}
+
+std::uint32_t typeOf(const BankEvent& event) {
+    if (repeating(event)) {
+        return event.kind == BankEvent::Kind::pitch ? pitchRepeatingEvent : volumeRepeatingEvent;
+    }
+    return static_cast<std::uint32_t>(event.kind);
+}
+
 // A track's events: its wave from time 0, then any others.
 Bytes eventsOf(std::uint16_t wave, std::uint8_t loopCount, const std::vector<BankEvent>& others) {
     Bytes out;
@@ -201,7 +216,7 @@ Bytes eventsOf(std::uint16_t wave, std::uint8_t loopCount, const std::vector<Ban
     put16(out, 0);  // position
     put16(out, 0);  // angle
     for (const BankEvent& event : others) {
-        putEventHead(out, static_cast<std::uint32_t>(event.kind), event.milliseconds);
+        putEventHead(out, typeOf(event), event.milliseconds);
         switch (event.kind) {
             case BankEvent::Kind::stop:
                 put8(out, stopAtOnce | (event.wholeCue ? stopWholeCue : 0));
@@ -219,10 +234,14 @@ Bytes eventsOf(std::uint16_t wave, std::uint8_t loopCount, const std::vector<Ban
                     break;
                 }
                 put8(out, 0);  // not a ramp
-                put8(out, setValueEquation);
+                put8(out, setValueEquation | (event.adds ? addEquation : 0));
                 putFloat(out, event.value);
                 putFloat(out, event.value);
                 out.insert(out.end(), 5, 0);
+                if (repeating(event)) {
+                    put16(out, event.repeats);
+                    put16(out, event.repeatMilliseconds);
+                }
                 break;
             case BankEvent::Kind::marker:
                 put32(out, static_cast<std::uint32_t>(event.value));

@@ -8,10 +8,10 @@
 // or MS-ADPCM waves held in memory, and a sound bank whose cues each play a
 // sound of one track (or more) that plays one wave of that wave bank, or a
 // variation table of waves, and fade out when stopped; a wave may play again,
-// and a track may stop (itself or the whole cue), set or ramp its volume or
-// pitch or pass a marker as it plays; the sounds may use the global settings'
-// curves and effect presets, and a table may be chosen by one of their
-// variables.
+// and a track may stop (itself or the whole cue), set (again and again) or
+// ramp its volume or pitch or pass a marker as it plays; the sounds may use
+// the global settings' curves and effect presets, and a table may be chosen by
+// one of their variables.
 
 struct BankWave {
     std::string name;
@@ -40,6 +40,11 @@ struct BankEvent {
     float rampTo = 0.0f;
     std::uint16_t rampMilliseconds = 0;
     bool wholeCue = false;  // a stop of every track of the cue, else of its own
+    // A pitch or volume set at once may add to the track's, else replace it,
+    // and fall again so many times, so long apart.
+    bool adds = false;
+    std::uint16_t repeats = 0;
+    std::uint16_t repeatMilliseconds = 0;
 };
 
 struct BankCue {
