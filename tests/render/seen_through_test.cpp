@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
 
 #include "device_fixture.h"
+#include "eye_over_origin.h"
 #include "model_test_files.h"
 #include "render/model_manager.h"
 #include "render/texture_manager.h"
@@ -121,25 +121,7 @@ class SeenThrough : public DeviceTest {
 
     void setCamera() {
         const float eye[3] = {10.0f, 50.0f, -40.0f};
-        const float length = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
-        const float f[3] = {-eye[0] / length, -eye[1] / length, -eye[2] / length};
-        float r[3] = {f[2], 0.0f, -f[0]};
-        const float rl = std::sqrt(r[0] * r[0] + r[2] * r[2]);
-        r[0] /= rl;
-        r[2] /= rl;
-        const float u[3] = {f[1] * r[2] - f[2] * r[1], f[2] * r[0] - f[0] * r[2],
-                            f[0] * r[1] - f[1] * r[0]};
-        auto dot = [](const float* a, const float* b) {
-            return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-        };
-        const float view[16] = {r[0], u[0], f[0], 0, r[1],         u[1],         f[1],         0,
-                                r[2], u[2], f[2], 0, -dot(eye, r), -dot(eye, u), -dot(eye, f), 1};
-        const float aspect = float(width) / float(height);
-        const float projection[16] = {
-            1.0f / aspect,     0, 0, 0, 0, 1, 0, 0, 0, 0, 1000.0f / 999.0f, 1, 0, 0,
-            -1000.0f / 999.0f, 0};
-        device_->setTransform(TransformState::View, view);
-        device_->setTransform(TransformState::Projection, projection);
+        lookFromEyeAtOrigin(*device_, eye, float(width) / float(height));
     }
 
     std::vector<std::uint8_t> frame(const std::string& bed, bool seenThrough) {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "device_fixture.h"
+#include "eye_over_origin.h"
 
 namespace {
 
@@ -103,43 +104,7 @@ class SurfaceOverlays : public DeviceTest {
     // turn of view: the surfaces meet the rays at many distances.
     void setCamera() {
         const float eye[3] = {10.0f, 120.0f, -90.0f};
-        const float forward[3] = {-eye[0] / 150.0f, -eye[1] / 150.0f, -eye[2] / 150.0f};
-        const float length =
-            std::sqrt(forward[0] * forward[0] + forward[1] * forward[1] + forward[2] * forward[2]);
-        const float f[3] = {forward[0] / length, forward[1] / length, forward[2] / length};
-        // right = up x forward, up' = forward x right, for a left-handed view.
-        float r[3] = {f[2], 0.0f, -f[0]};
-        const float rl = std::sqrt(r[0] * r[0] + r[2] * r[2]);
-        r[0] /= rl;
-        r[2] /= rl;
-        const float u[3] = {f[1] * r[2] - f[2] * r[1], f[2] * r[0] - f[0] * r[2],
-                            f[0] * r[1] - f[1] * r[0]};
-        auto dot = [](const float* a, const float* b) {
-            return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-        };
-        const float view[16] = {r[0], u[0], f[0], 0, r[1],         u[1],         f[1],         0,
-                                r[2], u[2], f[2], 0, -dot(eye, r), -dot(eye, u), -dot(eye, f), 1};
-        const float nearZ = 1.0f;
-        const float farZ = 1000.0f;
-        const float aspect = float(width) / float(height);
-        const float projection[16] = {1.0f / aspect,
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      1,
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      farZ / (farZ - nearZ),
-                                      1,
-                                      0,
-                                      0,
-                                      -nearZ * farZ / (farZ - nearZ),
-                                      0};
-        device_->setTransform(TransformState::View, view);
-        device_->setTransform(TransformState::Projection, projection);
+        lookFromEyeAtOrigin(*device_, eye, float(width) / float(height));
     }
 
     SurfaceOverlay overlayOf(int surface, Texture* texture) const {
