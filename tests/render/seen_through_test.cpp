@@ -6,10 +6,10 @@
 #include <string>
 
 #include "device_fixture.h"
-#include "eye_over_origin.h"
 #include "model_test_files.h"
 #include "render/model_manager.h"
 #include "render/texture_manager.h"
+#include "sea_view.h"
 
 namespace {
 
@@ -97,17 +97,7 @@ class SeenThrough : public DeviceTest {
         manager_.setDevice(device_.get());
         manager_.setDirectory(files_.folder());
         setCamera();
-        Light sun;
-        sun.type = LightType::Directional;
-        sun.diffuse = {0.7843138f, 1.0f, 1.0f, 1.0f};
-        sun.ambient = {0.31372553f, 0.4f, 0.4f, 0.4f};
-        sun.direction = {0.7f, -1.0f, 0.0f};
-        device_->setLight(0, sun);
-        device_->lightEnable(0, true);
-        device_->setRenderState(RenderState::NormalizeNormals, 1);
-        device_->setRenderState(RenderState::SrcBlend, blend::SrcAlpha);
-        device_->setRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
-        device_->setRenderState(RenderState::CullMode, cull::None);
+        lightWithTheSun(*device_);
     }
 
     void TearDown() override {

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "device_fixture.h"
-#include "eye_over_origin.h"
+#include "sea_view.h"
 
 namespace {
 
@@ -67,17 +67,7 @@ class SurfaceOverlays : public DeviceTest {
         }
         ASSERT_EQ(buffer_->unlock(), deviceOk);
         setCamera();
-        Light sun;
-        sun.type = LightType::Directional;
-        sun.diffuse = {0.7843138f, 1.0f, 1.0f, 1.0f};
-        sun.ambient = {0.31372553f, 0.4f, 0.4f, 0.4f};
-        sun.direction = {0.7f, -1.0f, 0.0f};
-        device_->setLight(0, sun);
-        device_->lightEnable(0, true);
-        device_->setRenderState(RenderState::NormalizeNormals, 1);
-        device_->setRenderState(RenderState::CullMode, cull::None);
-        device_->setRenderState(RenderState::SrcBlend, blend::SrcAlpha);
-        device_->setRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
+        lightWithTheSun(*device_);
         device_->setRenderState(RenderState::AlphaBlendEnable, 1);
         const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         device_->setTransform(TransformState::World, identity);

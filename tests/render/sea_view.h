@@ -43,3 +43,19 @@ inline void lookFromEyeAtOrigin(Device& device, const float eye[3], float aspect
     device.setTransform(TransformState::View, view);
     device.setTransform(TransformState::Projection, projection);
 }
+
+// The game's sun, low from one side, over surfaces seen from both faces and
+// blended by their alpha, as the sea is drawn.
+inline void lightWithTheSun(Device& device) {
+    Light sun;
+    sun.type = LightType::Directional;
+    sun.diffuse = {0.7843138f, 1.0f, 1.0f, 1.0f};
+    sun.ambient = {0.31372553f, 0.4f, 0.4f, 0.4f};
+    sun.direction = {0.7f, -1.0f, 0.0f};
+    device.setLight(0, sun);
+    device.lightEnable(0, true);
+    device.setRenderState(RenderState::NormalizeNormals, 1);
+    device.setRenderState(RenderState::CullMode, cull::None);
+    device.setRenderState(RenderState::SrcBlend, blend::SrcAlpha);
+    device.setRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
+}
